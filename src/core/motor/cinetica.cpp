@@ -1,0 +1,85 @@
+// Velocidades de proceso ASM1 y paso de Euler explícito de una zona de reactor.
+#include "modeloPlanta.h"
+
+void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,
+                        const double* estado, int dt, double csg, int tipoCsg,
+                        double& oxigenoAportado, double csat, double* salida) {
+    const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
+                 ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
+                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ixp = p[19],
+                 icodno3 = p[20], ino3n2 = p[21], ichsnhx = p[22], ichsnox = p[23];
+
+    // Todo se lee antes de escribir: `salida` puede ser el propio estado.
+    const double Ss = estado[0], Xs = estado[1], Xbh = estado[2], Xba = estado[3], Xp = estado[4],
+                 So = estado[5], Sno = estado[6], Snh = estado[7], Snd = estado[8], Xnd = estado[9],
+                 Salk = estado[10], Si = estado[11], Xi = estado[12];
+
+    // Funciones de conmutación
+    const double MS = Ss / (ks + Ss);
+    const double MOH = So / (koh + So);
+    const double IOH = koh / (koh + So);
+    const double MNO = Sno / (kno + Sno);
+    const double MNHH = Snh / (knhh + Snh);
+    const double MNHA = Snh / (knh + Snh);
+    const double MOA = So / (koa + So);
+
+    // Velocidades de proceso, g/(m3·s)
+    const double r1 = muh * MS * MOH * MNHH * Xbh;
+    const double r2 = muh * MS * IOH * MNO * MNHH * ng * Xbh;
+    const double r3 = mua * MNHA * MOA * Xba;
+    const double r4 = bh * Xbh;
+    const double r5 = ba * Xba;
+    const double r6 = ka * Snd * Xbh;
+    const double r7 = kh * Xs / (kx * Xbh + 0.000001 + Xs) * (MOH + nh * IOH * MNO) * Xbh;
+    // Sin Xs no hay materia lenta que hidrolizar: r7 es 0 y el cociente Xnd/Xs no existe.
+    const double r8 = (Xs != 0) ? r7 * Xnd / Xs : 0.0;
+
+    // Estequiometría
+    const double Y = (1 - yh) / (ino3n2 * yh);
+    double R[nComponentes];
+    R[0] = r7 - (r1 + r2) / yh;
+    R[1] = (1 - fp) * (r4 + r5) - r7;
+    R[2] = r1 + r2 - r4;
+    R[3] = r3 - r5;
+    R[4] = fp * (r4 + r5);
+    R[5] = -((1 - yh) / yh) * r1 - ((-icodno3 - ya) / ya) * r3;
+    R[6] = r3 / ya - Y * r2;
+    R[7] = r6 - ixb * (r1 + r2) - (1 / ya + ixb) * r3;
+    R[8] = r8 - r6;
+    R[9] = (ixb - fp * ixp) * (r4 + r5) - r8;
+    R[10] = ichsnhx * r6 - ixb * ichsnhx * r1 - (Y * ichsnox + ixb * ichsnhx) * r2 -
+            ((1 / ya + ixb) * ichsnhx - ichsnox / ya) * r3;
+    R[11] = 0;
+    R[12] = 0;
+
+    const double x[nComponentes] = {Ss, Xs, Xbh, Xba, Xp, So, Sno, Snh, Snd, Xnd, Salk, Si, Xi};
+    const double h = static_cast<double>(dt);
+    const double Q = caudal, V = volumen;
+
+    double nuevo[nComponentes];
+    for (int c = 0; c < nComponentes; ++c)
+        nuevo[c] = x[c] + h * (R[c] + (entrada[c] - x[c]) * Q / V);
+
+    // Oxígeno disuelto
+    if (csg == 0) {
+        oxigenoAportado = 0;
+    } else if (tipoCsg == 0) {
+        oxigenoAportado = -(entrada[5] - So) * Q / V - R[5];
+        nuevo[5] = csg;
+    } else {
+        oxigenoAportado = csg / 3600 * (csat - So);
+        nuevo[5] = So + h * (R[5] + oxigenoAportado + (entrada[5] - So) * Q / V);
+    }
+
+    for (int c = 0; c < nComponentes; ++c)
+        salida[c] = nuevo[c];
+}
+
+matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& parametros,
+                    const matriz& entrada, const matriz& estado, const int& dt, const double& csg,
+                    const int& tipoCsg, double& oxigenoAportado, const double& csat) {
+    matriz salida(nComponentes, 1);
+    pasoZonaASM1Nucleo(caudal, volumen, parametros.data(), entrada.data(), estado.data(), dt, csg,
+                       tipoCsg, oxigenoAportado, csat, salida.data());
+    return salida;
+}

@@ -1,0 +1,226 @@
+// Modelo completo de la planta y motor de simulación ASM1.
+//
+// El modelo es un agregado plano: la ventana principal lo guarda como miembro y entrega
+// punteros a sus campos a los diálogos. El motor trabaja sobre él sin depender de ninguna
+// ventana, de modo que las pruebas y los bancos de medida lo ejecutan sin pantalla.
+#pragma once
+
+#include <Eigen/Dense>
+#include <string>
+#include <vector>
+
+using matriz = Eigen::MatrixXd;
+using vectorEntero = Eigen::VectorXi;
+
+// Número de componentes de estado ASM1, en el orden Ss, Xs, Xbh, Xba, Xp, So, Sno, Snh, Snd,
+// Xnd, Salk, Si, Xi.
+constexpr int nComponentes = 13;
+// Máscara de bits de los componentes particulados: Xs, Xbh, Xba, Xp, Xnd, Xi (1,2,3,4,9,12).
+constexpr int mascaraParticulados = 4638;
+inline bool esParticulado(int componente) {
+    return (mascaraParticulados >> componente) & 1;
+}
+
+struct modeloPlanta {
+    // Tiempo y control de la ejecución
+    int dt = 0;
+    int tf = 0;
+    int nPasos = 0;
+    bool pararSimulacion = false;
+    bool simulacionReiniciada = false;
+
+    // Parámetros ASM1 tal como se teclean (velocidades por día)
+    double muh = 0, mua = 0, ks = 0, koh = 0, knhh = 0, knh = 0, kno = 0, ka = 0, kh = 0, kx = 0,
+           koa = 0, bh = 0, ba = 0, ng = 0, nh = 0, yh = 0, fp = 0, ya = 0, ixb = 0, ixp = 0,
+           icodno3 = 0, ino3n2 = 0, ichsnhx = 0, ichsnox = 0;
+    double csat = 0;
+    matriz parametros; // 24 x 1, velocidades por segundo
+
+    // Influente
+    double qtrat = 0; // m3/s
+    bool modoDinamico = false;
+    int filaInfluente = 0;
+
+    // Estructura de la planta
+    int nLineas = 0;
+    matriz fclinea;
+    matriz nzonasLinea;
+    matriz primeraZonaLinea;
+    int nUnidades = 0;
+    int nEnlaces = 0;
+    matriz vol;
+    matriz csg;
+    vectorEntero tipoCsg;
+    vectorEntero tipoUnidad;
+    matriz tablaEnlaces;
+    matriz fraccionSalida;
+    int nEnlacesDecantador = 0;
+    matriz enlacesDecantador;
+    matriz enlacesFangos;
+    int nUnidadesFangos = 3;
+    bool recPrinc = true;
+    bool retFangos = true;
+
+    // Decantador y línea de fangos
+    double qrec = 0;  // m3/s
+    double qpurg = 0; // m3/s
+    double rendig = 0;
+    matriz fraccCaudalFangos;
+    matriz rendFangos;
+    matriz factorParticulados;
+    double rhoFangos = 0;
+    double tsdq = 0;
+
+    // Caudales y matrices de trabajo
+    matriz caudales;
+    matriz matrizCaudales;
+    matriz terminoCaudales;
+    double caudalEfluente = 0;
+    matriz matrizMezcla;
+    matriz entradaExterna;
+    matriz separacionDecantador;
+    std::vector<matriz> matricesSeparacion;
+    matriz entradaUnidad;
+
+    // Estado inicial, 13 x n
+    matriz estadoInicial;
+
+    // Historias: una entrada por instantánea guardada
+    std::vector<int> historiaTiempos;
+    std::vector<matriz> historiaEstados;
+    std::vector<matriz> historiaOUR;
+    std::vector<matriz> historiaEfluente;
+    std::vector<matriz> historiaDqoSslm;
+    std::vector<matriz> historiaDqoSslmEfluente;
+    std::vector<matriz> historiaDqoSslmInfluente;
+    std::vector<matriz> historiaInfluente;
+    std::vector<matriz> historiaCaudales;
+    std::vector<double> historiaCaudalInfluente;
+    std::vector<double> historiaQrec;
+    std::vector<double> historiaQpurg;
+    std::vector<matriz> historiaFraccionSalida;
+    std::vector<matriz> historiaFraccCaudalFangos;
+    std::vector<matriz> historiaSequedad;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Valores por defecto
+
+// Carga la planta, los parámetros, el influente y el estado inicial por defecto.
+void valoresPorDefecto(modeloPlanta& m);
+// Reconstruye `parametros` (24 x 1, por segundo) a partir de los 24 parámetros tecleados.
+void construirParametros(modeloPlanta& m);
+// Columna de estado inicial por defecto de cualquier unidad (13 x 1).
+matriz columnaEstadoInicialPorDefecto();
+// Estado inicial por defecto para n unidades: la columna por defecto en todas.
+matriz estadoInicialPorDefecto(int nUnidades);
+// Arranque sin ventanas, igual que el de la ventana principal: valores por defecto, balance de
+// caudales, primera entrada de las historias de entrada e hidráulica.
+void iniciarModeloPorDefecto(modeloPlanta& m);
+// Primera entrada de las historias de entrada (caudal influente, caudales, qrec, qpurg,
+// fracciones de salida y de fangos) tomada de los miembros actuales.
+void anotarHistoriasEntrada(modeloPlanta& m);
+
+// ---------------------------------------------------------------------------------------------
+// Cinética ASM1
+
+// Avanza un paso de Euler explícito el estado de una zona de reactor.
+matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& parametros,
+                    const matriz& entrada, const matriz& estado, const int& dt, const double& csg,
+                    const int& tipoCsg, double& oxigenoAportado, const double& csat);
+
+// Núcleo sin reservas de memoria del paso anterior. `salida` puede coincidir con `estado`:
+// todas las velocidades se calculan antes de escribir nada.
+void pasoZonaASM1Nucleo(double caudal, double volumen, const double* parametros,
+                        const double* entrada, const double* estado, int dt, double csg,
+                        int tipoCsg, double& oxigenoAportado, double csat, double* salida);
+
+// ---------------------------------------------------------------------------------------------
+// Hidráulica
+
+// Balance de caudales común a la ventana principal y a la de configuración. Escribe la matriz
+// del sistema, el término independiente, la solución (n x 1) y el caudal de efluente.
+void resolverBalanceCaudales(const matriz& tablaEnlaces, int nUnidades, int nUnidadesFangos,
+                             double caudalInfluente, double qrec, double qpurg,
+                             const matriz& fraccCaudalFangos, bool recPrinc, bool retFangos,
+                             matriz& matrizCaudales, matriz& terminoCaudales, matriz& solucion,
+                             double& caudalEfluente);
+
+// Balance con las entradas más recientes de las historias; sobrescribe la entrada más
+// reciente de `historiaCaudales`.
+void balanceCaudales(modeloPlanta& m);
+// Balance con los miembros actuales (qtrat, qrec, qpurg, fraccCaudalFangos); escribe `caudales`.
+void balanceCaudalesConfiguracion(modeloPlanta& m);
+// Matriz de mezcla, entrada externa y matrices de separación.
+void prepararHidraulica(modeloPlanta& m);
+// Efluente de la instantánea k (k debe ser la última entrada de historiaEfluente).
+void matrizDecantador(modeloPlanta& m, int k);
+
+// ---------------------------------------------------------------------------------------------
+// Resultados derivados
+
+// DQO total y sólidos suspendidos de la instantánea k (añade una entrada a cada historia).
+void calcularResultadosDerivados(modeloPlanta& m, int k);
+// Sequedad (%) de la purga de una unidad de la línea de fangos.
+double sequedadPurga(const double* estado, double fraccionCaudal, double rendimiento,
+                     double rhoFangos, double tsdq);
+
+// ---------------------------------------------------------------------------------------------
+// Problemas que impiden simular
+
+enum class tipoProblema {
+    ninguno,
+    volumenNulo,       // zona de reactor con volumen 0
+    caudalNulo,        // mezclador, decantador o unidad de fangos activa sin caudal
+    recirculacionNula, // recirculación externa activada con qrec = 0
+    efluenteNulo,      // caudal de efluente 0 con la recirculación activada
+    balanceSingular,   // el balance de caudales no tiene solución única
+    valoresNoFinitos,  // caudales o parámetros no finitos
+    intervaloNoValido, // paso de tiempo menor que 1 s
+};
+
+struct problemaSimulacion {
+    tipoProblema tipo = tipoProblema::ninguno;
+    int unidad = -1;   // índice de unidad afectada, -1 si no aplica
+    int nUnidades = 0; // unidades de la planta, para nombrar la unidad afectada
+    bool hay() const { return tipo != tipoProblema::ninguno; }
+};
+
+// Texto en castellano (UTF-8) que explica el problema al usuario.
+std::string textoProblema(const problemaSimulacion& p);
+
+// Comprueba que la hidráulica vigente permite simular sin producir valores no finitos.
+problemaSimulacion comprobarHidraulica(const modeloPlanta& m);
+
+// ---------------------------------------------------------------------------------------------
+// Bucle temporal
+
+// Lo que el bucle pide a las demás ventanas. Las implementaciones por defecto no hacen nada,
+// así el motor se ejecuta sin ventanas.
+class interfazSimulacion {
+public:
+    virtual ~interfazSimulacion() = default;
+    // Escribe el paso y el tiempo final elegidos por el usuario.
+    virtual void entregarTiempos(int* dt, int* tf) { (void)dt, (void)tf; }
+    // Tiempo de la última instantánea, tras cada paso.
+    virtual void actualizarProgreso(const int& t) { (void)t; }
+    // Atiende los eventos pendientes (botón Parar, repintados).
+    virtual void procesarEventos() {}
+    // Influente dinámico: sitúa la fila de la tabla para el tiempo t.
+    virtual void buscarFilaInfluente(int t, int* fila) { (void)t, (void)fila; }
+    // Influente dinámico: escribe el influente y su caudal interpolados en t.
+    virtual void influenteEnTiempo(int* t, matriz* influente, double* caudal, int* fila) {
+        (void)t, (void)influente, (void)caudal, (void)fila;
+    }
+    virtual void simulacionFinalizada(int t) { (void)t; }
+    virtual void simulacionParada(int t) { (void)t; }
+    // Al terminar la ejecución (fin o parada): etiquetas del esquema y dibujo del reactor.
+    virtual void finEjecucion() {}
+};
+
+// Ejecuta una simulación completa (nueva o continuación de la última instantánea). Si la
+// hidráulica no permite simular, devuelve el problema y no toca ninguna historia.
+problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz);
+
+// Borra los resultados y deja cada historia de entrada con una sola entrada (la actual).
+void reiniciarHistorias(modeloPlanta& m);

@@ -1,0 +1,423 @@
+// Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
+#include "modeloPlanta.h"
+
+#include <algorithm>
+#include <cstdint>
+
+void calcularResultadosDerivados(modeloPlanta& m, int k) {
+    auto sumas = [&m](const double* x, double* dqo, double* sslm) {
+        *dqo = x[0] + x[1] + x[2] + x[3] + x[4] + x[11] + x[12];
+        *sslm = (x[1] + x[2] + x[3] + x[4] + x[12]) * m.tsdq;
+    };
+    const matriz& estados = m.historiaEstados[k];
+    matriz unidades(2, estados.cols());
+    for (int u = 0; u < estados.cols(); ++u)
+        sumas(estados.col(u).data(), &unidades(0, u), &unidades(1, u));
+    matriz efluente(2, 1), influente(2, 1);
+    sumas(m.historiaEfluente[k].data(), &efluente(0), &efluente(1));
+    sumas(m.historiaInfluente[k].data(), &influente(0), &influente(1));
+    m.historiaDqoSslm.push_back(std::move(unidades));
+    m.historiaDqoSslmEfluente.push_back(std::move(efluente));
+    m.historiaDqoSslmInfluente.push_back(std::move(influente));
+}
+
+double sequedadPurga(const double* x, double f, double eta, double rhoFangos, double tsdq) {
+    return (x[1] + x[2] + x[3] + x[4] + x[12]) * 100 * f * eta /
+           ((1 - f) * (1 - eta) * rhoFangos / tsdq);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Destino de un caudal en una frase: "al decantador", "a la zona 2"...
+static std::string aUnidad(int u, int n) {
+    if (u == 0)
+        return "al mezclador de cabecera";
+    if (u == n - 4)
+        return "al decantador";
+    if (u == n - 3 || u == n - 2)
+        return "al espesador";
+    if (u == n - 1)
+        return "al deshidratador";
+    return "a la zona " + std::to_string(u);
+}
+
+std::string textoProblema(const problemaSimulacion& p) {
+    const std::string unidad = std::to_string(p.unidad);
+    switch (p.tipo) {
+    case tipoProblema::ninguno:
+        return "";
+    case tipoProblema::volumenNulo:
+        return "La zona " + unidad +
+               " tiene volumen nulo.\nAsigne un volumen mayor que 0 en la configuración del "
+               "reactor antes de calcular.";
+    case tipoProblema::caudalNulo:
+        return "No llega caudal " + aUnidad(p.unidad, p.nUnidades) +
+               ".\nRevise los enlaces y los caudales de la configuración del reactor antes de "
+               "calcular.";
+    case tipoProblema::recirculacionNula:
+        return "La recirculación externa está activada con caudal 0.\nIntroduzca un caudal a "
+               "cabecera mayor que 0 o desactive la recirculación externa.";
+    case tipoProblema::efluenteNulo:
+        return "El caudal de efluente del decantador es 0.\nReduzca el caudal de recirculación "
+               "externa antes de calcular.";
+    case tipoProblema::balanceSingular:
+        return "El balance de caudales no tiene solución: algún circuito de enlaces no tiene "
+               "salida.\nRevise los enlaces de la configuración del reactor.";
+    case tipoProblema::valoresNoFinitos:
+        return "Los caudales de la planta no son números finitos.\nRevise la configuración del "
+               "reactor y el influente.";
+    case tipoProblema::intervaloNoValido:
+        return "El intervalo de tiempo debe ser de al menos 1 s.";
+    }
+    return "";
+}
+
+static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
+    if (m.historiaCaudales.empty() || m.historiaQrec.empty() || m.historiaCaudalInfluente.empty())
+        return {tipoProblema::valoresNoFinitos, -1};
+    const matriz& Q = m.historiaCaudales.back();
+    if (Q.rows() != n || m.vol.rows() != n || m.tipoUnidad.rows() != n)
+        return {tipoProblema::valoresNoFinitos, -1};
+
+    // Un circuito cerrado sin salida hace singular el sistema; la factorización no lo detecta
+    // y devuelve caudales no finitos o enormes.
+    matriz A = matriz::Identity(n, n);
+    for (int i = 1; i < m.tablaEnlaces.rows(); ++i)
+        A(static_cast<int>(m.tablaEnlaces(i, 1)) - 1, static_cast<int>(m.tablaEnlaces(i, 0)) - 1) -=
+            m.tablaEnlaces(i, 2);
+    if (!Q.allFinite() || !(A.partialPivLu().rcond() > 1e-12))
+        return {tipoProblema::balanceSingular, -1};
+    if (!std::isfinite(m.historiaCaudalInfluente.back()))
+        return {tipoProblema::valoresNoFinitos, -1};
+
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) == 1 && !(m.vol(u) > 0))
+            return {tipoProblema::volumenNulo, u};
+
+    if (m.recPrinc && m.historiaQrec.back() == 0)
+        return {tipoProblema::recirculacionNula, -1};
+
+    // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
+    // su entrada por 0.
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) != 1 && Q(u) == 0)
+            return {tipoProblema::caudalNulo, u};
+
+    if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente != 0))
+        return {tipoProblema::efluenteNulo, -1};
+    return {};
+}
+
+problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {
+    problemaSimulacion p = comprobarHidraulicaUnidades(m);
+    p.nUnidades = m.nUnidades;
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
+// los términos no nulos de la matriz de mezcla; sumarlos en el mismo orden da el mismo
+// resultado que la suma completa, porque sumar 0 no cambia un número finito.
+struct mezclaUnidades {
+    struct termino {
+        int origen;
+        double peso; // matrizMezcla(u, v) * caudal(v)
+    };
+    std::vector<termino> terminos;
+    std::vector<int> inicio;     // terminos de la unidad u: [inicio[u], inicio[u+1])
+    std::vector<double> externo; // entradaExterna(u) * caudal influente
+    std::vector<double> inversa; // 1 / caudal(u)
+    std::vector<char> sinCaudal; // zona sin caudal: paso discontinuo
+
+    void preparar(const modeloPlanta& m, const matriz& caudales, double caudalInfluente, int c) {
+        terminos.clear();
+        inicio.assign(c + 1, 0);
+        externo.assign(c, 0.0);
+        inversa.assign(c, 0.0);
+        sinCaudal.assign(c, 0);
+        for (int u = 0; u < c; ++u) {
+            inicio[u] = static_cast<int>(terminos.size());
+            for (int v = 0; v < c; ++v) {
+                const double w = m.matrizMezcla(u, v) * caudales(v);
+                if (w != 0)
+                    terminos.push_back({v, w});
+            }
+            externo[u] = m.entradaExterna(u) * caudalInfluente;
+            inversa[u] = 1 / caudales(u);
+            sinCaudal[u] = caudales(u) == 0;
+        }
+        inicio[c] = static_cast<int>(terminos.size());
+    }
+
+    // Entrada mezclada de la unidad u a partir del estado (13 x n, por columnas).
+    void entrada(int u, const double* estado, const double* influente, double* x) const {
+        if (sinCaudal[u]) {
+            // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
+            std::copy(estado + nComponentes * u, estado + nComponentes * (u + 1), x);
+            return;
+        }
+        for (int j = 0; j < nComponentes; ++j)
+            x[j] = 0;
+        for (int i = inicio[u]; i < inicio[u + 1]; ++i) {
+            const double w = terminos[i].peso;
+            const double* col = estado + nComponentes * terminos[i].origen;
+            for (int j = 0; j < nComponentes; ++j)
+                x[j] += w * col[j];
+        }
+        if (externo[u] != 0)
+            for (int j = 0; j < nComponentes; ++j)
+                x[j] += externo[u] * influente[j];
+        const double inv = inversa[u];
+        for (int j = 0; j < nComponentes; ++j)
+            x[j] *= inv;
+    }
+};
+
+// Actualiza la unidad u de tipo separador (decantador o línea de fangos): estado = factor ·
+// entrada.
+inline void separar(const double* factores, const double* x, double* salida) {
+    for (int j = 0; j < nComponentes; ++j)
+        salida[j] = factores[j] * x[j];
+}
+
+} // namespace
+
+problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz) {
+    problemaSimulacion problema = comprobarHidraulica(m);
+    if (problema.hay())
+        return problema;
+
+    const int n = m.nUnidades;
+
+    // 1-2. Ejecución nueva: instantánea 0
+    const bool nueva = m.historiaEstados.empty() || m.simulacionReiniciada;
+    if (nueva) {
+        m.nPasos = 0;
+        m.historiaTiempos.clear();
+        m.historiaEstados.clear();
+        m.historiaEfluente.clear();
+        m.historiaDqoSslm.clear();
+        m.historiaDqoSslmEfluente.clear();
+        m.historiaOUR.clear();
+        m.historiaTiempos.push_back(0);
+        m.historiaEstados.push_back(m.estadoInicial);
+        m.historiaEfluente.push_back(matriz());
+        matrizDecantador(m, 0);
+        calcularResultadosDerivados(m, 0);
+        m.historiaOUR.push_back(matriz::Zero(n, 1));
+        m.simulacionReiniciada = false;
+        m.filaInfluente = 0;
+    }
+
+    // 3-4.
+    construirParametros(m);
+    interfaz.entregarTiempos(&m.dt, &m.tf);
+    if (m.dt < 1)
+        return {tipoProblema::intervaloNoValido, -1};
+
+    // 5. Valores de trabajo
+    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
+    // Con pasos de más de 120 s cada paso es una instantánea.
+    const int s = std::max(1, 120 / m.dt);
+    matriz estado = m.historiaEstados.back();
+    matriz influente = m.historiaInfluente.back();
+    double caudalInfluente = m.historiaCaudalInfluente.back();
+    matriz caudales = m.historiaCaudales.back();
+    const double qrec = m.historiaQrec.back();
+    const double qpurg = m.historiaQpurg.back();
+    const matriz fraccionSalida = m.historiaFraccionSalida.back();
+    const matriz fraccFangos = m.historiaFraccCaudalFangos.back();
+    matriz oxigeno = m.historiaOUR.back();
+    matriz sequedad = m.historiaSequedad.front();
+    int t = m.historiaTiempos.back();
+
+    // 6.
+    if (m.modoDinamico)
+        interfaz.buscarFilaInfluente(t, &m.filaInfluente);
+    // 7.
+    matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
+
+    // Factores diagonales del decantador y de las unidades de fangos (13 por unidad).
+    matriz factores = matriz::Zero(nComponentes, n);
+    auto prepararFactores = [&]() {
+        for (int u = 0; u < n; ++u) {
+            if (m.tipoUnidad(u) == 3)
+                factores.col(u) = m.separacionDecantador.diagonal();
+            else if (m.tipoUnidad(u) == 4)
+                for (int j = 0; j < nComponentes; ++j)
+                    factores(j, u) = m.matricesSeparacion[j](j, u);
+        }
+    };
+    prepararFactores();
+
+    mezclaUnidades mezcla;
+    mezcla.preparar(m, caudales, caudalInfluente, c);
+
+    const double* p = m.parametros.data();
+    double x[nComponentes];
+
+    // 8. Pasada previa de la línea de fangos. Sus nuevos estados solo entran en el estado que
+    // ven las demás unidades después de actualizar la primera unidad del primer paso.
+    matriz pendiente;
+    if (m.retFangos) {
+        pendiente = estado;
+        matriz& sequedadGuardada = m.historiaSequedad.back();
+        for (int u = 0; u < c; ++u) {
+            if (m.tipoUnidad(u) != 4)
+                continue;
+            mezcla.entrada(u, estado.data(), influente.data(), x);
+            double* col = pendiente.data() + nComponentes * u;
+            separar(factores.data() + nComponentes * u, x, col);
+            sequedadGuardada(u) =
+                sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
+        }
+    }
+
+    // Reserva de las historias para no copiar entradas al crecer.
+    {
+        const std::int64_t pasos = (static_cast<std::int64_t>(m.tf) - t) / m.dt;
+        const std::size_t extra =
+            static_cast<std::size_t>(std::max<std::int64_t>(0, pasos / s + 2));
+        auto reservar = [extra](auto& h) { h.reserve(h.size() + extra); };
+        reservar(m.historiaTiempos);
+        reservar(m.historiaEstados);
+        reservar(m.historiaOUR);
+        reservar(m.historiaEfluente);
+        reservar(m.historiaDqoSslm);
+        reservar(m.historiaDqoSslmEfluente);
+        reservar(m.historiaDqoSslmInfluente);
+        reservar(m.historiaInfluente);
+        reservar(m.historiaCaudales);
+        reservar(m.historiaCaudalInfluente);
+        reservar(m.historiaQrec);
+        reservar(m.historiaQpurg);
+        reservar(m.historiaFraccionSalida);
+        reservar(m.historiaFraccCaudalFangos);
+        reservar(m.historiaSequedad);
+    }
+
+    const double* vol = m.vol.data();
+    const double* csg = m.csg.data();
+    const int* tipoCsg = m.tipoCsg.data();
+    const int* tipoUnidad = m.tipoUnidad.data();
+    bool parada = false;
+    bool primerPaso = true;
+
+    while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
+        t += m.dt;
+        ++m.nPasos;
+        double* S = estado.data();
+        for (int u = 0; u < c; ++u) {
+            mezcla.entrada(u, S, influente.data(), x);
+            double* col = S + nComponentes * u;
+            switch (tipoUnidad[u]) {
+            case 1:
+                pasoZonaASM1Nucleo(caudales(u), vol[u], p, x, col, m.dt, csg[u], tipoCsg[u],
+                                   oxigeno(u), m.csat, col);
+                break;
+            case 2:
+                std::copy(x, x + nComponentes, col);
+                break;
+            case 3:
+                separar(factores.data() + nComponentes * u, x, col);
+                break;
+            case 4:
+                separar(factores.data() + nComponentes * u, x, col);
+                sequedad(u) =
+                    sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
+                break;
+            default:
+                break;
+            }
+            if (primerPaso && u == 0 && pendiente.size() > 0) {
+                for (int v = 1; v < c; ++v)
+                    if (tipoUnidad[v] == 4)
+                        estado.col(v) = pendiente.col(v);
+            }
+        }
+        primerPaso = false;
+
+        const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
+        if (m.nPasos % s == 0 || ultimo) {
+            // 1. Influente dinámico en el tiempo de la instantánea
+            if (m.modoDinamico)
+                interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
+            // 2.
+            m.historiaTiempos.push_back(t);
+            m.historiaInfluente.push_back(influente);
+            m.historiaCaudalInfluente.push_back(caudalInfluente);
+            m.historiaQrec.push_back(qrec);
+            m.historiaQpurg.push_back(qpurg);
+            m.historiaFraccionSalida.push_back(fraccionSalida);
+            m.historiaFraccCaudalFangos.push_back(fraccFangos);
+            m.historiaSequedad.push_back(sequedad);
+            m.historiaEstados.push_back(estado);
+            m.historiaOUR.push_back(oxigeno);
+            m.historiaCaudales.push_back(caudales);
+            // 3. Nuevos caudales con el nuevo caudal influente
+            if (m.modoDinamico) {
+                const double efluenteAnterior = m.caudalEfluente;
+                balanceCaudales(m);
+                problema = comprobarHidraulica(m);
+                if (problema.hay()) {
+                    // Se conservan los caudales anteriores y la ejecución se detiene.
+                    m.historiaCaudales.back() = caudales;
+                    m.caudalEfluente = efluenteAnterior;
+                    parada = true;
+                } else {
+                    caudales = m.historiaCaudales.back();
+                    prepararHidraulica(m);
+                    prepararFactores();
+                    mezcla.preparar(m, caudales, caudalInfluente, c);
+                }
+            }
+            // 4-5.
+            m.historiaEfluente.push_back(matriz());
+            matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
+            calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
+            if (parada)
+                break;
+        }
+
+        if (m.pararSimulacion) {
+            parada = true;
+            break;
+        }
+        interfaz.actualizarProgreso(m.historiaTiempos.back());
+        interfaz.procesarEventos();
+    }
+
+    if (parada || m.pararSimulacion) {
+        interfaz.simulacionParada(m.historiaTiempos.back());
+        m.pararSimulacion = false;
+    } else {
+        interfaz.simulacionFinalizada(m.historiaTiempos.back());
+    }
+    m.qtrat = m.historiaCaudalInfluente.back();
+    m.caudales = m.historiaCaudales.back();
+    interfaz.finEjecucion();
+    return problema;
+}
+
+void reiniciarHistorias(modeloPlanta& m) {
+    m.historiaInfluente.resize(std::min<std::size_t>(1, m.historiaInfluente.size()));
+    m.historiaSequedad.resize(std::min<std::size_t>(1, m.historiaSequedad.size()));
+    m.historiaCaudalInfluente = {m.qtrat};
+    m.historiaCaudales = {m.caudales};
+    m.historiaQrec = {m.qrec};
+    m.historiaQpurg = {m.qpurg};
+    m.historiaFraccionSalida = {m.fraccionSalida};
+    m.historiaFraccCaudalFangos = {m.fraccCaudalFangos};
+    m.historiaEstados.clear();
+    m.historiaDqoSslmInfluente.clear();
+    m.historiaEfluente.clear();
+    m.historiaDqoSslm.clear();
+    m.historiaDqoSslmEfluente.clear();
+    m.historiaOUR.clear();
+    m.historiaTiempos.clear();
+}

@@ -1,0 +1,21 @@
+#include "ventanaresultsesquema2.h"
+
+ventanaresultsesquema2::ventanaresultsesquema2(QWidget* parent)
+    : QMainWindow(parent), escenaEsquema(new QGraphicsScene(this)) {}
+
+ventanaresultsesquema2::~ventanaresultsesquema2() = default;
+
+QGraphicsScene* ventanaresultsesquema2::getEscena() {
+    return escenaEsquema;
+}
+
+void ventanaresultsesquema2::asignarResultadosEsquema(
+    const std::vector<int>*, const std::vector<matriz>*, const std::vector<matriz>*,
+    const std::vector<matriz>*, const std::vector<matriz>*, const std::vector<matriz>*,
+    const std::vector<matriz>*, const std::vector<matriz>*, const bool*, const bool*,
+    const std::vector<double>*, const QList<zona*>*, const QList<enlace*>*, QGraphicsTextItem*,
+    QGraphicsTextItem*, const std::vector<matriz>*, const matriz*, const std::vector<double>*,
+    const std::vector<matriz>*, const std::vector<matriz>*, const std::vector<double>*,
+    const std::vector<matriz>*) {}
+
+void ventanaresultsesquema2::reiniciarEsquema() {}
