@@ -1,0 +1,291 @@
+#include "calcular.h"
+#include "ui_calcular.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIntValidator>
+#include <QLocale>
+
+// Estado del control de la simulación. Solo existe un diálogo de cálculo en el programa.
+static bool calculando = false;      // hay una simulación lanzada desde "Calcular" en marcha
+static int tiempoInicial = 0;        // tiempo simulado al preparar el diálogo (s)
+static int tiempoSimulado = 0;       // tiempo de la última instantánea conocida (s)
+static double intervaloTiempo = 0.0; // paso de tiempo que se entrega al motor (s)
+static double tiempoFinal = 0.0;     // tiempo final que se entrega al motor (s)
+
+// La simulación corre dentro de la emisión de calcularSignal. Tras pulsar "Parar" el motor
+// aún da un paso antes de detenerse; mientras tanto un segundo clic no debe lanzar otra
+// simulación anidada dentro de la que está terminando.
+static bool simulacionEnCurso = false;
+
+static const QString estiloError = QStringLiteral("font-weight: bold; color: red");
+static const QString estiloNormal = QStringLiteral("font-weight: normal; color: black");
+
+// Validador de enteros que, además, rechaza al teclear los valores por encima del máximo.
+// QIntValidator da por intermedio un valor mayor que el máximo si tiene sus mismas cifras
+// ("1001" con máximo 1000), y ese texto se leería igual con toInt.
+namespace {
+class validadorEntero : public QIntValidator {
+public:
+    validadorEntero(int minimo, int maximo, QObject* padre) : QIntValidator(minimo, maximo, padre) {
+        QLocale localeC(QLocale::C);
+        localeC.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(localeC);
+    }
+
+    State validate(QString& texto, int& posicion) const override {
+        const State estado = QIntValidator::validate(texto, posicion);
+        if (estado == Intermediate) {
+            bool ok = false;
+            const qlonglong valor = locale().toLongLong(texto, &ok);
+            if (ok && valor > top())
+                return Invalid;
+        }
+        return estado;
+    }
+};
+} // namespace
+
+// Porcentaje de avance truncado a entero. Fuera de 0..100 la barra no lo acepta; se devuelve
+// -1 también cuando el cociente no es un número finito razonable (tiempo total nulo).
+static int porcentaje(double t, double total) {
+    const double p = t * 100.0 / total;
+    if (!(p > -1.0 && p < 101.0))
+        return -1;
+    return static_cast<int>(p);
+}
+
+calcular::calcular(QWidget* parent) : QDialog(parent), ui(new Ui::calcular) {
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Simulador ASM1"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    ui->tf_lineEdit->setEnabled(true);
+    ui->dt_lineEdit->setEnabled(true);
+
+    // Los campos se leen con QString::toInt: solo enteros en notación C, sin separador de
+    // miles, aunque la aplicación use la configuración regional española.
+    ui->dt_lineEdit->setValidator(new validadorEntero(1, 1000, this));
+    ui->tf_lineEdit->setValidator(new validadorEntero(1, 2147483647, this));
+
+    ui->label->setStyleSheet(estiloNormal);
+    ui->label_2->setStyleSheet(estiloNormal);
+
+    connect(ui->tf_lineEdit, &QLineEdit::textChanged, this, &calcular::tfModificado);
+    connect(ui->dt_lineEdit, &QLineEdit::textChanged, this, &calcular::dtModificado);
+    connect(ui->progressBar, &QProgressBar::valueChanged, this, &calcular::cambioValorBarra);
+
+    ui->verResultadosoushButton->setEnabled(false);
+    ui->reiniciarPushButton->setEnabled(false);
+    calculando = false;
+}
+
+calcular::~calcular() {
+    delete ui;
+}
+
+void calcular::ponerMensaje(const QString& mensaje) {
+    ui->textEdit->setPlainText(mensaje);
+}
+
+void calcular::prepararCalculo(int* dt, int* tf, int tiempoSim) {
+    tiempoInicial = tiempoSim;
+    tiempoSimulado = tiempoSim;
+    intervaloTiempo = *dt;
+    tiempoFinal = *tf;
+
+    // setText ya dispara el slot conectado; la llamada directa lo repite a propósito.
+    const QString textoTf = QString::number(tiempoFinal, 'g', 20);
+    ui->tf_lineEdit->setText(textoTf);
+    tfModificado(textoTf);
+    const QString textoDt = QString::number(intervaloTiempo, 'g', 7);
+    ui->dt_lineEdit->setText(textoDt);
+    dtModificado(textoDt);
+
+    ponerMensaje(QStringLiteral("Todo preparado para calcular.\nTiempo inicial: %1 s (%2 h)")
+                     .arg(tiempoSim)
+                     .arg(tiempoSim / 3600.0));
+    calculando = false;
+
+    if (tiempoSim > 0) {
+        ui->verResultadosoushButton->setEnabled(true);
+        ui->reiniciarPushButton->setEnabled(true);
+        ui->progressBar->setValue(porcentaje(tiempoSim, *tf));
+    }
+    ui->label_3->setText(QStringLiteral("%1 h").arg(tiempoFinal / 3600));
+}
+
+void calcular::entregarTiempos(int* dt, int* tf) {
+    if (dt)
+        *dt = static_cast<int>(intervaloTiempo);
+    if (tf)
+        *tf = static_cast<int>(tiempoFinal);
+}
+
+void calcular::actualizarProgreso(const int& t) {
+    // Se llama en cada paso de la simulación: solo se toca la barra (y se repinta) cuando
+    // cambia el porcentaje entero.
+    const int valor = porcentaje(t, tiempoFinal);
+    if (valor >= 0 && valor != ui->progressBar->value())
+        ui->progressBar->setValue(valor);
+}
+
+void calcular::simulacionFinalizada(int t) {
+    ponerMensaje(QStringLiteral("Simulación finalizada con éxito.\nTiempo simulado: %1 (%2 h)")
+                     .arg(t)
+                     .arg(t / 3600.0));
+    ui->calcularPushButton->setText(QStringLiteral("Calcular"));
+    ui->calcularPushButton->setEnabled(true);
+    ui->verResultadosoushButton->setEnabled(true);
+    ui->tf_lineEdit->setEnabled(true);
+    ui->dt_lineEdit->setEnabled(true);
+    ui->reiniciarPushButton->setEnabled(true);
+    calculando = false;
+    ui->calcularPushButton->setEnabled(false);
+    tiempoSimulado = t;
+    // Vuelve a habilitar "Calcular" solo si el tiempo final supera el ya simulado.
+    tfModificado(ui->tf_lineEdit->text());
+}
+
+void calcular::simulacionParada(int t) {
+    tiempoSimulado = t;
+    ponerMensaje(QStringLiteral("Simulación parada. Tiempo simulado: %1 s (%2 h)\nCierre esta "
+                                "ventana si desea modificar las condiciones de su reactor.\n")
+                     .arg(t)
+                     .arg(t / 3600));
+    QCoreApplication::processEvents();
+    ui->calcularPushButton->setText(QStringLiteral("Calcular"));
+    ui->verResultadosoushButton->setEnabled(true);
+    ui->reiniciarPushButton->setEnabled(true);
+}
+
+void calcular::reject() {
+    close();
+}
+
+void calcular::on_calcularPushButton_clicked() {
+    // Mientras corre la simulación el botón dice "Parar".
+    if (calculando) {
+        emit cancelarCalculoSignal();
+        calculando = false;
+        return;
+    }
+    if (simulacionEnCurso)
+        return; // ya se pidió parar; la simulación termina tras su próximo paso
+
+    const int f = ui->tf_lineEdit->text().toInt();
+    const int d = ui->dt_lineEdit->text().toInt();
+    const int s = tiempoSimulado;
+    const QString reinicie =
+        QStringLiteral("\nReinicie la simulación o aumente el tiempo final a simular");
+
+    if (f < 2) {
+        ui->label->setStyleSheet(estiloError);
+        return;
+    }
+    if (d < 1) {
+        ui->label_2->setStyleSheet(estiloError);
+        return;
+    }
+    if (f < s) {
+        ui->label->setStyleSheet(estiloError);
+        ponerMensaje(QStringLiteral("Tiempo introducido menor que tiempo simulado (%1 s)").arg(s) +
+                     reinicie);
+        return;
+    }
+    if (f == s) {
+        ui->label->setStyleSheet(estiloError);
+        ponerMensaje(QStringLiteral("Tiempo introducido igual que tiempo simulado (%1 s)").arg(s) +
+                     reinicie);
+        return;
+    }
+    if (static_cast<qint64>(f) < static_cast<qint64>(d) + s) {
+        ui->label->setStyleSheet(estiloError);
+        ponerMensaje(
+            QStringLiteral("Aumentar tiempo final al menos un intervalo de tiempo (%1 s)").arg(s) +
+            reinicie);
+        return;
+    }
+
+    tiempoFinal = f;
+    intervaloTiempo = d;
+    ponerMensaje(QStringLiteral("Calculando...\nPulse parar si desea detener la simulación."));
+    ui->calcularPushButton->setText(QStringLiteral("Parar"));
+    ui->verResultadosoushButton->setEnabled(false);
+    // Reiniciar borraría las historias que la simulación está llenando.
+    ui->reiniciarPushButton->setEnabled(false);
+    calculando = true;
+    simulacionEnCurso = true;
+    emit calcularSignal();
+    simulacionEnCurso = false;
+}
+
+void calcular::cambioValorBarra(int) {
+    // La simulación ocupa el bucle de eventos: se repinta al momento para que la barra avance.
+    ui->progressBar->repaint();
+}
+
+void calcular::tfModificado(const QString& texto) {
+    const double f = texto.toInt();
+    const double d = ui->dt_lineEdit->text().toInt();
+    const double s = tiempoSimulado;
+
+    if (f >= 1.999999 && f >= d && f >= d + s) {
+        ui->tf_lineEdit->setStyleSheet(estiloNormal);
+        ui->label->setStyleSheet(estiloNormal);
+        ui->progressBar->setValue(porcentaje(s, f));
+        ui->label_3->setText(QStringLiteral("%1 h").arg(f / 3600));
+    } else {
+        ui->tf_lineEdit->setStyleSheet(estiloError);
+        ui->calcularPushButton->setEnabled(false);
+    }
+    if (f > d)
+        ui->label_2->setStyleSheet(estiloNormal);
+    // La comprobación completa se hace al pulsar "Calcular".
+    if (f > s)
+        ui->calcularPushButton->setEnabled(true);
+}
+
+void calcular::dtModificado(const QString& texto) {
+    const double d = texto.toInt();
+    const double f = ui->tf_lineEdit->text().toInt();
+
+    if (d >= 0.999999 && f >= d) {
+        ui->dt_lineEdit->setStyleSheet(estiloNormal);
+        ui->label_2->setStyleSheet(estiloNormal);
+        ui->calcularPushButton->setEnabled(true);
+    } else {
+        ui->dt_lineEdit->setStyleSheet(estiloError);
+        ui->calcularPushButton->setEnabled(false);
+    }
+}
+
+void calcular::on_verResultadosoushButton_clicked() {
+    emit verResultadosSignal();
+    close();
+}
+
+void calcular::on_reiniciarPushButton_clicked() {
+    ui->reiniciarPushButton->setEnabled(false);
+    ui->verResultadosoushButton->setEnabled(false);
+    ui->calcularPushButton->setEnabled(true);
+    ui->progressBar->setValue(0);
+    ponerMensaje(QStringLiteral("Simulación reiniciada.\nTodos los valores anteriormente "
+                                "calculados han sido eliminados."));
+    tiempoInicial = 0;
+    tiempoSimulado = 0;
+    tfModificado(ui->tf_lineEdit->text());
+    dtModificado(ui->dt_lineEdit->text());
+    emit reiniciar_simulacion();
+}
+
+void calcular::closeEvent(QCloseEvent* evento) {
+    // Cerrar durante una simulación la detiene tras su próximo paso; el informe de fin de
+    // cálculo solo se pide si el tiempo simulado avanzó (no cambia hasta que la simulación
+    // termina).
+    if (calculando)
+        emit cancelarCalculoSignal();
+    if (tiempoSimulado > tiempoInicial)
+        emit cerrado_calcular();
+    evento->accept();
+}
