@@ -1,0 +1,225 @@
+// Balance de caudales, matriz de mezcla y separaciones de la planta.
+#include "modeloPlanta.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const double dia = 86400;
+
+modeloPlanta plantaPorDefecto(bool recPrinc = true, bool retFangos = true) {
+    modeloPlanta m;
+    valoresPorDefecto(m);
+    m.recPrinc = recPrinc;
+    m.retFangos = retFangos;
+    balanceCaudalesConfiguracion(m);
+    anotarHistoriasEntrada(m);
+    prepararHidraulica(m);
+    return m;
+}
+
+TEST(balanceCaudales, plantaPorDefecto) {
+    modeloPlanta m = plantaPorDefecto();
+    const matriz& Q = m.caudales;
+    const double tol = 1e-12;
+    EXPECT_NEAR(Q(4) * dia, 5 * 0.85, tol);
+    EXPECT_NEAR(Q(5) * dia, 5 * 0.15, tol);
+    EXPECT_NEAR(Q(6) * dia, 5 * 0.15, tol);
+    // Al mezclador llegan el influente, el fango recirculado, los dos retornos de la línea de
+    // fangos y la recirculación interna (la mitad de la zona 2).
+    EXPECT_NEAR(Q(0) * dia, 250 + 250 - 5 + Q(4) * dia + 0.87333 * Q(6) * dia + 0.5 * Q(2) * dia,
+                1e-9);
+    EXPECT_NEAR(Q(0) * dia, 2 * (495 + 5 * 0.85 + 0.87333 * 5 * 0.15), 1e-9);
+    EXPECT_NEAR(Q(1), Q(0), 1e-15);
+    EXPECT_NEAR(Q(2), Q(1), 1e-15);
+    EXPECT_NEAR(Q(3), 0.5 * Q(2), 1e-15);
+    EXPECT_NEAR(m.caudalEfluente * dia, Q(3) * dia - 250, 1e-9);
+    // Lo que entra sale: efluente + torta del deshidratador = influente.
+    const double torta = Q(6) * (1 - 0.87333);
+    EXPECT_NEAR((m.caudalEfluente + torta) * dia, 250, 1e-9);
+}
+
+TEST(balanceCaudales, laVentanaPrincipalYLaDeConfiguracionCoinciden) {
+    modeloPlanta m = plantaPorDefecto();
+    const matriz antes = m.historiaCaudales.back();
+    balanceCaudales(m);
+    EXPECT_EQ(m.historiaCaudales.size(), 1u); // sobrescribe, no añade
+    EXPECT_EQ(m.historiaCaudales.back(), antes);
+    EXPECT_EQ(m.historiaCaudales.back(), m.caudales);
+}
+
+TEST(balanceCaudales, sinRecirculacionElDecantadorNoSepara) {
+    modeloPlanta m = plantaPorDefecto(false, true);
+    EXPECT_EQ(m.terminoCaudales(0), m.qtrat);
+    EXPECT_EQ(m.terminoCaudales(4), 0);
+    EXPECT_EQ(m.terminoCaudales(5), 0);
+    EXPECT_EQ(m.caudalEfluente, m.caudales(3));
+    EXPECT_EQ(m.separacionDecantador, matriz::Identity(13, 13));
+    // Solo lo que ponen los enlaces: la recirculación interna desde la zona 2.
+    EXPECT_EQ(m.matrizMezcla(0, 3), 0);
+    EXPECT_EQ(m.matrizMezcla(0, 2), 0.5);
+}
+
+TEST(balanceCaudales, sinLineaDeFangos) {
+    modeloPlanta m = plantaPorDefecto(true, false);
+    EXPECT_EQ(m.terminoCaudales(4), 0);
+    EXPECT_EQ(m.terminoCaudales(5), 0);
+    EXPECT_EQ(m.caudales(4), 0);
+    EXPECT_EQ(m.matrizMezcla(4, 3), 0);
+    EXPECT_EQ(m.matrizMezcla(5, 3), 0);
+}
+
+TEST(prepararHidraulica, mezclaDeLaPlantaPorDefecto) {
+    modeloPlanta m = plantaPorDefecto();
+    const matriz& Q = m.caudales;
+    EXPECT_EQ(m.entradaExterna(0), 1);
+    EXPECT_EQ(m.entradaExterna.sum(), 1);
+    EXPECT_EQ(m.matrizMezcla(1, 0), 1);
+    EXPECT_EQ(m.matrizMezcla(2, 1), 1);
+    EXPECT_EQ(m.matrizMezcla(0, 2), 0.5);
+    EXPECT_EQ(m.matrizMezcla(3, 2), 0.5);
+    EXPECT_EQ(m.matrizMezcla(0, 4), 1);
+    EXPECT_EQ(m.matrizMezcla(6, 5), 1);
+    EXPECT_EQ(m.matrizMezcla(0, 6), 0.87333);
+    // La recirculación externa se asigna (no se suma) como fracción del caudal del decantador.
+    EXPECT_EQ(m.matrizMezcla(0, 3), (m.qrec - m.qpurg) / Q(3));
+    EXPECT_EQ(m.matrizMezcla(4, 3), m.qpurg * 0.85 / Q(3));
+    EXPECT_EQ(m.matrizMezcla(5, 3), m.qpurg * (1 - 0.85) / Q(3));
+}
+
+TEST(prepararHidraulica, laRecirculacionSobrescribeUnEnlaceDelDecantadorAlMezclador) {
+    modeloPlanta m;
+    valoresPorDefecto(m);
+    m.tablaEnlaces.conservativeResize(m.tablaEnlaces.rows() + 1, 3);
+    m.tablaEnlaces.row(m.tablaEnlaces.rows() - 1) << 4, 1, 0.1;
+    balanceCaudalesConfiguracion(m);
+    anotarHistoriasEntrada(m);
+    prepararHidraulica(m);
+    EXPECT_EQ(m.matrizMezcla(0, 3), (m.qrec - m.qpurg) / m.caudales(3));
+}
+
+TEST(prepararHidraulica, separacionesDiagonales) {
+    modeloPlanta m = plantaPorDefecto();
+    const double Qd = m.caudales(3);
+    for (int j = 0; j < 13; ++j) {
+        const double esperado =
+            esParticulado(j) ? Qd * (m.qrec / Qd * (1 - 0.995) + 0.995) / m.qrec : 1.0;
+        EXPECT_EQ(m.separacionDecantador(j, j), esperado) << j;
+        ASSERT_EQ(m.matricesSeparacion[j].rows(), 13);
+        ASSERT_EQ(m.matricesSeparacion[j].cols(), 7);
+        for (int u = 4; u < 7; ++u)
+            EXPECT_EQ(m.matricesSeparacion[j](j, u),
+                      esParticulado(j) ? m.factorParticulados(u) : 1.0);
+        // Ninguna otra entrada.
+        EXPECT_EQ(m.matricesSeparacion[j].cwiseAbs().sum(),
+                  esParticulado(j) ? m.factorParticulados.sum() : 3.0);
+    }
+    EXPECT_EQ((m.separacionDecantador - matriz(m.separacionDecantador.diagonal().asDiagonal()))
+                  .cwiseAbs()
+                  .maxCoeff(),
+              0);
+}
+
+// El fango recirculado y el efluente llevan juntos todo lo que entra al decantador.
+class balanceDecantador : public ::testing::TestWithParam<double> {};
+
+TEST_P(balanceDecantador, fangoMasEfluenteIgualAEntrada) {
+    modeloPlanta m = plantaPorDefecto();
+    m.rendig = GetParam();
+    prepararHidraulica(m);
+    matriz entrada(13, 1);
+    entrada << 30, 80, 2500, 140, 1800, 2, 6, 3, 1, 6, 90, 21, 600;
+    matriz estados = m.estadoInicial;
+    estados.col(3) = m.separacionDecantador * entrada;
+    m.historiaEstados = {estados};
+    m.historiaEfluente = {matriz()};
+    matrizDecantador(m, 0);
+    const double Qd = m.caudales(3);
+    for (int j = 0; j < 13; ++j) {
+        const double salida = m.qrec * estados(j, 3) + m.caudalEfluente * m.historiaEfluente[0](j);
+        EXPECT_NEAR(salida, Qd * entrada(j), 1e-12 * Qd * entrada(j)) << j;
+        if (esParticulado(j))
+            EXPECT_NEAR(m.historiaEfluente[0](j), (1 - m.rendig) * entrada(j), 1e-9) << j;
+        else
+            EXPECT_EQ(m.historiaEfluente[0](j), entrada(j));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(rendimientos, balanceDecantador, ::testing::Values(0.0, 0.5, 0.995, 1.0));
+
+TEST(matrizDecantador, sinRecirculacionElEfluenteEsElDecantador) {
+    modeloPlanta m = plantaPorDefecto(false, true);
+    m.historiaEstados = {m.estadoInicial};
+    m.historiaEfluente = {matriz()};
+    matrizDecantador(m, 0);
+    EXPECT_EQ(m.historiaEfluente[0], m.estadoInicial.col(3));
+}
+
+TEST(comprobarHidraulica, plantaPorDefectoSePuedeSimular) {
+    modeloPlanta m = plantaPorDefecto();
+    EXPECT_FALSE(comprobarHidraulica(m).hay());
+    modeloPlanta sinFangos = plantaPorDefecto(true, false);
+    EXPECT_FALSE(comprobarHidraulica(sinFangos).hay());
+    modeloPlanta sinRecirculacion = plantaPorDefecto(false, false);
+    EXPECT_FALSE(comprobarHidraulica(sinRecirculacion).hay());
+}
+
+struct casoProblema {
+    const char* nombre;
+    void (*estropear)(modeloPlanta&);
+    tipoProblema esperado;
+    int unidad;
+};
+
+const casoProblema casosProblema[] = {
+    {"volumenNulo", [](modeloPlanta& m) { m.vol(2) = 0; }, tipoProblema::volumenNulo, 2},
+    {"recirculacionNula",
+     [](modeloPlanta& m) {
+         m.qrec = 0;
+         m.qpurg = 0;
+     },
+     tipoProblema::recirculacionNula, -1},
+    {"efluenteNulo",
+     [](modeloPlanta& m) {
+         // Sin línea de fangos todo el influente se purga: no queda efluente.
+         m.retFangos = false;
+         m.qpurg = m.qtrat;
+     },
+     tipoProblema::efluenteNulo, -1},
+    {"purgaNulaConLineaDeFangos", [](modeloPlanta& m) { m.qpurg = 0; }, tipoProblema::caudalNulo,
+     4},
+    {"circuitoCerradoSinSalida",
+     [](modeloPlanta& m) {
+         // Toda la salida de la zona 2 vuelve al mezclador: nada llega al decantador.
+         m.tablaEnlaces(3, 2) = 1.0;
+         m.tablaEnlaces(4, 2) = 0.0;
+     },
+     tipoProblema::balanceSingular, -1},
+};
+
+class problemasDeHidraulica : public ::testing::TestWithParam<casoProblema> {};
+
+TEST_P(problemasDeHidraulica, seDetectanAntesDeSimular) {
+    modeloPlanta m;
+    valoresPorDefecto(m);
+    GetParam().estropear(m);
+    balanceCaudalesConfiguracion(m);
+    anotarHistoriasEntrada(m);
+    prepararHidraulica(m);
+    const problemaSimulacion p = comprobarHidraulica(m);
+    EXPECT_EQ(p.tipo, GetParam().esperado);
+    EXPECT_EQ(p.unidad, GetParam().unidad);
+    EXPECT_FALSE(textoProblema(p).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(casos, problemasDeHidraulica, ::testing::ValuesIn(casosProblema),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(textoProblema, nombraLaUnidadAfectada) {
+    problemaSimulacion p{tipoProblema::caudalNulo, 3, 7};
+    EXPECT_EQ(textoProblema(p), "No llega caudal al decantador.\nRevise los enlaces y los caudales "
+                                "de la configuración del reactor antes de calcular.");
+    p.unidad = 2;
+    EXPECT_NE(textoProblema(p).find("a la zona 2"), std::string::npos);
+}
+
+} // namespace
