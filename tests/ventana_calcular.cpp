@@ -417,6 +417,58 @@ TEST_F(ventanaCalcular, pararDuranteLaSimulacion) {
     EXPECT_EQ(cierres.count(), 1);
 }
 
+// El motor rechaza la simulación (por ejemplo, una zona sin volumen) antes de dar un paso:
+// el diálogo explica el motivo y vuelve a su estado anterior.
+TEST_F(ventanaCalcular, simulacionRechazadaSinPasos) {
+    struct caso {
+        int simulado;
+        estadoBotones despues;
+    };
+    const caso casos[] = {
+        {0, {"Calcular", true, false, false}},
+        {3600, {"Calcular", true, true, true}},
+    };
+    const QString motivo = QStringLiteral("La zona 2 no tiene volumen.");
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.simulado);
+        QSignalSpy paradas(dlg.get(), &calcular::cancelarCalculoSignal);
+        preparar(5, 7200, c.simulado);
+        alCalcular = [&] { dlg->simulacionRechazada(motivo); };
+        pulsar(botonCalcular);
+        EXPECT_EQ(mensaje(), motivo);
+        EXPECT_EQ(estado(), c.despues);
+
+        // El botón vuelve a lanzar simulaciones, no a pararlas.
+        const int antes = simulaciones;
+        alCalcular = [&] { dlg->simulacionFinalizada(7200); };
+        pulsar(botonCalcular);
+        EXPECT_EQ(simulaciones, antes + 1);
+        EXPECT_EQ(paradas.count(), 0);
+    }
+}
+
+// Rechazo a mitad de simulación (influente dinámico): el motor ya se paró y guardó pasos.
+TEST_F(ventanaCalcular, simulacionRechazadaTrasPararse) {
+    QSignalSpy paradas(dlg.get(), &calcular::cancelarCalculoSignal);
+    QSignalSpy cierres(dlg.get(), &calcular::cerrado_calcular);
+    preparar(5, 7200, 0);
+    const QString motivo = QStringLiteral("El balance de caudales no tiene solución.");
+    alCalcular = [&] {
+        dlg->simulacionParada(1200);
+        dlg->simulacionRechazada(motivo);
+    };
+    pulsar(botonCalcular);
+    EXPECT_EQ(mensaje(), motivo);
+    EXPECT_EQ(estado(), (estadoBotones{"Calcular", true, true, true}));
+
+    alCalcular = [&] { dlg->simulacionFinalizada(7200); };
+    pulsar(botonCalcular);
+    EXPECT_EQ(simulaciones, 2);
+    EXPECT_EQ(paradas.count(), 0);
+    dlg->close();
+    EXPECT_EQ(cierres.count(), 1);
+}
+
 TEST_F(ventanaCalcular, tablaDeEstados) {
     preparar(5, 7200, 0);
     EXPECT_EQ(estado(), (estadoBotones{"Calcular", true, false, false})) << "preparado sin datos";

@@ -17,6 +17,10 @@ static double tiempoFinal = 0.0;     // tiempo final que se entrega al motor (s)
 // aún da un paso antes de detenerse; mientras tanto un segundo clic no debe lanzar otra
 // simulación anidada dentro de la que está terminando.
 static bool simulacionEnCurso = false;
+// Habilitación de "Ver Resultados" y "Reiniciar" al lanzar la simulación, para devolverla
+// si el motor la rechaza sin dar ningún paso.
+static bool verResultadosAntes = false;
+static bool reiniciarAntes = false;
 
 static const QString estiloError = QStringLiteral("font-weight: bold; color: red");
 static const QString estiloNormal = QStringLiteral("font-weight: normal; color: black");
@@ -159,6 +163,16 @@ void calcular::simulacionParada(int t) {
     ui->reiniciarPushButton->setEnabled(true);
 }
 
+void calcular::simulacionRechazada(const QString& motivo) {
+    ponerMensaje(motivo);
+    ui->calcularPushButton->setText(QStringLiteral("Calcular"));
+    ui->verResultadosoushButton->setEnabled(ui->verResultadosoushButton->isEnabled() ||
+                                            verResultadosAntes);
+    ui->reiniciarPushButton->setEnabled(ui->reiniciarPushButton->isEnabled() || reiniciarAntes);
+    // Si el motor se detuvo por su cuenta, el botón no debe seguir haciendo de "Parar".
+    calculando = false;
+}
+
 void calcular::reject() {
     close();
 }
@@ -211,6 +225,8 @@ void calcular::on_calcularPushButton_clicked() {
     intervaloTiempo = d;
     ponerMensaje(QStringLiteral("Calculando...\nPulse parar si desea detener la simulación."));
     ui->calcularPushButton->setText(QStringLiteral("Parar"));
+    verResultadosAntes = ui->verResultadosoushButton->isEnabled();
+    reiniciarAntes = ui->reiniciarPushButton->isEnabled();
     ui->verResultadosoushButton->setEnabled(false);
     // Reiniciar borraría las historias que la simulación está llenando.
     ui->reiniciarPushButton->setEnabled(false);

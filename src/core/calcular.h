@@ -27,6 +27,9 @@ public:
     void actualizarProgreso(const int& t);
     void simulacionFinalizada(int t);
     void simulacionParada(int t);
+    // El motor no pudo simular (hidráulica imposible): muestra el motivo y devuelve el
+    // diálogo al estado de antes de pulsar "Calcular" (o al de parada si ya hubo pasos).
+    void simulacionRechazada(const QString& motivo);
 
     // Escape cierra el diálogo como el botón de la barra de título, de modo que una
     // simulación en marcha se detiene en lugar de seguir con el diálogo oculto.
