@@ -1,9 +1,11 @@
-#include <cstdio>
-#include "modeloPlanta.h"
-int main() {
-    modeloPlanta m;
-    iniciarModeloPorDefecto(m);
-    interfazSimulacion i;
-    ejecutarSimulacion(m, i);
-    std::printf("%d\n", m.historiaTiempos.back());
+#include "programaASM1.h"
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication aplicacion(argc, argv);
+    // El estilo pedido solo existe en Windows; en otras plataformas se queda el de siempre.
+    QApplication::setStyle("WindowsVistaStyle");
+    programaASM1 ventana;
+    ventana.showMaximized();
+    return aplicacion.exec();
 }

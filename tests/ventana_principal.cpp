@@ -1,0 +1,273 @@
+// La ventana principal manejada como la usaría un usuario: arranque, una simulación desde el
+// diálogo de cálculo, parada, continuación, reinicio, rechazo del motor, zoom y menú.
+#include "calcular.h"
+#include "programaASM1.h"
+#include "ui_calcular.h"
+#include "ui_programaASM1.h"
+#include "ventanaResults.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Ejecuta `accion` en cuanto haya un diálogo modal abierto (el exec() bloquea la prueba).
+void cuandoHayaModal(std::function<void(QWidget*)> accion) {
+    auto* temporizador = new QTimer;
+    temporizador->setInterval(5);
+    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            temporizador->stop();
+            temporizador->deleteLater();
+            accion(modal);
+        }
+    });
+    temporizador->start();
+}
+
+QLineEdit* campo(QWidget* dialogo, const char* nombre) {
+    return dialogo->findChild<QLineEdit*>(nombre);
+}
+QPushButton* boton(QWidget* dialogo, const char* nombre) {
+    return dialogo->findChild<QPushButton*>(nombre);
+}
+QString mensajeDialogo(QWidget* dialogo) {
+    return dialogo->findChild<QTextEdit*>("textEdit")->toPlainText();
+}
+
+void escribir(QLineEdit* e, const QString& texto) {
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+}
+
+// Abre "CALCULAR", pone el tiempo final y pulsa "Calcular"; al terminar guarda el mensaje del
+// diálogo y lo cierra.
+QString calcularHasta(programaASM1& w, const QString& tf) {
+    QString mensaje;
+    cuandoHayaModal([&](QWidget* d) {
+        escribir(campo(d, "tf_lineEdit"), tf);
+        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        mensaje = mensajeDialogo(d);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    return mensaje;
+}
+
+const QString textoInicial = "Modifique parámetros y configure su reactor ASM.\n";
+
+TEST(ventanaPrincipal, arranque) {
+    programaASM1 w;
+    EXPECT_EQ(w.windowTitle(), "Simulador Korim ASM1 v2.4");
+    EXPECT_EQ(w.ui->comboBox->currentText(), "150%");
+    EXPECT_EQ(w.ui->comboBox->count(), 7);
+    EXPECT_DOUBLE_EQ(w.ui->graphicsView->transform().m11(), 1.5);
+    EXPECT_DOUBLE_EQ(w.ui->graphicsView->transform().m22(), 1.5);
+    EXPECT_EQ(w.ui->textEdit->toPlainText(), textoInicial);
+    EXPECT_TRUE(w.ui->pushButton_cond_iniciales->isEnabled());
+    EXPECT_FALSE(w.ui->pushButton_verRes->isEnabled());
+    for (QPushButton* b : {w.ui->pushButton_parametrosASM, w.ui->pushButton_configuracion,
+                           w.ui->pushButton_influente, w.ui->pushButton_calcular})
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_TRUE(w.ui->pushButton_calcular->isDefault());
+    ASSERT_FALSE(w.ui->label->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(w.ui->label->pixmap(Qt::ReturnByValue).size(), QSize(479, 84));
+    EXPECT_EQ(w.ui->menuAcerca_de_Korim_Simulations->actions().size(), 1);
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+
+    // El modelo por defecto con sus caudales resueltos y una entrada en cada historia actual.
+    const modeloPlanta& m = w.modelo;
+    EXPECT_EQ(m.nUnidades, 7);
+    EXPECT_EQ(m.historiaCaudales.size(), 1u);
+    EXPECT_EQ(m.historiaCaudalInfluente, std::vector<double>{250.0 / 86400});
+    EXPECT_EQ(m.historiaInfluente.size(), 1u);
+    EXPECT_EQ(m.historiaSequedad.size(), 1u);
+    EXPECT_NEAR(m.historiaCaudales[0](4) * 86400, 4.25, 1e-9);
+    EXPECT_TRUE(m.historiaTiempos.empty());
+    EXPECT_EQ(m.matrizMezcla.rows(), 7);
+}
+
+TEST(ventanaPrincipal, zoom) {
+    programaASM1 w;
+    w.ui->graphicsView->translate(13, -7);
+    const QTransform antes = w.ui->graphicsView->transform();
+    w.ui->comboBox->setCurrentIndex(4); // 100%
+    const QTransform t = w.ui->graphicsView->transform();
+    EXPECT_DOUBLE_EQ(t.m11(), 1.0);
+    EXPECT_DOUBLE_EQ(t.m22(), 1.0);
+    EXPECT_DOUBLE_EQ(t.dx(), antes.dx());
+    EXPECT_DOUBLE_EQ(t.dy(), antes.dy());
+    w.ui->comboBox->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(w.ui->graphicsView->transform().m11(), 2.0);
+    w.zoomChanged("75"); // sin "%": el texto entero
+    EXPECT_DOUBLE_EQ(w.ui->graphicsView->transform().m11(), 0.75);
+}
+
+TEST(ventanaPrincipal, simulacionCortaDeExtremoAExtremo) {
+    programaASM1 w;
+    const QString mensaje = calcularHasta(w, "600");
+    EXPECT_EQ(mensaje, "Simulación finalizada con éxito.\nTiempo simulado: 600 (0.166667 h)");
+    const modeloPlanta& m = w.modelo;
+    EXPECT_EQ(m.historiaTiempos.back(), 600);
+    EXPECT_EQ(m.historiaTiempos.size(), 6u);
+    EXPECT_EQ(m.dt, 5);
+    EXPECT_EQ(m.tf, 600);
+    EXPECT_FALSE(w.ui->pushButton_cond_iniciales->isEnabled());
+    EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+    const matriz& s = m.historiaSequedad.back();
+    const QString esperado =
+        textoInicial +
+        "Tiempo simulado: 600 s (0.166667 h)\nModifique las condiciones de su reactor.\n"
+        "Posteriormente puede seguir simulando.\n" +
+        QString("Sequedad de la purga del espesador:\n%1%\nSequedad de la purga del "
+                "deshidratador:\n%2%\n")
+            .arg(s(4))
+            .arg(s(6));
+    EXPECT_EQ(w.ui->textEdit->toPlainText(), esperado);
+}
+
+TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {
+    programaASM1 w;
+    calcularHasta(w, "600");
+    QString preparado;
+    cuandoHayaModal([&](QWidget* d) {
+        preparado = mensajeDialogo(d);
+        EXPECT_EQ(campo(d, "tf_lineEdit")->text(), "600");
+        EXPECT_TRUE(boton(d, "verResultadosoushButton")->isEnabled());
+        EXPECT_EQ(d->findChild<QProgressBar*>("progressBar")->value(), 100);
+        escribir(campo(d, "tf_lineEdit"), "1200");
+        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    EXPECT_EQ(preparado, "Todo preparado para calcular.\nTiempo inicial: 600 s (0.166667 h)");
+    EXPECT_EQ(w.modelo.historiaTiempos.back(), 1200);
+    EXPECT_EQ(w.modelo.nPasos, 240);
+    EXPECT_EQ(w.modelo.historiaTiempos.size(), 11u);
+}
+
+TEST(ventanaPrincipal, pararEnMitadDeUnaSimulacion) {
+    programaASM1 w;
+    QString mensaje;
+    cuandoHayaModal([&](QWidget* d) {
+        escribir(campo(d, "tf_lineEdit"), "400000000");
+        // "Parar" mientras corre: el clic llega por el procesado de eventos del bucle.
+        QTimer::singleShot(100, d, [d] {
+            EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Parar");
+            QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        mensaje = mensajeDialogo(d);
+        EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Calcular");
+        EXPECT_TRUE(boton(d, "verResultadosoushButton")->isEnabled());
+        EXPECT_TRUE(boton(d, "reiniciarPushButton")->isEnabled());
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    const int t = w.modelo.historiaTiempos.back();
+    EXPECT_GT(t, 0);
+    EXPECT_LT(t, 400000000);
+    EXPECT_FALSE(w.modelo.pararSimulacion);
+    EXPECT_EQ(mensaje, QString("Simulación parada. Tiempo simulado: %1 s (%2 h)\nCierre esta "
+                               "ventana si desea modificar las condiciones de su reactor.\n")
+                           .arg(t)
+                           .arg(t / 3600));
+    EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+    // El informe del cierre llega a la ventana principal con el tiempo de la parada.
+    EXPECT_TRUE(w.ui->textEdit->toPlainText().contains(QString("Tiempo simulado: %1 s").arg(t)));
+}
+
+TEST(ventanaPrincipal, cerrarElDialogoDuranteLaSimulacionLaDetiene) {
+    programaASM1 w;
+    cuandoHayaModal([&](QWidget* d) {
+        escribir(campo(d, "tf_lineEdit"), "400000000");
+        QTimer::singleShot(100, d, [d] { d->close(); });
+        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    EXPECT_LT(w.modelo.historiaTiempos.back(), 400000000);
+    EXPECT_FALSE(w.modelo.pararSimulacion);
+    // Cerrar durante la simulación no pide el informe de fin.
+    EXPECT_EQ(w.ui->textEdit->toPlainText(), textoInicial);
+    EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+}
+
+TEST(ventanaPrincipal, reiniciar) {
+    programaASM1 w;
+    calcularHasta(w, "600");
+    cuandoHayaModal([&](QWidget* d) {
+        QTest::mouseClick(boton(d, "reiniciarPushButton"), Qt::LeftButton);
+        EXPECT_EQ(mensajeDialogo(d), "Simulación reiniciada.\nTodos los valores anteriormente "
+                                     "calculados han sido eliminados.");
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    EXPECT_EQ(w.ui->textEdit->toPlainText(),
+              "Simulación Reiniciada. Resultados previamente calculados han sido eliminados.\n"
+              "Modifique parámetros y configure su reactor ASM.\n");
+    const modeloPlanta& m = w.modelo;
+    EXPECT_TRUE(m.historiaTiempos.empty());
+    EXPECT_TRUE(m.historiaEstados.empty());
+    EXPECT_EQ(m.historiaCaudales.size(), 1u);
+    EXPECT_EQ(m.historiaInfluente.size(), 1u);
+    EXPECT_FALSE(m.simulacionReiniciada);
+    EXPECT_TRUE(w.ui->pushButton_cond_iniciales->isEnabled());
+    EXPECT_FALSE(w.ui->pushButton_verRes->isEnabled());
+
+    // La siguiente simulación empieza de nuevo en t = 0.
+    calcularHasta(w, "300");
+    EXPECT_EQ(w.modelo.historiaTiempos.front(), 0);
+    EXPECT_EQ(w.modelo.historiaTiempos.back(), 300);
+    EXPECT_EQ(w.modelo.historiaEstados.front(), w.modelo.estadoInicial);
+}
+
+TEST(ventanaPrincipal, elMotorRechazaUnaPlantaImposible) {
+    programaASM1 w;
+    calcularHasta(w, "600");
+    const auto tiempos = w.modelo.historiaTiempos;
+    w.modelo.vol(2) = 0;
+    const QString mensaje = calcularHasta(w, "1200");
+    EXPECT_EQ(mensaje, "La zona 2 tiene volumen nulo.\nAsigne un volumen mayor que 0 en la "
+                       "configuración del reactor antes de calcular.");
+    EXPECT_EQ(w.modelo.historiaTiempos, tiempos);
+    EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+}
+
+TEST(ventanaPrincipal, acercaDeDesdeElMenu) {
+    programaASM1 w;
+    QString titulo;
+    QSize tamano;
+    cuandoHayaModal([&](QWidget* d) {
+        titulo = d->windowTitle();
+        tamano = d->size();
+        d->close();
+    });
+    w.ui->actionAcerca_de_Korim_Simulations_2->trigger();
+    EXPECT_EQ(titulo, "Acerca de Korim Simulations");
+    EXPECT_EQ(tamano, QSize(1082, 680));
+}
+
+TEST(ventanaPrincipal, verResultadosYCerrarLaVentanaPrincipal) {
+    programaASM1 w;
+    w.show();
+    calcularHasta(w, "600");
+    QTest::mouseClick(w.ui->pushButton_verRes, Qt::LeftButton);
+    EXPECT_TRUE(w.resultadosVentana->isVisible());
+    // Los botones que editan el modelo cierran antes las ventanas de resultados.
+    cuandoHayaModal([](QWidget* d) { d->close(); });
+    QTest::mouseClick(w.ui->pushButton_parametrosASM, Qt::LeftButton);
+    EXPECT_FALSE(w.resultadosVentana->isVisible());
+    QTest::mouseClick(w.ui->pushButton_verRes, Qt::LeftButton);
+    EXPECT_TRUE(w.resultadosVentana->isVisible());
+    w.close();
+    EXPECT_FALSE(w.resultadosVentana->isVisible());
+}
+
+} // namespace
