@@ -1,44 +1,978 @@
 #include "configuracionReac.h"
+#include "ui_configuracionReac.h"
+
+#include "ayudaWindow.h"
 #include "enlace.h"
 #include "zona.h"
 
-configuracionReac::configuracionReac(QWidget* parent) : QMainWindow(parent) {}
+#include <QBrush>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTransform>
+#include <cmath>
 
-configuracionReac::~configuracionReac() = default;
+namespace {
+const char* const estiloNormal = "font-weight: normal; color: black";
+const double segundosDia = 24 * 3600;
+
+// Rol de los datos de un elemento de QComboBox que guarda sus banderas.
+const int rolBanderas = Qt::UserRole - 1;
+
+QString numeroCaja(double valor) {
+    return QString::number(valor, 'g', 7);
+}
+
+QString textoZona(int unidad, double volumen, double aireacion, int tipoAireacion) {
+    QString texto = QString("Zona %1\n").arg(unidad) + QString::number(volumen, 'g', 3) + " m3\n";
+    if (tipoAireacion == 0)
+        texto += "So " + QString::number(aireacion, 'g', 3) + " g/m3";
+    else if (tipoAireacion == 1)
+        texto += "kla " + QString::number(aireacion, 'g', 3) + " 1/h";
+    else
+        return QString();
+    return texto;
+}
+} // namespace
+
+configuracionReac::configuracionReac(QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::configuracionReac) {
+    ui->setupUi(this);
+    setWindowTitle("Configuración EDAR");
+
+    ui->comboBox->setCurrentIndex(2);
+
+    escena = new QGraphicsScene(this);
+    escena->setBackgroundBrush(QBrush(QPixmap(":/new/imagenes/resources/logoKorimSredTrans4.png")));
+    ui->graphicsView->setScene(escena);
+
+    connect(ui->RecPrinccheckBox, SIGNAL(clicked(bool)), this, SLOT(recPrinc_activacion(bool)));
+    connect(ui->retFangoscheckBox, SIGNAL(clicked(bool)), this, SLOT(retFangos_activacion(bool)));
+    ui->retFangoscheckBox->setChecked(true);
+    connect(ui->comboBox, SIGNAL(currentIndexChanged(QString)), this, SLOT(zoomChanged(QString)));
+    ui->graphicsView->setDragMode(QGraphicsView::ScrollHandDrag);
+
+    // Conexiones de los elementos fijos del formulario: se hacen una sola vez.
+    connect(ui->lineaTable->verticalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(lineasSectionClicked(int)));
+    connect(ui->zonaTable->verticalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(zonaslotSectionClicked(int)));
+    connect(ui->enlacesTable->verticalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(enlacesSectionClicked(int)));
+    connect(ui->rhoFangos_newBox, SIGNAL(textChanged(QString)), this,
+            SLOT(rhoFangos_lineedit_textChanged(QString)));
+    connect(ui->tsdq_newBox, SIGNAL(textChanged(QString)), this,
+            SLOT(tsdq_lineedit_textChanged(QString)));
+    connect(ui->fraccEsp_newBox, SIGNAL(textChanged(QString)), this,
+            SLOT(fraccEsp_lineedit_textChanged(QString)));
+    connect(ui->rendEsp_newBox, SIGNAL(textChanged(QString)), this,
+            SLOT(rendEsp_lineedit_textChanged(QString)));
+    connect(ui->fraccDesh_newBox, SIGNAL(textChanged(QString)), this,
+            SLOT(fraccDesh_lineedit_textChanged(QString)));
+    connect(ui->rendDesh_newBox, SIGNAL(textChanged(QString)), this,
+            SLOT(rendDesh_lineedit_textChanged(QString)));
+    for (QLineEdit* caja : {ui->rhoFangos_newBox, ui->tsdq_newBox, ui->fraccEsp_newBox,
+                            ui->rendEsp_newBox, ui->fraccDesh_newBox, ui->rendDesh_newBox})
+        caja->setValidator(validadorNumerico(caja, 0, 1e10, 7));
+
+    epsilon = 1e-7;
+    tamZona = 70;
+    pasoX = 255;
+    pasoY = 245;
+    largoFlechaSalida = 20;
+    separacionFangos = 35;
+    tamEspecial = 45;
+    largoFlechaEntrada = 50;
+    nUnidadesFangos = 3;
+    nEnlacesFijos = 3;
+    aceptado = false;
+    errorFracciones = false;
+    errorRendig = false;
+    enlLargosLinea = vectorEntero::Zero(1);
+    zonaSeleccionada = 1;
+    filasRecPrinc << "";
+}
+
+configuracionReac::~configuracionReac() {
+    borrarElementosNoEntregados();
+    delete ui;
+}
+
+bool configuracionReac::modeloCargado() const {
+    return p.nLineas && p.nzonasLinea && p.fclinea && p.nUnidades && p.vol && p.csg && p.tipoCsg &&
+           p.tablaEnlaces && p.fraccionSalida && p.qrec && p.qpurg && p.rendig && p.caudales &&
+           p.terminoCaudales && p.matrizCaudales && p.qtrat && p.caudalEfluente &&
+           p.fraccCaudalFangos && p.rhoFangos && p.tsdq && p.rendFangos && p.recPrinc &&
+           p.retFangos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Carga
 
 void configuracionReac::cargarConfiguracion(
-    int* nLineas, matriz* nzonasLinea, matriz* fclinea, int* nUnidades, matriz*, vectorEntero*,
-    matriz* vol, matriz*, vectorEntero*, int*, matriz* tablaEnlaces, matriz*, int*, matriz*,
-    double* qrec, double* qpurg, double*, int, matriz* caudales, matriz* terminoCaudales,
-    matriz* matrizCaudales, double* qtrat, double* caudalEfluente, matriz* fraccCaudalFangos,
-    matriz*, double*, double*, matriz*, matriz*, bool* recPrinc, bool* retFangos) {
-    pNLineas = nLineas;
-    pNzonasLinea = nzonasLinea;
-    pFclinea = fclinea;
-    pNUnidades = nUnidades;
-    pVol = vol;
-    pTablaEnlaces = tablaEnlaces;
-    pQrec = qrec;
-    pQpurg = qpurg;
-    pCaudales = caudales;
-    pTerminoCaudales = terminoCaudales;
-    pMatrizCaudales = matrizCaudales;
-    pQtrat = qtrat;
-    pCaudalEfluente = caudalEfluente;
-    pFraccCaudalFangos = fraccCaudalFangos;
-    pRecPrinc = recPrinc;
-    pRetFangos = retFangos;
+    int* nLineas, matriz* nzonasLinea, matriz* fclinea, int* nUnidades, matriz* primeraZonaLinea,
+    vectorEntero* tipoUnidad, matriz* vol, matriz* csg, vectorEntero* tipoCsg, int* nEnlaces,
+    matriz* tablaEnlaces, matriz* fraccionSalida, int* nEnlacesDecantador,
+    matriz* enlacesDecantador, double* qrec, double* qpurg, double* rendig,
+    int nTiemposGuardadosModelo, matriz* caudales, matriz* terminoCaudales, matriz* matrizCaudales,
+    double* qtrat, double* caudalEfluente, matriz* fraccCaudalFangos, matriz* factorParticulados,
+    double* rhoFangos, double* tsdq, matriz* rendFangos, matriz* sequedadInicial, bool* recPrinc,
+    bool* retFangos) {
+    p = punterosModelo{nLineas,
+                       nzonasLinea,
+                       fclinea,
+                       nUnidades,
+                       primeraZonaLinea,
+                       tipoUnidad,
+                       vol,
+                       csg,
+                       tipoCsg,
+                       nEnlaces,
+                       tablaEnlaces,
+                       fraccionSalida,
+                       nEnlacesDecantador,
+                       enlacesDecantador,
+                       qrec,
+                       qpurg,
+                       rendig,
+                       caudales,
+                       terminoCaudales,
+                       matrizCaudales,
+                       qtrat,
+                       caudalEfluente,
+                       fraccCaudalFangos,
+                       factorParticulados,
+                       rhoFangos,
+                       tsdq,
+                       rendFangos,
+                       sequedadInicial,
+                       recPrinc,
+                       retFangos};
+    nTiemposGuardados = nTiemposGuardadosModelo;
+
+    // Copia de todo lo que la ventana puede tocar (las matrices, enteras).
+    auto copiar = [](auto* puntero, auto& destino) {
+        if (puntero)
+            destino = *puntero;
+    };
+    copiar(nLineas, copia.nLineas);
+    copiar(nzonasLinea, copia.nzonasLinea);
+    copiar(fclinea, copia.fclinea);
+    copiar(nUnidades, copia.nUnidades);
+    copiar(primeraZonaLinea, copia.primeraZonaLinea);
+    copiar(tipoUnidad, copia.tipoUnidad);
+    copiar(vol, copia.vol);
+    copiar(csg, copia.csg);
+    copiar(tipoCsg, copia.tipoCsg);
+    copiar(nEnlaces, copia.nEnlaces);
+    copiar(tablaEnlaces, copia.tablaEnlaces);
+    copiar(fraccionSalida, copia.fraccionSalida);
+    copiar(nEnlacesDecantador, copia.nEnlacesDecantador);
+    copiar(enlacesDecantador, copia.enlacesDecantador);
+    copiar(qrec, copia.qrec);
+    copiar(qpurg, copia.qpurg);
+    copiar(rendig, copia.rendig);
+    copiar(caudales, copia.caudales);
+    copiar(terminoCaudales, copia.terminoCaudales);
+    copiar(matrizCaudales, copia.matrizCaudales);
+    copiar(qtrat, copia.qtrat);
+    copiar(caudalEfluente, copia.caudalEfluente);
+    copiar(fraccCaudalFangos, copia.fraccCaudalFangos);
+    copiar(factorParticulados, copia.factorParticulados);
+    copiar(rhoFangos, copia.rhoFangos);
+    copiar(tsdq, copia.tsdq);
+    copiar(rendFangos, copia.rendFangos);
+    copiar(sequedadInicial, copia.sequedadInicial);
+    copiar(recPrinc, copia.recPrinc);
+    copiar(retFangos, copia.retFangos);
+
+    if (!modeloCargado())
+        return;
+
     balanceCaudalesConfiguracion();
+
+    prepararCabeceras(ui->lineaTable, {"Fracción caudal a línea", "Número de zonas línea"}, {135});
+    limpiarTablaLineas();
+    llenarTablaLineas();
+
+    prepararCabeceras(ui->zonaTable, {"Volumen (m3)", "Valor", "Fijar So/kla", "Línea"},
+                      {85, 76, 76, 38});
+    limpiarTablaZonas();
+    llenarTablaZonas();
+
+    prepararCabeceras(ui->enlacesTable, {"Z. Origen", "Z. Destino", "Fracción caudal"},
+                      {82, 82, 80});
+    limpiarTablaEnlaces();
+    llenarTablaEnlaces();
+
+    ui->RecPrinccheckBox->setChecked(*p.recPrinc);
+    ui->recPrincTable->setEnabled(*p.recPrinc);
+    ui->retFangoscheckBox->setChecked(*p.retFangos);
+
+    // Tabla de la recirculación externa: una fila con tres cajas nuevas en cada carga.
+    QTableWidget* tablaRec = ui->recPrincTable;
+    tablaRec->setRowCount(0);
+    tablaRec->setColumnCount(3);
+    tablaRec->setRowCount(1);
+    tablaRec->setSelectionMode(QAbstractItemView::NoSelection);
+    tablaRec->setHorizontalHeaderLabels(
+        {"Caudal a\ncabecera (m3/día)", "Caudal\npurgado (m3/día)", "Rendimiento\nDecantador"});
+    tablaRec->setVerticalHeaderLabels(filasRecPrinc);
+    tablaRec->setColumnWidth(0, 108);
+    tablaRec->setColumnWidth(1, 108);
+    tablaRec->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tablaRec->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tablaRec->horizontalHeader()->setStretchLastSection(true);
+    tablaRec->verticalHeader()->setStretchLastSection(true);
+    cajasRecPrinc.clear();
+    QLineEdit* cajaQrec = crearCaja("qrecedit", *p.qrec * segundosDia, nullptr);
+    cajaQrec->setValidator(validadorNumerico(cajaQrec, 0, 1e10, 7));
+    QLineEdit* cajaQpurg = crearCaja("qpurgedit", *p.qpurg * segundosDia, nullptr);
+    cajaQpurg->setValidator(validadorNumerico(cajaQpurg, 0, 1e10, 7));
+    QLineEdit* cajaRendig = crearCaja("rendigedit", *p.rendig, nullptr);
+    cajaRendig->setValidator(validadorNumerico(cajaRendig, 0, 1e10, 7));
+    connect(cajaQrec, SIGNAL(textChanged(QString)), this, SLOT(qrec_lineedit_textChanged(QString)));
+    connect(cajaQpurg, SIGNAL(textChanged(QString)), this,
+            SLOT(qpurg_lineedit_textChanged(QString)));
+    connect(cajaRendig, SIGNAL(textChanged(QString)), this,
+            SLOT(rendig_lineedit_textChanged(QString)));
+    tablaRec->setCellWidget(0, 0, cajaQrec);
+    tablaRec->setCellWidget(0, 1, cajaQpurg);
+    tablaRec->setCellWidget(0, 2, cajaRendig);
+    cajasRecPrinc << cajaQrec << cajaQpurg << cajaRendig;
+
+    // Línea de fangos. Mostrar los valores no debe escribir en el modelo: las señales de las
+    // cajas quedan bloqueadas mientras se llenan.
+    const int n = *p.nUnidades;
+    auto valorFangos = [](const matriz* m, int fila) {
+        return (m && fila >= 0 && fila < m->rows()) ? (*m)(fila, 0) : 0.0;
+    };
+    const bool fangosActivos = *p.recPrinc && *p.retFangos;
+    const QList<QPair<QLineEdit*, double>> cajasFangos = {
+        {ui->rhoFangos_newBox, *p.rhoFangos},
+        {ui->tsdq_newBox, *p.tsdq},
+        {ui->fraccEsp_newBox, valorFangos(p.fraccCaudalFangos, n - 3)},
+        {ui->rendEsp_newBox, valorFangos(p.rendFangos, n - 3)},
+        {ui->fraccDesh_newBox, valorFangos(p.fraccCaudalFangos, n - 1)},
+        {ui->rendDesh_newBox, valorFangos(p.rendFangos, n - 1)}};
+    for (const auto& caja : cajasFangos) {
+        const QSignalBlocker bloqueo(caja.first);
+        caja.first->setEnabled(fangosActivos);
+        caja.first->setText(numeroCaja(caja.second));
+        caja.first->setStyleSheet(estiloNormal);
+    }
+
+    ui->RecPrinccheckBox->setEnabled(nTiemposGuardados == 0);
+    ui->retFangoscheckBox->setEnabled(nTiemposGuardados == 0 && *p.recPrinc);
+
+    aceptado = false;
+    errorFracciones = false;
+    errorRendig = false;
+
     actualizarEtiquetasEsquema();
 }
 
-void configuracionReac::balanceCaudalesConfiguracion() {
-    resolverBalanceCaudales(*pTablaEnlaces, static_cast<int>(pVol->rows()), 3, *pQtrat, *pQrec,
-                            *pQpurg, *pFraccCaudalFangos, *pRecPrinc, *pRetFangos, *pMatrizCaudales,
-                            *pTerminoCaudales, *pCaudales, *pCaudalEfluente);
+void configuracionReac::prepararCabeceras(QTableWidget* tabla, const QStringList& cabeceras,
+                                          const QList<int>& anchos) {
+    tabla->setColumnCount(cabeceras.size());
+    tabla->setHorizontalHeaderLabels(cabeceras);
+    tabla->horizontalHeader()->setSectionsClickable(false);
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabla->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < anchos.size(); ++i)
+        tabla->setColumnWidth(i, anchos[i]);
+    tabla->setSelectionBehavior(QAbstractItemView::SelectItems);
 }
 
-void configuracionReac::actualizarEtiquetasEsquema() {}
+QDoubleValidator* configuracionReac::validadorNumerico(QObject* padre, double minimo, double maximo,
+                                                       int decimales) const {
+    QDoubleValidator* validador = new QDoubleValidator(minimo, maximo, decimales, padre);
+    // Las cajas se llenan y se leen en la notación C (punto decimal, sin separador de miles),
+    // sea cual sea la configuración regional por defecto.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    validador->setLocale(c);
+    return validador;
+}
 
-void configuracionReac::entregarElementosEsquema(QList<zona*>*, QList<enlace*>*, QList<zona*>*,
-                                                 QList<enlace*>*, QRectF*, QPointF*, int*, int*) {}
+QDoubleValidator* configuracionReac::validadorLibre(QObject* padre) const {
+    QDoubleValidator* validador = new QDoubleValidator(padre);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    validador->setLocale(c);
+    return validador;
+}
+
+QLineEdit* configuracionReac::crearCaja(const QString& nombre, double valor,
+                                        QDoubleValidator* validador) {
+    QLineEdit* caja = new QLineEdit;
+    caja->setObjectName(nombre);
+    caja->setFrame(false);
+    caja->setStyleSheet(estiloNormal);
+    if (validador) {
+        validador->setParent(caja);
+        caja->setValidator(validador);
+    }
+    caja->setText(numeroCaja(valor));
+    return caja;
+}
+
+void configuracionReac::limpiarTablaLineas() {
+    cajasFclinea.clear();
+    cajasNzonasLinea.clear();
+    filasLineas.clear();
+    textosLineaZona.clear();
+    ui->lineaTable->setRowCount(0);
+}
+
+void configuracionReac::limpiarTablaZonas() {
+    cajasVol.clear();
+    cajasCsg.clear();
+    combosTipoCsg.clear();
+    cajasVlinea.clear();
+    filasZonas.clear();
+    textosOrigen.clear();
+    textosDestino.clear();
+    ui->zonaTable->setRowCount(0);
+}
+
+void configuracionReac::limpiarTablaEnlaces() {
+    combosOrigen.clear();
+    combosDestino.clear();
+    cajasFc.clear();
+    filasEnlaces.clear();
+    ui->enlacesTable->setRowCount(0);
+}
+
+void configuracionReac::llenarTablaLineas() {
+    const int indiceCombo = qMax(0, ui->addZonacomboBox->currentIndex());
+    ui->addZonacomboBox->clear();
+    QTableWidget* tabla = ui->lineaTable;
+    for (int k = 1; k <= p.fclinea->rows(); ++k) {
+        const int fila = tabla->rowCount();
+        tabla->insertRow(fila);
+        const double fraccion = (*p.fclinea)(k - 1, 0);
+        QLineEdit* cajaFraccion =
+            crearCaja(QString("fclineaedit%1").arg(k), fraccion > epsilon ? fraccion : 0,
+                      validadorNumerico(nullptr, 0, 1, 7));
+        connect(cajaFraccion, SIGNAL(textChanged(QString)), this,
+                SLOT(fclinea_lineedit_textChanged(QString)));
+        const double zonas = k - 1 < p.nzonasLinea->rows() ? (*p.nzonasLinea)(k - 1, 0) : 0;
+        QLineEdit* cajaZonas = crearCaja(QString("nzonasLineaedit%1").arg(k), zonas, nullptr);
+        cajaZonas->setReadOnly(true);
+        connect(cajaZonas, SIGNAL(textChanged(QString)), this,
+                SLOT(nzonasLinea_lineedit_vChanged(QString)));
+        tabla->setCellWidget(fila, 0, cajaFraccion);
+        tabla->setCellWidget(fila, 1, cajaZonas);
+        cajasFclinea << cajaFraccion;
+        cajasNzonasLinea << cajaZonas;
+        filasLineas << QString("Línea %1").arg(k);
+        tabla->setVerticalHeaderLabels(filasLineas);
+        textosLineaZona << QString("en Línea %1").arg(k);
+        ui->addZonacomboBox->addItem(textosLineaZona.last());
+    }
+    ui->addZonacomboBox->setCurrentIndex(qMin(indiceCombo, ui->addZonacomboBox->count() - 1));
+    tabla->selectRow(tabla->rowCount() - 1);
+    ui->addLineaButton->setEnabled(nTiemposGuardados == 0);
+    ui->remLineaButton->setEnabled(nTiemposGuardados == 0);
+}
+
+void configuracionReac::llenarTablaZonas() {
+    QTableWidget* tabla = ui->zonaTable;
+    textosDestino << "Mezcl.";
+    const int nZonas = *p.nUnidades - 5;
+    for (int k = 1; k <= nZonas; ++k) {
+        const int fila = tabla->rowCount();
+        tabla->insertRow(fila);
+        auto valor = [k](const matriz* m) { return (m && k < m->rows()) ? (*m)(k, 0) : 0.0; };
+        QLineEdit* cajaVol = crearCaja(QString("voledit%1").arg(k), valor(p.vol),
+                                       validadorNumerico(nullptr, 0, 1e10, 7));
+        connect(cajaVol, SIGNAL(textChanged(QString)), this,
+                SLOT(vol_lineedit_textChanged(QString)));
+        QLineEdit* cajaCsg =
+            crearCaja(QString("csgedit%1").arg(k), valor(p.csg), validadorLibre(nullptr));
+        connect(cajaCsg, SIGNAL(textChanged(QString)), this,
+                SLOT(csg_lineedit_textChanged(QString)));
+        QComboBox* comboTipo = new QComboBox;
+        comboTipo->setObjectName(QString("tipoCsgBox%1").arg(k));
+        comboTipo->addItem("So(g/m3)");
+        comboTipo->addItem("kla(1/h)");
+        comboTipo->setCurrentIndex(k < p.tipoCsg->rows() ? (*p.tipoCsg)(k) : 0);
+        connect(comboTipo, SIGNAL(currentIndexChanged(int)), this,
+                SLOT(tipoCsg_comboBox_itemChanged(int)));
+        QLineEdit* cajaLinea =
+            crearCaja(QString("vlineaedit%1").arg(k), lineaDeZona(k) + 1, validadorLibre(nullptr));
+        cajaLinea->setReadOnly(true);
+        tabla->setCellWidget(fila, 0, cajaVol);
+        tabla->setCellWidget(fila, 1, cajaCsg);
+        tabla->setCellWidget(fila, 2, comboTipo);
+        tabla->setCellWidget(fila, 3, cajaLinea);
+        cajasVol << cajaVol;
+        cajasCsg << cajaCsg;
+        combosTipoCsg << comboTipo;
+        cajasVlinea << cajaLinea;
+        const QString nombre = QString("Zona %1").arg(k);
+        filasZonas << nombre;
+        tabla->setVerticalHeaderLabels(filasZonas);
+        textosOrigen << nombre;
+        textosDestino << nombre;
+    }
+    textosOrigen << "Decant.";
+    textosDestino << "Decant.";
+    zonaslotSectionClicked(zonaSeleccionada);
+    ui->addZonaButton->setEnabled(nTiemposGuardados == 0);
+    ui->remZonaButton->setEnabled(nTiemposGuardados == 0);
+    ui->addZonacomboBox->setEnabled(nTiemposGuardados == 0);
+}
+
+void configuracionReac::llenarTablaEnlaces() {
+    QTableWidget* tabla = ui->enlacesTable;
+    const bool estructuraEditable = nTiemposGuardados == 0;
+    const int nMostrados = static_cast<int>(p.tablaEnlaces->rows()) - *p.nLineas - 4;
+    for (int k = 1; k <= nMostrados; ++k) {
+        const int r = *p.nLineas + k;
+        const int fila = tabla->rowCount();
+        tabla->insertRow(fila);
+        const int origen = static_cast<int>((*p.tablaEnlaces)(r, 0));
+        const int destino = static_cast<int>((*p.tablaEnlaces)(r, 1));
+        QComboBox* comboOrigen = new QComboBox;
+        comboOrigen->setObjectName(QString("orgEnlaceBox%1").arg(k));
+        comboOrigen->addItems(textosOrigen);
+        comboOrigen->setCurrentIndex(origen - 2);
+        QComboBox* comboDestino = new QComboBox;
+        comboDestino->setObjectName(QString("destEnlaceBox%1").arg(k));
+        comboDestino->addItems(textosDestino);
+        comboDestino->setCurrentIndex(destino - 1);
+        // Un enlace no puede tener como destino su propio origen.
+        comboDestino->setItemData(comboOrigen->currentIndex() + 1, 0, rolBanderas);
+        connect(comboOrigen, SIGNAL(currentIndexChanged(int)), this,
+                SLOT(orgEnlaces_comboBox_itemChanged(int)));
+        connect(comboDestino, SIGNAL(currentIndexChanged(int)), this,
+                SLOT(destEnlaces_comboBox_itemChanged(int)));
+        comboOrigen->setEnabled(estructuraEditable);
+        comboDestino->setEnabled(estructuraEditable);
+        ui->addEnlaceButton->setEnabled(estructuraEditable);
+        ui->remEnlaceButton->setEnabled(estructuraEditable);
+        QLineEdit* cajaFraccion = crearCaja(QString("fcedit%1").arg(k), (*p.tablaEnlaces)(r, 2),
+                                            validadorNumerico(nullptr, 0, 1, 7));
+        connect(cajaFraccion, SIGNAL(textChanged(QString)), this,
+                SLOT(fc_lineedit_textChanged(QString)));
+        tabla->setCellWidget(fila, 0, comboOrigen);
+        tabla->setCellWidget(fila, 1, comboDestino);
+        tabla->setCellWidget(fila, 2, cajaFraccion);
+        combosOrigen << comboOrigen;
+        combosDestino << comboDestino;
+        cajasFc << cajaFraccion;
+        filasEnlaces << QString("Enlace %1").arg(k);
+        tabla->setVerticalHeaderLabels(filasEnlaces);
+    }
+    tabla->selectRow(tabla->rowCount() - 1);
+    ui->addEnlaceButton->setEnabled(estructuraEditable);
+    ui->remEnlaceButton->setEnabled(estructuraEditable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cierre
+
+void configuracionReac::on_actualizarButton_clicked() {
+    if (errorFracciones) {
+        ui->statusBar->showMessage("Error en distribución de cuadales introducidos. Revise "
+                                   "fracciones de caudal en color rojo para ajustarlos.",
+                                   5000);
+        return;
+    }
+    if (errorRendig) {
+        ui->statusBar->showMessage("rendig introducido mayor que 1.", 5000);
+        return;
+    }
+    aceptado = true;
+    emit cRactualizado();
+    close();
+}
+
+void configuracionReac::on_cancelarButton_clicked() {
+    aceptado = false;
+    close();
+}
+
+void configuracionReac::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Sólo se deshace lo editado en una ventana abierta. La ventana se carga al arrancar sin
+    // mostrarse, y después una ejecución puede mover la entrada de historia a la que apunta
+    // uno de los punteros: cerrarla oculta no debe escribir nada.
+    if (!isVisible() || !modeloCargado())
+        return;
+    if (aceptado) {
+        const int nLineas = *p.nLineas;
+        if (p.primeraZonaLinea) {
+            *p.primeraZonaLinea = matriz::Zero(nLineas, 1);
+            for (int i = 0; i < nLineas; ++i)
+                (*p.primeraZonaLinea)(i, 0) =
+                    i == 0 ? 2 : (*p.primeraZonaLinea)(i - 1, 0) + (*p.nzonasLinea)(i - 1, 0);
+        }
+        if (p.tipoUnidad) {
+            const int n = *p.nUnidades;
+            *p.tipoUnidad = vectorEntero::Ones(n);
+            if (n >= 4) {
+                (*p.tipoUnidad)(0) = 2;
+                (*p.tipoUnidad)(n - 4) = 3;
+                (*p.tipoUnidad)(n - 3) = 4;
+                (*p.tipoUnidad)(n - 2) = 4;
+                (*p.tipoUnidad)(n - 1) = 4;
+            }
+        }
+        balanceCaudalesConfiguracion();
+    } else {
+        restaurarCopia();
+        listaZonas.clear();
+        listaEnlaces.clear();
+        actualizarEtiquetasEsquema();
+        emit cRcancelado();
+    }
+}
+
+void configuracionReac::restaurarCopia() {
+    auto restaurar = [](auto* puntero, const auto& valor) {
+        if (puntero)
+            *puntero = valor;
+    };
+    restaurar(p.nLineas, copia.nLineas);
+    restaurar(p.nzonasLinea, copia.nzonasLinea);
+    restaurar(p.fclinea, copia.fclinea);
+    restaurar(p.nUnidades, copia.nUnidades);
+    restaurar(p.primeraZonaLinea, copia.primeraZonaLinea);
+    restaurar(p.tipoUnidad, copia.tipoUnidad);
+    restaurar(p.vol, copia.vol);
+    restaurar(p.csg, copia.csg);
+    restaurar(p.tipoCsg, copia.tipoCsg);
+    restaurar(p.nEnlaces, copia.nEnlaces);
+    restaurar(p.tablaEnlaces, copia.tablaEnlaces);
+    restaurar(p.fraccionSalida, copia.fraccionSalida);
+    restaurar(p.nEnlacesDecantador, copia.nEnlacesDecantador);
+    restaurar(p.enlacesDecantador, copia.enlacesDecantador);
+    restaurar(p.qrec, copia.qrec);
+    restaurar(p.qpurg, copia.qpurg);
+    restaurar(p.rendig, copia.rendig);
+    restaurar(p.caudales, copia.caudales);
+    restaurar(p.terminoCaudales, copia.terminoCaudales);
+    restaurar(p.matrizCaudales, copia.matrizCaudales);
+    restaurar(p.qtrat, copia.qtrat);
+    restaurar(p.caudalEfluente, copia.caudalEfluente);
+    restaurar(p.fraccCaudalFangos, copia.fraccCaudalFangos);
+    restaurar(p.factorParticulados, copia.factorParticulados);
+    restaurar(p.rhoFangos, copia.rhoFangos);
+    restaurar(p.tsdq, copia.tsdq);
+    restaurar(p.rendFangos, copia.rendFangos);
+    restaurar(p.sequedadInicial, copia.sequedadInicial);
+    restaurar(p.recPrinc, copia.recPrinc);
+    restaurar(p.retFangos, copia.retFangos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom, cabeceras y ayuda
+
+void configuracionReac::zoomChanged(QString scale) {
+    const int posicion = scale.indexOf("%");
+    const double factor = (posicion >= 0 ? scale.left(posicion) : scale).toDouble() / 100;
+    const QTransform anterior = ui->graphicsView->transform();
+    ui->graphicsView->resetTransform();
+    ui->graphicsView->translate(anterior.dx(), anterior.dy());
+    ui->graphicsView->scale(factor, factor);
+    escena->update();
+}
+
+void configuracionReac::zonaslotSectionClicked(int row) {
+    const int filas = ui->zonaTable->rowCount();
+    if (row >= 0 && row < filas) {
+        ui->zonaTable->selectRow(row);
+        zonaSeleccionada = row;
+    } else if (filas > 0) {
+        ui->zonaTable->selectRow(filas - 1);
+        zonaSeleccionada = filas - 1;
+    }
+}
+
+void configuracionReac::enlacesSectionClicked(int row) {
+    ui->enlacesTable->selectRow(row);
+}
+
+void configuracionReac::lineasSectionClicked(int row) {
+    ui->lineaTable->selectRow(row);
+}
+
+void configuracionReac::on_ayudaButton_clicked() {
+    ayudaWindow ayuda;
+    ayuda.setModal(true);
+    ayuda.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Carriles de los enlaces largos
+
+void configuracionReac::reiniciarEnlLargosLinea() {
+    const int nLineas = p.nzonasLinea ? static_cast<int>(p.nzonasLinea->rows()) : 0;
+    enlLargosLinea = vectorEntero::Zero(qMax(1, 2 * nLineas));
+    nDesplazamientos = 0;
+}
+
+void configuracionReac::enLargoIntermedio(int linea) {
+    if (linea < 0 || linea >= enlLargosLinea.size())
+        return;
+    enlLargosLinea(linea) += 1;
+    ajustarEscena();
+    const int ultimo = 2 * static_cast<int>(p.nzonasLinea->rows()) - 1;
+    const int b = linea % 2;
+    if (0 < linea && linea < ultimo) {
+        const int s = enlLargosLinea(linea + b) + enlLargosLinea(linea + b - 1);
+        if (s > 3)
+            desplazarLineas(b + linea / 2);
+    } else if (linea == ultimo && *p.recPrinc) {
+        desplazarLineas(b + linea / 2);
+        nDesplazamientos -= 1;
+    }
+}
+
+void configuracionReac::desplazarLineas(int linea) {
+    int primera = 1;
+    for (int i = 0; i < linea && i < p.nzonasLinea->rows(); ++i)
+        primera += static_cast<int>((*p.nzonasLinea)(i, 0));
+    nDesplazamientos += 1;
+    const int decantador = *p.nUnidades - 4;
+    for (int i = primera; i < listaZonas.size(); ++i) {
+        if (i == decantador)
+            continue;
+        for (zona* z : {listaZonas[i], listaZonasEsquema[i]}) {
+            z->moveBy(0, separacionFangos);
+            z->setTipo(z->getTipo());
+        }
+    }
+}
+
+int configuracionReac::lineaDeZona(int numeroZona) const {
+    int suma = 0;
+    for (int i = 0; i < p.nzonasLinea->rows(); ++i) {
+        suma += static_cast<int>((*p.nzonasLinea)(i, 0));
+        if (suma > numeroZona - 1)
+            return i;
+    }
+    return 0;
+}
+
+void configuracionReac::calcularMaxZonasLinea() {
+    maxZonasLinea = 0;
+    if (p.nzonasLinea && p.nzonasLinea->rows() > 0)
+        maxZonasLinea = static_cast<int>(p.nzonasLinea->maxCoeff());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caudales y esquema
+
+void configuracionReac::balanceCaudalesConfiguracion() {
+    if (!modeloCargado())
+        return;
+    const int n = static_cast<int>(p.vol->rows());
+    *p.caudales = matriz::Zero(n, 1);
+    resolverBalanceCaudales(*p.tablaEnlaces, n, nUnidadesFangos, *p.qtrat, *p.qrec, *p.qpurg,
+                            *p.fraccCaudalFangos, *p.recPrinc, *p.retFangos, *p.matrizCaudales,
+                            *p.terminoCaudales, *p.caudales, *p.caudalEfluente);
+}
+
+void configuracionReac::borrarElementosNoEntregados() {
+    if (elementosEntregados)
+        return;
+    // Los primeros de cada pareja siguen en la escena de la ventana, que los borra; los segundos
+    // no están en ninguna escena y sólo esta ventana los conoce.
+    for (zona* z : qAsConst(listaZonasEsquema))
+        if (!z->scene())
+            delete z;
+    for (enlace* e : qAsConst(listaEnlacesEsquema))
+        if (!e->scene())
+            delete e;
+    for (zona* z : qAsConst(listaZonas))
+        if (!z->scene())
+            delete z;
+    for (enlace* e : qAsConst(listaEnlaces))
+        if (!e->scene())
+            delete e;
+    listaZonas.clear();
+    listaEnlaces.clear();
+    listaZonasEsquema.clear();
+    listaEnlacesEsquema.clear();
+    elementosEntregados = true;
+}
+
+void configuracionReac::actualizarEtiquetasEsquema() {
+    if (!modeloCargado())
+        return;
+    borrarElementosNoEntregados();
+    escena->clear();
+    etiqueta = nullptr;
+    listaZonas.clear();
+    listaEnlaces.clear();
+    listaZonasEsquema.clear();
+    listaEnlacesEsquema.clear();
+    elementosEntregados = false;
+
+    calcularMaxZonasLinea();
+    reiniciarEnlLargosLinea();
+
+    const int n = static_cast<int>(p.vol->rows());
+    for (int u = 0; u <= n - 2; ++u)
+        if (u < n - 3 || *p.retFangos)
+            construirZonas(u);
+    const int R = static_cast<int>(p.tablaEnlaces->rows());
+    for (int a = 0; a <= R - 3; ++a)
+        construirEnlaces(a);
+    ajustarEscena();
+
+    if (listaZonas.isEmpty())
+        return;
+    const QPointF mezclador = *listaZonas[0]->getPuntoIzq();
+    QGraphicsTextItem* influente =
+        escena->addText("Influente: " + QString::number(*p.qtrat * 24 * 3600, 'f', 3) + " m3/día");
+    influente->setPos(mezclador.x() - 3 * largoFlechaEntrada, mezclador.y() - largoFlechaSalida);
+
+    const int decantador = n - 4;
+    const double qRetorno = *p.recPrinc ? *p.qrec : 0;
+    const double qDecantador =
+        decantador >= 0 && decantador < p.caudales->rows() ? (*p.caudales)(decantador, 0) : 0;
+    etiqueta = escena->addText(
+        "Efluente: " + QString::number((qDecantador - qRetorno) * 24 * 3600, 'f', 3) + " m3/día");
+    if (decantador >= 0 && decantador < listaZonas.size()) {
+        const QPointF salida = *listaZonas[decantador]->getPuntoDer();
+        posEtiquetaEfluente =
+            QPointF(salida.x() + largoFlechaEntrada, salida.y() - largoFlechaSalida);
+    }
+    etiqueta->setPos(posEtiquetaEfluente);
+}
+
+int configuracionReac::tipoDibujo(int u) const {
+    const int n = static_cast<int>(p.vol->rows());
+    if (u == 0)
+        return 2;
+    if (u == n - 4)
+        return 3;
+    if (u == n - 3)
+        return 4;
+    if (u == n - 2)
+        return 5;
+    return 1;
+}
+
+QPointF configuracionReac::posicionRejilla(int u) const {
+    const int n = static_cast<int>(p.vol->rows());
+    const int L = static_cast<int>(p.nzonasLinea->rows());
+    const int M = maxZonasLinea;
+    const long long centro = static_cast<long long>(L - 1) * pasoY / 2;
+    const int alturaFangos = tamZona / 2 + 2 * separacionFangos;
+    if (u == 0)
+        return QPointF(0, centro);
+    if (u == n - 4)
+        return QPointF((M + 1) * pasoX, centro);
+    if (u == n - 3)
+        return QPointF((M + 1) * pasoX / 2,
+                       std::trunc(centro + alturaFangos + (L - 0.5) * pasoY * 0.5));
+    if (u == n - 2)
+        return QPointF((M + 1) * pasoX / 2, centro + alturaFangos + L * pasoY / 2);
+    const int l = lineaDeZona(u);
+    int anteriores = 0;
+    for (int i = 0; i < l; ++i)
+        anteriores += static_cast<int>((*p.nzonasLinea)(i, 0));
+    const int k = u - 1 - anteriores;
+    return QPointF((k + 1) * pasoX, l * pasoY);
+}
+
+void configuracionReac::construirZonas(int u) {
+    zona* principal = new zona(&tamZona, &tamEspecial, &largoFlechaSalida, &largoFlechaEntrada);
+    zona* esquema = new zona(&tamZona, &tamEspecial, &largoFlechaSalida, &largoFlechaEntrada);
+    listaZonas << principal;
+    listaZonasEsquema << esquema;
+    escena->addItem(principal);
+
+    const QPointF posicion = posicionRejilla(u);
+    const int tipo = tipoDibujo(u);
+    for (zona* z : {principal, esquema}) {
+        z->setIndice(u);
+        z->setPos(posicion);
+        z->setTipo(tipo);
+    }
+
+    if (tipo == 1) {
+        const double volumen = u < p.vol->rows() ? (*p.vol)(u, 0) : 0;
+        const double aireacion = u < p.csg->rows() ? (*p.csg)(u, 0) : 0;
+        const int modo = u < p.tipoCsg->rows() ? (*p.tipoCsg)(u) : -1;
+        principal->setTexto(textoZona(u, volumen, aireacion, modo));
+    } else if (tipo == 4) {
+        principal->setTexto("   Espesador");
+    } else if (tipo == 5) {
+        principal->setTexto(" Deshidratador");
+    }
+
+    const double fraccion = u < p.fraccionSalida->rows() ? (*p.fraccionSalida)(u, 0) : 0;
+    const double caudal = u < p.caudales->rows() ? (*p.caudales)(u, 0) : 0;
+    for (zona* z : {principal, esquema}) {
+        z->setFraccionSalida(fraccion);
+        z->setCaudal(caudal);
+    }
+}
+
+void configuracionReac::construirEnlaces(int a) {
+    const int R = static_cast<int>(p.tablaEnlaces->rows());
+    const int n = static_cast<int>(p.vol->rows());
+    const int S = n - 4;
+    auto nuevoEnlace = [this]() {
+        return new enlace(p.nzonasLinea, p.vol, p.tablaEnlaces, p.caudales, p.fraccCaudalFangos,
+                          &tamZona, &tamEspecial, &largoFlechaSalida, &pasoY, &separacionFangos,
+                          p.qrec, p.qpurg, &nUnidadesFangos);
+    };
+
+    if (a < R - 4) {
+        const int r = a + 1;
+        const int o = static_cast<int>((*p.tablaEnlaces)(r, 0) - 1);
+        const int d = static_cast<int>((*p.tablaEnlaces)(r, 1) - 1);
+        // Un enlace a una unidad sin elemento (fuera del esquema) no se puede dibujar.
+        if (o < 0 || d < 0 || o >= listaZonas.size() || d >= listaZonas.size())
+            return;
+        enlace* principal = nuevoEnlace();
+        enlace* esquema = nuevoEnlace();
+        listaEnlaces << principal;
+        escena->addItem(principal);
+        listaEnlacesEsquema << esquema;
+        // Cada enlace se sujeta a las unidades de su misma escena.
+        const QList<zona*>* zonas[2] = {&listaZonas, &listaZonasEsquema};
+        enlace* enlaces[2] = {principal, esquema};
+        for (int i = 0; i < 2; ++i) {
+            const zona* origen = (*zonas[i])[o];
+            const zona* destino = (*zonas[i])[d];
+            enlaces[i]->setIndice(a);
+            enlaces[i]->setOrigen(origen->getPuntoDer(), o);
+            enlaces[i]->setDestino(destino->getPuntoIzq(), d);
+            enlaces[i]->setOrigenInferior(origen->getPuntoInf());
+            enlaces[i]->setDestinoInferior(destino->getPuntoInf());
+            enlaces[i]->setRecirculacion(false, false);
+        }
+
+        // Carril de los enlaces largos.
+        const int lo = lineaDeZona(o);
+        int finLinea = 0;
+        for (int i = 0; i <= lo && i < p.nzonasLinea->rows(); ++i)
+            finLinea += static_cast<int>((*p.nzonasLinea)(i, 0));
+        if (o == 0 || (o == finLinea && d == S) || (d == o + 1 && lineaDeZona(d) == lo) || o == S)
+            return;
+        const double yDestino = listaZonas[d]->getPuntoIzq()->y();
+        const double yOrigen = listaZonas[o]->getPuntoDer()->y();
+        const bool debajo = (d == 0 && yDestino < yOrigen) || (d != 0 && yDestino > yOrigen);
+        const int banda = debajo ? 2 * lo + 1 : 2 * lo;
+        enLargoIntermedio(banda);
+        if (banda < enlLargosLinea.size()) {
+            principal->setCarril(enlLargosLinea(banda) - 1);
+            esquema->setCarril(enlLargosLinea(banda) - 1);
+        }
+    } else if (a == R - 3 && *p.recPrinc) {
+        const int s = listaZonas.size() - (*p.retFangos ? 3 : 1);
+        if (s < 0 || s >= listaZonas.size())
+            return;
+        enlace* principal = nuevoEnlace();
+        enlace* esquema = nuevoEnlace();
+        listaEnlaces << principal;
+        escena->addItem(principal);
+        principal->setIndice(a);
+        listaEnlacesEsquema << esquema;
+        const QList<zona*>* zonas[2] = {&listaZonas, &listaZonasEsquema};
+        enlace* enlaces[2] = {principal, esquema};
+        for (int i = 0; i < 2; ++i) {
+            const QList<zona*>& z = *zonas[i];
+            enlaces[i]->setOrigen(z[s]->getPuntoDer(), s);
+            enlaces[i]->setDestino(z[0]->getPuntoIzq(), 0);
+            enlaces[i]->setOrigenInferior(z[s]->getPuntoInf());
+            enlaces[i]->setDestinoInferior(z[0]->getPuntoInf());
+            enlaces[i]->setRecirculacion(true, *p.retFangos);
+            if (*p.retFangos && s + 2 < z.size())
+                enlaces[i]->setPuntosFangos(z[s + 1]->getPuntoIzq(), z[s + 2]->getPuntoIzq(),
+                                            z[s + 1]->getPuntoSup(), z[s + 1]->getPuntoInf(),
+                                            z[s + 2]->getPuntoSup(), z[s + 2]->getPuntoInf());
+            enlaces[i]->setCarril(nDesplazamientos + enlLargosLinea(enlLargosLinea.size() - 1));
+        }
+    }
+}
+
+void configuracionReac::ajustarEscena() {
+    if (!modeloCargado())
+        return;
+    const int L = static_cast<int>(p.nzonasLinea->rows());
+    const int e0 = enlLargosLinea.size() > 0 ? enlLargosLinea(0) : 0;
+    const int eUltimo = enlLargosLinea.size() > 0 ? enlLargosLinea(enlLargosLinea.size() - 1) : 0;
+    const double x = -3 * largoFlechaEntrada - tamEspecial;
+    const double y = -tamZona - e0 * separacionFangos - 3 * largoFlechaSalida;
+    const double w =
+        static_cast<int>(2.5 * tamEspecial + (maxZonasLinea + 1) * pasoX + 6 * largoFlechaEntrada);
+    double h =
+        L * pasoY + 3 * largoFlechaSalida + (eUltimo + e0 + nDesplazamientos) * separacionFangos;
+    if (*p.recPrinc) {
+        h += tamZona;
+        if (*p.retFangos)
+            h += 3 * separacionFangos;
+    }
+    ui->graphicsView->setSceneRect(x, y, w, h);
+}
+
+void configuracionReac::entregarElementosEsquema(QList<zona*>* zonas, QList<enlace*>* enlaces,
+                                                 QList<zona*>* zonasEsquema,
+                                                 QList<enlace*>* enlacesEsquema, QRectF* rect,
+                                                 QPointF* posEfluente, int* flechaSalida,
+                                                 int* flechaEntrada) {
+    if (zonas)
+        *zonas = listaZonas;
+    if (enlaces)
+        *enlaces = listaEnlaces;
+    if (zonasEsquema)
+        *zonasEsquema = listaZonasEsquema;
+    if (enlacesEsquema)
+        *enlacesEsquema = listaEnlacesEsquema;
+    if (rect)
+        *rect = ui->graphicsView->sceneRect();
+    if (posEfluente)
+        *posEfluente = posEtiquetaEfluente;
+    if (flechaSalida)
+        *flechaSalida = largoFlechaSalida;
+    if (flechaEntrada)
+        *flechaEntrada = largoFlechaEntrada;
+    elementosEntregados = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ediciones de valores y de estructura: se atienden en su propio módulo de edición.
+
+void configuracionReac::fclinea_lineedit_textChanged(QString) {}
+void configuracionReac::vol_lineedit_textChanged(QString) {}
+void configuracionReac::csg_lineedit_textChanged(QString) {}
+void configuracionReac::nzonasLinea_lineedit_vChanged(QString) {}
+void configuracionReac::tipoCsg_comboBox_itemChanged(int) {}
+void configuracionReac::orgEnlaces_comboBox_itemChanged(int) {}
+void configuracionReac::destEnlaces_comboBox_itemChanged(int) {}
+void configuracionReac::fc_lineedit_textChanged(QString) {}
+void configuracionReac::recPrinc_activacion(bool) {}
+void configuracionReac::qrec_lineedit_textChanged(QString) {}
+void configuracionReac::qpurg_lineedit_textChanged(QString) {}
+void configuracionReac::rendig_lineedit_textChanged(QString) {}
+void configuracionReac::on_addLineaButton_clicked() {}
+void configuracionReac::on_remLineaButton_clicked() {}
+void configuracionReac::on_duniformepushButton_clicked() {}
+void configuracionReac::on_addZonaButton_clicked() {}
+void configuracionReac::on_remZonaButton_clicked() {}
+void configuracionReac::on_addEnlaceButton_clicked() {}
+void configuracionReac::on_remEnlaceButton_clicked() {}
+void configuracionReac::rhoFangos_lineedit_textChanged(QString) {}
+void configuracionReac::tsdq_lineedit_textChanged(QString) {}
+void configuracionReac::fraccEsp_lineedit_textChanged(QString) {}
+void configuracionReac::rendEsp_lineedit_textChanged(QString) {}
+void configuracionReac::fraccDesh_lineedit_textChanged(QString) {}
+void configuracionReac::rendDesh_lineedit_textChanged(QString) {}
+void configuracionReac::retFangos_activacion(bool) {}

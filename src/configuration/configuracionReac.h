@@ -1,16 +1,40 @@
-// Ventana de configuración de la planta.
+// Ventana de configuración de la planta: líneas, zonas, enlaces, recirculación externa con
+// purga y línea de fangos.
+//
+// Edita el modelo de la ventana principal en vivo a través de punteros que recibe en cada
+// apertura y guarda una copia de cada valor para restaurarla si el usuario cancela. También
+// construye los elementos del esquema de la planta (zonas y enlaces, por parejas) que la ventana
+// principal y la del esquema de resultados muestran.
 #pragma once
+
 #include "modeloPlanta.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QList>
 #include <QMainWindow>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 
+class QCloseEvent;
+class QComboBox;
+class QDoubleValidator;
+class QLineEdit;
+class QTableWidget;
 class zona;
 class enlace;
 
+namespace Ui {
+class configuracionReac;
+}
+
 class configuracionReac : public QMainWindow {
     Q_OBJECT
+
+    // Acceso de las pruebas al estado interno de la ventana.
+    friend class accesoConfiguracion;
+
 public:
     explicit configuracionReac(QWidget* parent = nullptr);
     ~configuracionReac() override;
@@ -25,33 +49,214 @@ public:
                              matriz* fraccCaudalFangos, matriz* factorParticulados,
                              double* rhoFangos, double* tsdq, matriz* rendFangos,
                              matriz* sequedadInicial, bool* recPrinc, bool* retFangos);
+    // Balance de caudales de la planta que se edita: escribe caudales, matriz y término
+    // independiente del sistema y caudal de efluente a través de los punteros.
     void balanceCaudalesConfiguracion();
+    // Reconstruye entero el esquema de la planta a partir del modelo.
     void actualizarEtiquetasEsquema();
+    // Entrega los elementos del último esquema construido. Desde ese momento los elementos
+    // pertenecen a quien los recibe (la ventana principal los pone en sus escenas).
     void entregarElementosEsquema(QList<zona*>* listaZonas, QList<enlace*>* listaEnlaces,
                                   QList<zona*>* listaZonasEsquema,
                                   QList<enlace*>* listaEnlacesEsquema, QRectF* rectEscena,
                                   QPointF* posEtiquetaEfluente, int* largoFlechaSalida,
                                   int* largoFlechaEntrada);
 
+    void construirZonas(int unidad);
+    void construirEnlaces(int numeroEnlace);
+    void ajustarEscena();
+
 signals:
     void cRcancelado();
     void cRactualizado();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void fclinea_lineedit_textChanged(QString texto);
+    void vol_lineedit_textChanged(QString texto);
+    void csg_lineedit_textChanged(QString texto);
+    void nzonasLinea_lineedit_vChanged(QString texto);
+    void tipoCsg_comboBox_itemChanged(int tipoCsg);
+    void orgEnlaces_comboBox_itemChanged(int origen);
+    void destEnlaces_comboBox_itemChanged(int destino);
+    void fc_lineedit_textChanged(QString texto);
+    void recPrinc_activacion(bool click);
+    void qrec_lineedit_textChanged(QString texto);
+    void qpurg_lineedit_textChanged(QString texto);
+    void rendig_lineedit_textChanged(QString texto);
+    void on_actualizarButton_clicked();
+    void on_cancelarButton_clicked();
+    void on_addLineaButton_clicked();
+    void on_remLineaButton_clicked();
+    void on_duniformepushButton_clicked();
+    void on_addZonaButton_clicked();
+    void on_remZonaButton_clicked();
+    void on_addEnlaceButton_clicked();
+    void on_remEnlaceButton_clicked();
+    void zoomChanged(QString scale);
+    void zonaslotSectionClicked(int row);
+    void enlacesSectionClicked(int row);
+    void lineasSectionClicked(int row);
+    void rhoFangos_lineedit_textChanged(QString texto);
+    void tsdq_lineedit_textChanged(QString texto);
+    void fraccEsp_lineedit_textChanged(QString texto);
+    void rendEsp_lineedit_textChanged(QString texto);
+    void fraccDesh_lineedit_textChanged(QString texto);
+    void rendDesh_lineedit_textChanged(QString texto);
+    void retFangos_activacion(bool click);
+    void reiniciarEnlLargosLinea();
+    void enLargoIntermedio(int linea);
+    void on_ayudaButton_clicked();
+
 private:
-    int* pNLineas = nullptr;
-    matriz* pNzonasLinea = nullptr;
-    matriz* pFclinea = nullptr;
-    int* pNUnidades = nullptr;
-    matriz* pTablaEnlaces = nullptr;
-    double* pQrec = nullptr;
-    double* pQpurg = nullptr;
-    matriz* pCaudales = nullptr;
-    matriz* pTerminoCaudales = nullptr;
-    matriz* pMatrizCaudales = nullptr;
-    double* pQtrat = nullptr;
-    double* pCaudalEfluente = nullptr;
-    matriz* pFraccCaudalFangos = nullptr;
-    bool* pRecPrinc = nullptr;
-    bool* pRetFangos = nullptr;
-    matriz* pVol = nullptr;
+    // Punteros a los miembros del modelo que la ventana edita.
+    struct punterosModelo {
+        int* nLineas = nullptr;
+        matriz* nzonasLinea = nullptr;
+        matriz* fclinea = nullptr;
+        int* nUnidades = nullptr;
+        matriz* primeraZonaLinea = nullptr;
+        vectorEntero* tipoUnidad = nullptr;
+        matriz* vol = nullptr;
+        matriz* csg = nullptr;
+        vectorEntero* tipoCsg = nullptr;
+        int* nEnlaces = nullptr;
+        matriz* tablaEnlaces = nullptr;
+        matriz* fraccionSalida = nullptr;
+        int* nEnlacesDecantador = nullptr;
+        matriz* enlacesDecantador = nullptr;
+        double* qrec = nullptr;
+        double* qpurg = nullptr;
+        double* rendig = nullptr;
+        matriz* caudales = nullptr;
+        matriz* terminoCaudales = nullptr;
+        matriz* matrizCaudales = nullptr;
+        double* qtrat = nullptr;
+        double* caudalEfluente = nullptr;
+        matriz* fraccCaudalFangos = nullptr;
+        matriz* factorParticulados = nullptr;
+        double* rhoFangos = nullptr;
+        double* tsdq = nullptr;
+        matriz* rendFangos = nullptr;
+        matriz* sequedadInicial = nullptr;
+        bool* recPrinc = nullptr;
+        bool* retFangos = nullptr;
+    };
+    // Valores de esos miembros tal como estaban al cargar la ventana.
+    struct copiaModelo {
+        int nLineas = 0;
+        matriz nzonasLinea;
+        matriz fclinea;
+        int nUnidades = 0;
+        matriz primeraZonaLinea;
+        vectorEntero tipoUnidad;
+        matriz vol;
+        matriz csg;
+        vectorEntero tipoCsg;
+        int nEnlaces = 0;
+        matriz tablaEnlaces;
+        matriz fraccionSalida;
+        int nEnlacesDecantador = 0;
+        matriz enlacesDecantador;
+        double qrec = 0;
+        double qpurg = 0;
+        double rendig = 0;
+        matriz caudales;
+        matriz terminoCaudales;
+        matriz matrizCaudales;
+        double qtrat = 0;
+        double caudalEfluente = 0;
+        matriz fraccCaudalFangos;
+        matriz factorParticulados;
+        double rhoFangos = 0;
+        double tsdq = 0;
+        matriz rendFangos;
+        matriz sequedadInicial;
+        bool recPrinc = false;
+        bool retFangos = false;
+    };
+
+    void restaurarCopia();
+    bool modeloCargado() const;
+
+    void limpiarTablaLineas();
+    void limpiarTablaZonas();
+    void limpiarTablaEnlaces();
+    void llenarTablaLineas();
+    void llenarTablaZonas();
+    void llenarTablaEnlaces();
+    void calcularMaxZonasLinea();
+    int lineaDeZona(int zona) const;
+    void desplazarLineas(int linea);
+
+    // Caja de texto sin marco para una celda de tabla, con su validador y su valor.
+    QLineEdit* crearCaja(const QString& nombre, double valor, QDoubleValidator* validador);
+    QDoubleValidator* validadorNumerico(QObject* padre, double minimo, double maximo,
+                                        int decimales) const;
+    QDoubleValidator* validadorLibre(QObject* padre) const;
+    void prepararCabeceras(QTableWidget* tabla, const QStringList& cabeceras,
+                           const QList<int>& anchos);
+    // Borra los elementos del último esquema que nadie recibió: la escena de la ventana borra
+    // los suyos, los segundos de cada pareja no están en ninguna escena.
+    void borrarElementosNoEntregados();
+    QPointF posicionRejilla(int unidad) const;
+    int tipoDibujo(int unidad) const;
+
+    Ui::configuracionReac* ui;
+
+    QList<QLineEdit*> cajasFclinea;
+    QList<QLineEdit*> cajasVol;
+    QList<QLineEdit*> cajasCsg;
+    QList<QComboBox*> combosTipoCsg;
+    QList<QLineEdit*> cajasNzonasLinea;
+    QList<QLineEdit*> cajasVlinea;
+    QList<QComboBox*> combosOrigen;
+    QList<QComboBox*> combosDestino;
+    QList<QLineEdit*> cajasFc;
+    QList<QLineEdit*> cajasRecPrinc;
+
+    QGraphicsScene* escena;
+    QList<zona*> listaZonas;
+    QList<enlace*> listaEnlaces;
+    QList<zona*> listaZonasEsquema;
+    QList<enlace*> listaEnlacesEsquema;
+    // Los elementos del último esquema ya se entregaron a la ventana principal.
+    bool elementosEntregados = true;
+
+    punterosModelo p;
+    copiaModelo copia;
+
+    double epsilon = 1e-7;
+    bool aceptado = false;
+    bool errorFracciones = false;
+    bool errorRendig = false;
+
+    QStringList textosLineaZona;
+    QStringList textosOrigen;
+    QStringList textosDestino;
+    QStringList filasLineas;
+    QStringList filasZonas;
+    QStringList filasEnlaces;
+    QStringList filasRecPrinc;
+
+    int nTiemposGuardados = 0;
+    int zonaSeleccionada = 1;
+    int nUnidadesFangos = 3;
+    int nEnlacesFijos = 3;
+
+    int tamZona = 70;
+    int pasoX = 255;
+    int pasoY = 245;
+    int largoFlechaSalida = 20;
+    int separacionFangos = 35;
+    int tamEspecial = 45;
+    int largoFlechaEntrada = 50;
+
+    vectorEntero enlLargosLinea;
+    QPointF posEtiquetaEfluente;
+    QGraphicsTextItem* etiqueta = nullptr;
+    int maxZonasLinea = 0;
+    int nDesplazamientos = 0;
 };
