@@ -120,6 +120,8 @@ problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {
 
 namespace {
 
+using columna13 = Eigen::Matrix<double, nComponentes, 1>;
+
 // Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
 // los términos no nulos de la matriz de mezcla; sumarlos en el mismo orden da el mismo
 // resultado que la suma completa, porque sumar 0 no cambia un número finito.
@@ -154,35 +156,30 @@ struct mezclaUnidades {
         inicio[c] = static_cast<int>(terminos.size());
     }
 
-    // Entrada mezclada de la unidad u a partir del estado (13 x n, por columnas).
+    // Entrada mezclada de la unidad u a partir del estado (13 x n, por columnas). Las
+    // operaciones son componente a componente, en el mismo orden que la suma completa.
     void entrada(int u, const double* estado, const double* influente, double* x) const {
+        Eigen::Map<columna13> salida(x);
         if (sinCaudal[u]) {
             // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
-            std::copy(estado + nComponentes * u, estado + nComponentes * (u + 1), x);
+            salida = Eigen::Map<const columna13>(estado + nComponentes * u);
             return;
         }
-        for (int j = 0; j < nComponentes; ++j)
-            x[j] = 0;
-        for (int i = inicio[u]; i < inicio[u + 1]; ++i) {
-            const double w = terminos[i].peso;
-            const double* col = estado + nComponentes * terminos[i].origen;
-            for (int j = 0; j < nComponentes; ++j)
-                x[j] += w * col[j];
-        }
+        columna13 suma = columna13::Zero();
+        const termino* fin = terminos.data() + inicio[u + 1];
+        for (const termino* t = terminos.data() + inicio[u]; t != fin; ++t)
+            suma += t->peso * Eigen::Map<const columna13>(estado + nComponentes * t->origen);
         if (externo[u] != 0)
-            for (int j = 0; j < nComponentes; ++j)
-                x[j] += externo[u] * influente[j];
-        const double inv = inversa[u];
-        for (int j = 0; j < nComponentes; ++j)
-            x[j] *= inv;
+            suma += externo[u] * Eigen::Map<const columna13>(influente);
+        salida = suma * inversa[u];
     }
 };
 
 // Actualiza la unidad u de tipo separador (decantador o línea de fangos): estado = factor ·
 // entrada.
 inline void separar(const double* factores, const double* x, double* salida) {
-    for (int j = 0; j < nComponentes; ++j)
-        salida[j] = factores[j] * x[j];
+    Eigen::Map<columna13> destino(salida);
+    destino = Eigen::Map<const columna13>(factores).cwiseProduct(Eigen::Map<const columna13>(x));
 }
 
 } // namespace
