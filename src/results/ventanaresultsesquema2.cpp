@@ -1,7 +1,16 @@
 #include "ventanaresultsesquema2.h"
 
+#include <QGraphicsView>
+
 ventanaresultsesquema2::ventanaresultsesquema2(QWidget* parent)
-    : QMainWindow(parent), escenaEsquema(new QGraphicsScene(this)) {}
+    : QMainWindow(parent), escenaEsquema(new QGraphicsScene(this)) {
+    // Por ahora muestra el esquema de la planta sin resultados.
+    auto* vista = new QGraphicsView(escenaEsquema, this);
+    vista->setObjectName("graphicsView2");
+    vista->setDragMode(QGraphicsView::ScrollHandDrag);
+    setCentralWidget(vista);
+    resize(1112, 715);
+}
 
 ventanaresultsesquema2::~ventanaresultsesquema2() = default;
 
