@@ -1138,6 +1138,21 @@ TEST_F(ventanaResultadosPrueba, ejecucionPorDefectoYCaptura) {
         EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(ruta)));
     }
 
+    if (!ruta.isEmpty()) {
+        // Segunda captura: más variables en la zona 1, una de ellas elegida en la leyenda.
+        elegir(1);
+        pulsar(7);
+        pulsar(15);
+        QCPAbstractLegendItem* item = plot->legend->itemWithPlottable(plot->graph(0));
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, item->outerRect().center());
+        QApplication::processEvents();
+        QString segunda = QString::fromLocal8Bit(ruta);
+        segunda.replace(QStringLiteral(".png"), QStringLiteral("_2.png"));
+        EXPECT_TRUE(w->grab().save(segunda));
+        pulsar(7);
+        pulsar(15);
+    }
+
     w->actualizarResultados();
     EXPECT_EQ(plot->graph(0)->dataCount(), 720);
     EXPECT_EQ(plot->graph(1)->dataCount(), 720);

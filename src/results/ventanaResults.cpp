@@ -76,6 +76,7 @@ ventanaResults::ventanaResults(QWidget* parent)
     QCustomPlot* cp = ui->customPlot;
     cp->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom | QCP::iSelectAxes | QCP::iSelectLegend |
                         QCP::iSelectPlottables);
+    cp->setPlottingHint(QCP::phFastPolylines, true);
     cp->axisRect()->setupFullAxesBox(false);
 
     cp->plotLayout()->insertRow(0);
