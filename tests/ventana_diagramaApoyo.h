@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <array>
 #include <vector>
@@ -177,4 +178,22 @@ inline int contarElementos(QGraphicsScene* escena) {
         if (dynamic_cast<zona*>(e) || dynamic_cast<enlace*>(e))
             ++cuenta;
     return cuenta;
+}
+
+// Vigilancia de enlaces: QPointer se anula cuando el enlace se borra. Las zonas se borran en los
+// mismos sitios que los enlaces, así que los enlaces bastan para ver qué se libera.
+inline QList<QPointer<enlace>> vigilar(const QList<enlace*>& a, const QList<enlace*>& b) {
+    QList<QPointer<enlace>> lista;
+    for (enlace* e : a)
+        lista << QPointer<enlace>(e);
+    for (enlace* e : b)
+        lista << QPointer<enlace>(e);
+    return lista;
+}
+
+inline int vivos(const QList<QPointer<enlace>>& lista) {
+    int n = 0;
+    for (const QPointer<enlace>& e : lista)
+        n += e.isNull() ? 0 : 1;
+    return n;
 }

@@ -39,22 +39,6 @@ struct montaje {
     }
 };
 
-QList<QPointer<enlace>> vigilar(const QList<enlace*>& a, const QList<enlace*>& b) {
-    QList<QPointer<enlace>> lista;
-    for (enlace* e : a)
-        lista << QPointer<enlace>(e);
-    for (enlace* e : b)
-        lista << QPointer<enlace>(e);
-    return lista;
-}
-
-int vivos(const QList<QPointer<enlace>>& lista) {
-    int n = 0;
-    for (const QPointer<enlace>& e : lista)
-        n += e.isNull() ? 0 : 1;
-    return n;
-}
-
 } // namespace
 
 TEST(diagrama, PlantaPorDefecto_RejillaTiposYTextos) {

@@ -1,0 +1,255 @@
+// El esquema de la planta en la ventana principal y en la escena del esquema de resultados:
+// arranque, configuración aceptada o cancelada, fin de una simulación y reconstrucciones
+// repetidas sin elementos colgando.
+#include "programaASM1.h"
+#include "ui_programaASM1.h"
+#include "ventana_diagramaApoyo.h"
+#include "ventanaresultsesquema2.h"
+
+#include "nombreVariable.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QGraphicsTextItem*> etiquetas(QGraphicsScene* escena) {
+    QList<QGraphicsTextItem*> textos;
+    for (QGraphicsItem* e : escena->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(e))
+            textos << t;
+    return textos;
+}
+
+void pintar(QGraphicsScene* escena) {
+    QImage imagen(800, 500, QImage::Format_ARGB32);
+    QPainter pintor(&imagen);
+    escena->render(&pintor);
+}
+
+QList<QPointer<enlace>> vigilar(const programaASM1& w) {
+    return vigilar(w.listaEnlaces, w.listaEnlacesEsquema);
+}
+
+// Ejecuta `accion` con la primera ventana modal que se abra.
+void cuandoHayaModal(std::function<void(QWidget*)> accion) {
+    auto* temporizador = new QTimer;
+    temporizador->setInterval(5);
+    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            temporizador->stop();
+            temporizador->deleteLater();
+            accion(modal);
+        }
+    });
+    temporizador->start();
+}
+
+// Simula hasta el tiempo final dado (en s) desde el diálogo de cálculo.
+void simularHasta(programaASM1& w, const QString& tf) {
+    cuandoHayaModal([&](QWidget* d) {
+        QLineEdit* campo = d->findChild<QLineEdit*>("tf_lineEdit");
+        campo->selectAll();
+        QTest::keyClicks(campo, tf);
+        QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+}
+
+QString textoInfluente(const modeloPlanta& m) {
+    QString texto =
+        "Influente: " + QString::number(m.historiaCaudalInfluente.back() * 86400, 'f', 3) +
+        " m3/día\n";
+    for (int v = 0; v < 13; ++v)
+        texto += nombreVariable(v) + " " +
+                 QString::number(m.historiaInfluente.back()(v, 0), 'f', 3) + " g/m3\n";
+    return texto;
+}
+
+} // namespace
+
+TEST(diagramaPrincipal, ArranqueConLaPlantaPorDefecto) {
+    programaASM1 w;
+    QGraphicsScene* esquema = w.esquemaVentana->getEscena();
+    ASSERT_EQ(w.listaZonas.size(), 6);
+    ASSERT_EQ(w.listaEnlaces.size(), 5);
+    ASSERT_EQ(w.listaZonasEsquema.size(), 6);
+    ASSERT_EQ(w.listaEnlacesEsquema.size(), 5);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(w.listaZonas[i]->scene(), w.escena);
+        EXPECT_EQ(w.listaZonasEsquema[i]->scene(), esquema);
+        EXPECT_FALSE(w.listaZonas[i]->getResaltada());
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.listaEnlaces[i]->scene(), w.escena);
+        EXPECT_EQ(w.listaEnlacesEsquema[i]->scene(), esquema);
+    }
+    EXPECT_EQ(contarElementos(w.escena), 11);
+    EXPECT_EQ(contarElementos(esquema), 11);
+    EXPECT_EQ(w.rectEscena, QRectF(-195, -165, 1177, 515));
+    EXPECT_EQ(w.ui->graphicsView->sceneRect(), w.rectEscena);
+    EXPECT_EQ(esquema->sceneRect(), w.rectEscena);
+    EXPECT_EQ(w.posEtiquetaEfluente, QPointF(840, -20));
+    EXPECT_EQ(w.largoFlechaSalida, 20);
+    EXPECT_EQ(w.largoFlechaEntrada, 50);
+
+    // Etiquetas de la escena principal: influente con sus 13 concentraciones y efluente.
+    const modeloPlanta& m = w.modelo;
+    EXPECT_EQ(etiquetas(w.escena).size(), 2);
+    ASSERT_NE(w.etiquetaInfluente, nullptr);
+    EXPECT_EQ(w.etiquetaInfluente->toPlainText(), textoInfluente(m));
+    EXPECT_TRUE(w.etiquetaInfluente->toPlainText().contains("Ss     241.500 g/m3\n"));
+    EXPECT_TRUE(w.etiquetaInfluente->toPlainText().endsWith("Xi      15.700 g/m3\n"));
+    EXPECT_EQ(w.etiquetaInfluente->pos(), QPointF(-5 - 150 - 10, -20 - 75));
+    const QString efluente =
+        "Efluente: " + QString::number((m.historiaCaudales.back()(3, 0) - m.qrec) * 86400, 'f', 3) +
+        " m3/día";
+    ASSERT_NE(w.etiquetaEfluente, nullptr);
+    EXPECT_EQ(w.etiquetaEfluente->toPlainText(), efluente);
+    EXPECT_EQ(w.etiquetaEfluente->pos(), QPointF(840, -20));
+
+    // Las del esquema de resultados: sólo el caudal de influente, y el efluente más arriba.
+    EXPECT_EQ(etiquetas(esquema).size(), 2);
+    ASSERT_NE(w.etiquetaInfluenteEsquema, nullptr);
+    EXPECT_EQ(w.etiquetaInfluenteEsquema->toPlainText(), QString("Influente: 250.000 m3/día"));
+    EXPECT_EQ(w.etiquetaInfluenteEsquema->pos(), w.etiquetaInfluente->pos());
+    EXPECT_EQ(w.etiquetaEfluenteEsquema->toPlainText(), efluente);
+    EXPECT_EQ(w.etiquetaEfluenteEsquema->pos(), QPointF(850, -95));
+
+    // La escena de la ventana de configuración se queda con sus dos etiquetas.
+    QGraphicsScene* configuracion = accesoConfiguracion::escena(*w.configuracionVentana);
+    EXPECT_EQ(contarElementos(configuracion), 0);
+    EXPECT_EQ(etiquetas(configuracion).size(), 2);
+    pintar(w.escena);
+    pintar(esquema);
+}
+
+TEST(diagramaPrincipal, SinRecirculacionElEfluenteEsTodoElCaudalDelDecantador) {
+    programaASM1 w;
+    w.modelo.recPrinc = false;
+    w.modelo.qrec = 0;
+    w.configuracionVentana->balanceCaudalesConfiguracion();
+    w.configuracionVentana->actualizarEtiquetasEsquema();
+    w.modelo.historiaCaudales.back() = w.modelo.caudales;
+    w.dibujarReactor();
+    EXPECT_EQ(w.listaEnlaces.size(), 4);
+    const QString efluente =
+        "Efluente: " + QString::number(w.modelo.caudales(3, 0) * 86400, 'f', 3) + " m3/día";
+    EXPECT_EQ(w.etiquetaEfluente->toPlainText(), efluente);
+    EXPECT_EQ(w.etiquetaEfluenteEsquema->toPlainText(), efluente);
+    EXPECT_EQ(w.etiquetaEfluente->toPlainText(), QString("Efluente: 250.000 m3/día"));
+}
+
+TEST(diagramaPrincipal, CadaDibujoBorraElAnteriorYNoDejaNadaColgando) {
+    programaASM1 w;
+    QGraphicsScene* esquema = w.esquemaVentana->getEscena();
+    for (int i = 0; i < 60; ++i) {
+        const QList<QPointer<enlace>> anteriores = vigilar(w);
+        w.configuracionVentana->actualizarEtiquetasEsquema();
+        // Construido y no mostrado: lo anterior sigue a la vista.
+        EXPECT_EQ(vivos(anteriores), 10);
+        pintar(w.escena);
+        if (i % 3 == 0)
+            continue; // una reconstrucción que nadie muestra se borra en la siguiente
+        w.dibujarReactor();
+        EXPECT_EQ(vivos(anteriores), 0) << "vuelta " << i;
+        EXPECT_EQ(contarElementos(w.escena), 11);
+        EXPECT_EQ(contarElementos(esquema), 11);
+        EXPECT_EQ(w.escena->items().size(), 13);
+        EXPECT_EQ(esquema->items().size(), 13);
+        pintar(w.escena);
+        pintar(esquema);
+    }
+}
+
+TEST(diagramaPrincipal, DibujarDosVecesSinReconstruirConservaLosElementos) {
+    programaASM1 w;
+    const QList<QPointer<enlace>> actuales = vigilar(w);
+    w.dibujarReactor();
+    EXPECT_EQ(vivos(actuales), 10);
+    EXPECT_EQ(contarElementos(w.escena), 11);
+    EXPECT_EQ(etiquetas(w.escena).size(), 2);
+    pintar(w.escena);
+}
+
+TEST(diagramaPrincipal, ConfiguracionAceptadaMuestraElEsquemaNuevo) {
+    programaASM1 w;
+    const QList<QPointer<enlace>> antes = vigilar(w);
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    ASSERT_TRUE(w.configuracionVentana->isVisible());
+    // Mientras se edita, la ventana principal sigue mostrando el esquema anterior.
+    EXPECT_EQ(vivos(antes), 10);
+    pintar(w.escena);
+    QTest::mouseClick(w.configuracionVentana->findChild<QPushButton*>("actualizarButton"),
+                      Qt::LeftButton);
+    EXPECT_FALSE(w.configuracionVentana->isVisible());
+    EXPECT_EQ(vivos(antes), 0);
+    EXPECT_EQ(contarElementos(w.escena), 11);
+    EXPECT_EQ(contarElementos(w.esquemaVentana->getEscena()), 11);
+    EXPECT_EQ(w.listaZonas[0]->scene(), w.escena);
+    pintar(w.escena);
+}
+
+TEST(diagramaPrincipal, ConfiguracionCanceladaDejaElEsquemaDeAntes) {
+    programaASM1 w;
+    const QList<zona*> zonas = w.listaZonas;
+    const QList<QPointer<enlace>> antes = vigilar(w);
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+        QTest::mouseClick(w.configuracionVentana->findChild<QPushButton*>("cancelarButton"),
+                          Qt::LeftButton);
+    }
+    EXPECT_EQ(vivos(antes), 10);
+    EXPECT_EQ(w.listaZonas, zonas);
+    EXPECT_EQ(contarElementos(w.escena), 11);
+    pintar(w.escena);
+    pintar(w.esquemaVentana->getEscena());
+    // Lo construido por esas aperturas se borra al mostrar el siguiente esquema.
+    w.configuracionVentana->actualizarEtiquetasEsquema();
+    w.dibujarReactor();
+    EXPECT_EQ(vivos(antes), 0);
+}
+
+TEST(diagramaPrincipal, AlFinalDeCadaSimulacionSeRedibujaConLosCaudalesNuevos) {
+    programaASM1 w;
+    const QList<QPointer<enlace>> antes = vigilar(w);
+    simularHasta(w, "600");
+    ASSERT_EQ(w.modelo.historiaTiempos.back(), 600);
+    EXPECT_EQ(vivos(antes), 0);
+    EXPECT_EQ(contarElementos(w.escena), 11);
+    EXPECT_EQ(w.etiquetaInfluente->toPlainText(), textoInfluente(w.modelo));
+
+    // La ventana del esquema apunta sus enlaces a una instantánea. Cuando una simulación añade
+    // entradas, las anteriores cambian de sitio; el esquema se sigue pintando sin problemas.
+    modeloPlanta& m = w.modelo;
+    for (enlace* e : w.listaEnlacesEsquema)
+        e->setDatosCaudal(&m.historiaCaudales[2], &m.historiaQrec[2], &m.historiaQpurg[2],
+                          &m.historiaFraccCaudalFangos[2]);
+    const size_t entradas = m.historiaCaudales.size();
+    for (int i = 0; i < 200; ++i) {
+        m.historiaCaudales.push_back(m.historiaCaudales.back());
+        m.historiaQrec.push_back(m.historiaQrec.back());
+        m.historiaQpurg.push_back(m.historiaQpurg.back());
+        m.historiaFraccCaudalFangos.push_back(m.historiaFraccCaudalFangos.back());
+    }
+    pintar(w.esquemaVentana->getEscena());
+    m.historiaCaudales.resize(entradas);
+    m.historiaQrec.resize(entradas);
+    m.historiaQpurg.resize(entradas);
+    m.historiaFraccCaudalFangos.resize(entradas);
+
+    simularHasta(w, "1200");
+    ASSERT_EQ(w.modelo.historiaTiempos.back(), 1200);
+    EXPECT_EQ(contarElementos(w.esquemaVentana->getEscena()), 11);
+    pintar(w.escena);
+    pintar(w.esquemaVentana->getEscena());
+}
