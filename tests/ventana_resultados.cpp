@@ -51,26 +51,7 @@ QString nombreGrafica(int v, int s, int n) {
     return QString::fromUtf8(nombresCortos[v]) + tituloCorriente(s, n);
 }
 
-modeloPlanta ejecutarPlanta(int tf, bool retFangos = true) {
-    modeloPlanta m;
-    valoresPorDefecto(m);
-    m.retFangos = retFangos;
-    balanceCaudalesConfiguracion(m);
-    anotarHistoriasEntrada(m);
-    prepararHidraulica(m);
-    struct tiempos : interfazSimulacion {
-        int tf;
-        explicit tiempos(int t) : tf(t) {}
-        void entregarTiempos(int* dt, int* tfinal) override {
-            *dt = 5;
-            *tfinal = tf;
-        }
-    } interfaz(tf);
-    EXPECT_FALSE(ejecutarSimulacion(m, interfaz).hay());
-    return m;
-}
-
-// Sigue la simulación del modelo hasta un nuevo tiempo final.
+// Sigue la simulación del modelo (o la empieza) con paso de 5 s hasta el tiempo final tf.
 void seguirSimulando(modeloPlanta& m, int tf) {
     struct tiempos : interfazSimulacion {
         int tf;
@@ -81,6 +62,18 @@ void seguirSimulando(modeloPlanta& m, int tf) {
         }
     } interfaz(tf);
     EXPECT_FALSE(ejecutarSimulacion(m, interfaz).hay());
+}
+
+// Planta por defecto, con o sin línea de fangos, simulada desde t = 0 hasta tf.
+modeloPlanta ejecutarPlanta(int tf, bool retFangos = true) {
+    modeloPlanta m;
+    valoresPorDefecto(m);
+    m.retFangos = retFangos;
+    balanceCaudalesConfiguracion(m);
+    anotarHistoriasEntrada(m);
+    prepararHidraulica(m);
+    seguirSimulando(m, tf);
+    return m;
 }
 
 // Historias fabricadas a mano: el valor de cada elemento dice de dónde sale.
@@ -1111,15 +1104,7 @@ TEST_F(ventanaResultadosPrueba, logoAbreLaDireccionDelFabricante) {
 // Ejecución por defecto completa: puntos por gráfica y captura de la ventana
 
 TEST_F(ventanaResultadosPrueba, ejecucionPorDefectoYCaptura) {
-    modeloPlanta m;
-    iniciarModeloPorDefecto(m);
-    struct tiempos : interfazSimulacion {
-        void entregarTiempos(int* dt, int* tf) override {
-            *dt = 5;
-            *tf = 4320000;
-        }
-    } interfaz;
-    ASSERT_FALSE(ejecutarSimulacion(m, interfaz).hay());
+    const modeloPlanta m = ejecutarPlanta(4320000);
     ASSERT_EQ(m.historiaTiempos.size(), 36001u);
     asignar(m);
     w->resize(1600, 950);

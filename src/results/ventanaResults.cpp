@@ -549,24 +549,21 @@ void ventanaResults::selectionChanged() {
     }
 }
 
-void ventanaResults::mousePress() {
-    QCustomPlot* cp = ui->customPlot;
+// Con el eje inferior o el izquierdo seleccionado, arrastre y zoom sólo en su dirección.
+static Qt::Orientations orientacionesLibres(const QCustomPlot* cp) {
     if (cp->xAxis->selectedParts().testFlag(QCPAxis::spAxis))
-        cp->axisRect()->setRangeDrag(cp->xAxis->orientation());
-    else if (cp->yAxis->selectedParts().testFlag(QCPAxis::spAxis))
-        cp->axisRect()->setRangeDrag(cp->yAxis->orientation());
-    else
-        cp->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+        return cp->xAxis->orientation();
+    if (cp->yAxis->selectedParts().testFlag(QCPAxis::spAxis))
+        return cp->yAxis->orientation();
+    return Qt::Horizontal | Qt::Vertical;
+}
+
+void ventanaResults::mousePress() {
+    ui->customPlot->axisRect()->setRangeDrag(orientacionesLibres(ui->customPlot));
 }
 
 void ventanaResults::mouseWheel() {
-    QCustomPlot* cp = ui->customPlot;
-    if (cp->xAxis->selectedParts().testFlag(QCPAxis::spAxis))
-        cp->axisRect()->setRangeZoom(cp->xAxis->orientation());
-    else if (cp->yAxis->selectedParts().testFlag(QCPAxis::spAxis))
-        cp->axisRect()->setRangeZoom(cp->yAxis->orientation());
-    else
-        cp->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    ui->customPlot->axisRect()->setRangeZoom(orientacionesLibres(ui->customPlot));
 }
 
 void ventanaResults::graphClicked(QCPAbstractPlottable* plottable) {
