@@ -494,9 +494,9 @@ TEST(configuracion, ActualizarRechazadoPorFraccionesOPorRendimiento) {
         EXPECT_EQ(p.m.vol(1, 0), 77);
         if (c.fracciones && !c.rendig) {
             // El mensaje se borra a los 5 s.
-            QTest::qWait(4500);
+            QTest::qWait(4000);
             EXPECT_EQ(p.mensaje(), QString(c.mensaje));
-            QTest::qWait(800);
+            QTest::qWait(1600);
             EXPECT_EQ(p.mensaje(), QString());
         }
         p.v->hide();

@@ -306,6 +306,15 @@ TEST(enlace, DatosDeUnaInstantaneaCopiados) {
               QString("Recirculación externa\n280.000 m3/día"));
 }
 
+TEST(enlace, ConversionPorNombreDeClase) {
+    montaje p(plantaPorDefecto());
+    enlace* e = p.enlaces()[0];
+    EXPECT_EQ(e->qt_metacast("enlace"), static_cast<void*>(e));
+    EXPECT_NE(e->qt_metacast("QGraphicsItem"), nullptr);
+    EXPECT_EQ(qgraphicsitem_cast<QGraphicsItem*>(e), static_cast<QGraphicsItem*>(e));
+    EXPECT_STREQ(e->metaObject()->className(), "enlace");
+}
+
 TEST(enlace, LineaDeUnidad) {
     montaje p(plantaLineas({2, 3}));
     enlace* e = p.enlaces()[0];

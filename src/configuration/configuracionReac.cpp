@@ -435,7 +435,10 @@ void configuracionReac::llenarTablaZonas() {
 void configuracionReac::llenarTablaEnlaces() {
     QTableWidget* tabla = ui->enlacesTable;
     const bool estructuraEditable = nTiemposGuardados == 0;
-    const int nMostrados = static_cast<int>(p.tablaEnlaces->rows()) - *p.nLineas - 4;
+    // Se muestran los enlaces de usuario y los que alimentan el decantador: ni el del influente, ni
+    // los de las líneas, ni los fijos de la línea de fangos.
+    const int nMostrados =
+        static_cast<int>(p.tablaEnlaces->rows()) - 1 - *p.nLineas - nEnlacesFijos;
     for (int k = 1; k <= nMostrados; ++k) {
         const int r = *p.nLineas + k;
         const int fila = tabla->rowCount();
