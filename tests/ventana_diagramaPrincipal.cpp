@@ -1,6 +1,7 @@
 // El esquema de la planta en la ventana principal y en la escena del esquema de resultados:
 // arranque, configuración aceptada o cancelada, fin de una simulación y reconstrucciones
 // repetidas sin elementos colgando.
+#include "dialogosModales.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 #include "ventana_diagramaApoyo.h"
@@ -37,32 +38,6 @@ void pintar(QGraphicsScene* escena) {
 
 QList<QPointer<enlace>> vigilar(const programaASM1& w) {
     return vigilar(w.listaEnlaces, w.listaEnlacesEsquema);
-}
-
-// Ejecuta `accion` con la primera ventana modal que se abra.
-void cuandoHayaModal(std::function<void(QWidget*)> accion) {
-    auto* temporizador = new QTimer;
-    temporizador->setInterval(5);
-    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            temporizador->stop();
-            temporizador->deleteLater();
-            accion(modal);
-        }
-    });
-    temporizador->start();
-}
-
-// Simula hasta el tiempo final dado (en s) desde el diálogo de cálculo.
-void simularHasta(programaASM1& w, const QString& tf) {
-    cuandoHayaModal([&](QWidget* d) {
-        QLineEdit* campo = d->findChild<QLineEdit*>("tf_lineEdit");
-        campo->selectAll();
-        QTest::keyClicks(campo, tf);
-        QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
-        d->close();
-    });
-    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
 }
 
 QString textoInfluente(const modeloPlanta& m) {
@@ -222,7 +197,7 @@ TEST(diagramaPrincipal, ConfiguracionCanceladaDejaElEsquemaDeAntes) {
 TEST(diagramaPrincipal, AlFinalDeCadaSimulacionSeRedibujaConLosCaudalesNuevos) {
     programaASM1 w;
     const QList<QPointer<enlace>> antes = vigilar(w);
-    simularHasta(w, "600");
+    calcularHasta(w, "600");
     ASSERT_EQ(w.modelo.historiaTiempos.back(), 600);
     EXPECT_EQ(vivos(antes), 0);
     EXPECT_EQ(contarElementos(w.escena), 11);
@@ -247,7 +222,7 @@ TEST(diagramaPrincipal, AlFinalDeCadaSimulacionSeRedibujaConLosCaudalesNuevos) {
     m.historiaQpurg.resize(entradas);
     m.historiaFraccCaudalFangos.resize(entradas);
 
-    simularHasta(w, "1200");
+    calcularHasta(w, "1200");
     ASSERT_EQ(w.modelo.historiaTiempos.back(), 1200);
     EXPECT_EQ(contarElementos(w.esquemaVentana->getEscena()), 11);
     pintar(w.escena);

@@ -1,6 +1,7 @@
 // La ventana principal manejada como la usaría un usuario: arranque, una simulación desde el
 // diálogo de cálculo, parada, continuación, reinicio, rechazo del motor, zoom y menú.
 #include "calcular.h"
+#include "dialogosModales.h"
 #include "programaASM1.h"
 #include "ui_calcular.h"
 #include "ui_programaASM1.h"
@@ -18,20 +19,6 @@
 
 namespace {
 
-// Ejecuta `accion` en cuanto haya un diálogo modal abierto (el exec() bloquea la prueba).
-void cuandoHayaModal(std::function<void(QWidget*)> accion) {
-    auto* temporizador = new QTimer;
-    temporizador->setInterval(5);
-    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            temporizador->stop();
-            temporizador->deleteLater();
-            accion(modal);
-        }
-    });
-    temporizador->start();
-}
-
 QLineEdit* campo(QWidget* dialogo, const char* nombre) {
     return dialogo->findChild<QLineEdit*>(nombre);
 }
@@ -45,20 +32,6 @@ QString mensajeDialogo(QWidget* dialogo) {
 void escribir(QLineEdit* e, const QString& texto) {
     e->selectAll();
     QTest::keyClicks(e, texto);
-}
-
-// Abre "CALCULAR", pone el tiempo final y pulsa "Calcular"; al terminar guarda el mensaje del
-// diálogo y lo cierra.
-QString calcularHasta(programaASM1& w, const QString& tf) {
-    QString mensaje;
-    cuandoHayaModal([&](QWidget* d) {
-        escribir(campo(d, "tf_lineEdit"), tf);
-        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
-        mensaje = mensajeDialogo(d);
-        d->close();
-    });
-    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
-    return mensaje;
 }
 
 const QString textoInicial = "Modifique parámetros y configure su reactor ASM.\n";
