@@ -42,9 +42,6 @@ public:
     // Vuelve a leer los datos de todas las gráficas mostradas (tras seguir simulando).
     void actualizarResultados();
 
-    // Marca los botones de variable según las gráficas de la corriente elegida.
-    void recheckear();
-
     // Fila v (variable), columna s (corriente): posición (desde 1) de la gráfica en la lista
     // del trazador, 0 si no se muestra; la última columna son las marcas de "Todas las zonas".
     const Eigen::MatrixXi& graficasMostradas() const { return matrizGraficas; }
@@ -107,6 +104,9 @@ private:
 
     Eigen::MatrixXi matrizGraficas;
     int zonaActual = 0;
+
+    // Marca los botones de variable según las gráficas de la corriente elegida.
+    void recheckear();
 
     // Número de unidades de la planta cuyos resultados se muestran (0 sin resultados).
     int unidades() const;
