@@ -3,6 +3,7 @@
 
 #include "acercaDe.h"
 #include "calcular.h"
+#include "direccionFabricante.h"
 #include "condicionesIniciales.h"
 #include "configuracionReac.h"
 #include "influente.h"
@@ -17,8 +18,6 @@
 #include <QPixmap>
 #include <QTransform>
 #include <QUrl>
-
-const char* programaASM1::direccionWeb = "https://www.example.com/korim";
 
 namespace {
 
@@ -170,7 +169,7 @@ void programaASM1::entregarElementos() {
 }
 
 void programaASM1::logoLinkPulsado() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(direccionWeb)));
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(direccionFabricante)));
 }
 
 void programaASM1::zoomChanged(QString scale) {

@@ -60,9 +60,6 @@ public:
     QGraphicsTextItem* etiquetaInfluenteEsquema = nullptr;
     QGraphicsTextItem* etiquetaEfluenteEsquema = nullptr;
 
-    // Dirección web del fabricante que abre el logotipo.
-    static const char* direccionWeb;
-
 public slots:
     void logoLinkPulsado();
     void zoomChanged(QString scale);

@@ -1,4 +1,5 @@
 #include "ventanaResults.h"
+#include "direccionFabricante.h"
 #include "ui_ventanaResults.h"
 
 #include <QAction>
@@ -15,9 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Dirección web del fabricante, la misma que muestra el logotipo del formulario.
-const char* const direccionFabricante = "https://www.korimsimulations.com";
 
 constexpr int nVariables = 16;
 constexpr int variableSno = 6;
