@@ -130,15 +130,7 @@ programaASM1::programaASM1(QWidget* parent)
         logo.scaled(r.width(), r.height(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     valoresPorDefecto(modelo);
-    configuracionVentana->cargarConfiguracion(
-        &modelo.nLineas, &modelo.nzonasLinea, &modelo.fclinea, &modelo.nUnidades,
-        &modelo.primeraZonaLinea, &modelo.tipoUnidad, &modelo.vol, &modelo.csg, &modelo.tipoCsg,
-        &modelo.nEnlaces, &modelo.tablaEnlaces, &modelo.fraccionSalida, &modelo.nEnlacesDecantador,
-        &modelo.enlacesDecantador, &modelo.qrec, &modelo.qpurg, &modelo.rendig,
-        static_cast<int>(modelo.historiaTiempos.size()), &modelo.caudales, &modelo.terminoCaudales,
-        &modelo.matrizCaudales, &modelo.qtrat, &modelo.caudalEfluente, &modelo.fraccCaudalFangos,
-        &modelo.factorParticulados, &modelo.rhoFangos, &modelo.tsdq, &modelo.rendFangos,
-        &modelo.historiaSequedad.front(), &modelo.recPrinc, &modelo.retFangos);
+    cargarConfiguracionVentana();
     anotarHistoriasEntrada(modelo);
     prepararHidraulica(modelo);
     dibujarReactor();
@@ -166,6 +158,18 @@ void programaASM1::entregarElementos() {
     configuracionVentana->entregarElementosEsquema(
         &listaZonas, &listaEnlaces, &listaZonasEsquema, &listaEnlacesEsquema, &rectEscena,
         &posEtiquetaEfluente, &largoFlechaSalida, &largoFlechaEntrada);
+}
+
+void programaASM1::cargarConfiguracionVentana() {
+    configuracionVentana->cargarConfiguracion(
+        &modelo.nLineas, &modelo.nzonasLinea, &modelo.fclinea, &modelo.nUnidades,
+        &modelo.primeraZonaLinea, &modelo.tipoUnidad, &modelo.vol, &modelo.csg, &modelo.tipoCsg,
+        &modelo.nEnlaces, &modelo.tablaEnlaces, &modelo.fraccionSalida, &modelo.nEnlacesDecantador,
+        &modelo.enlacesDecantador, &modelo.qrec, &modelo.qpurg, &modelo.rendig,
+        static_cast<int>(modelo.historiaTiempos.size()), &modelo.caudales, &modelo.terminoCaudales,
+        &modelo.matrizCaudales, &modelo.qtrat, &modelo.caudalEfluente, &modelo.fraccCaudalFangos,
+        &modelo.factorParticulados, &modelo.rhoFangos, &modelo.tsdq, &modelo.rendFangos,
+        &modelo.historiaSequedad.front(), &modelo.recPrinc, &modelo.retFangos);
 }
 
 void programaASM1::logoLinkPulsado() {
@@ -207,15 +211,7 @@ void programaASM1::pASMcanc() {
 void programaASM1::configuracionButtonPressed() {
     cerrarVentanasResultados();
     modelo.caudales = modelo.historiaCaudales.back();
-    configuracionVentana->cargarConfiguracion(
-        &modelo.nLineas, &modelo.nzonasLinea, &modelo.fclinea, &modelo.nUnidades,
-        &modelo.primeraZonaLinea, &modelo.tipoUnidad, &modelo.vol, &modelo.csg, &modelo.tipoCsg,
-        &modelo.nEnlaces, &modelo.tablaEnlaces, &modelo.fraccionSalida, &modelo.nEnlacesDecantador,
-        &modelo.enlacesDecantador, &modelo.qrec, &modelo.qpurg, &modelo.rendig,
-        static_cast<int>(modelo.historiaTiempos.size()), &modelo.caudales, &modelo.terminoCaudales,
-        &modelo.matrizCaudales, &modelo.qtrat, &modelo.caudalEfluente, &modelo.fraccCaudalFangos,
-        &modelo.factorParticulados, &modelo.rhoFangos, &modelo.tsdq, &modelo.rendFangos,
-        &modelo.historiaSequedad.front(), &modelo.recPrinc, &modelo.retFangos);
+    cargarConfiguracionVentana();
     configuracionVentana->showMaximized();
 }
 

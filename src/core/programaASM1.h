@@ -92,5 +92,7 @@ protected:
 private:
     void agregarMensaje(const QString& texto);
     void entregarElementos();
+    // Entrega a la ventana de configuración los punteros al modelo (resuelve los caudales).
+    void cargarConfiguracionVentana();
     void cerrarVentanasResultados();
 };
