@@ -6,6 +6,9 @@
 #include "ui_calcular.h"
 #include "ui_programaASM1.h"
 #include "ventanaResults.h"
+#include "ventanaresultsesquema2.h"
+
+#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -241,6 +244,54 @@ TEST(ventanaPrincipal, verResultadosYCerrarLaVentanaPrincipal) {
     EXPECT_TRUE(w.resultadosVentana->isVisible());
     w.close();
     EXPECT_FALSE(w.resultadosVentana->isVisible());
+}
+
+TEST(ventanaPrincipal, seguirSimulandoDesdeLasGraficasLasRefrescaEnSuSitio) {
+    programaASM1 w;
+    w.show();
+    calcularHasta(w, "600");
+    QTest::mouseClick(w.ui->pushButton_verRes, Qt::LeftButton);
+    ASSERT_TRUE(w.resultadosVentana->isVisible());
+    EXPECT_TRUE(w.esquemaVentana->isVisible());
+    auto* grafica = w.resultadosVentana->findChild<QCustomPlot*>("customPlot");
+    ASSERT_NE(grafica, nullptr);
+    const int graficas = grafica->graphCount();
+    ASSERT_GT(graficas, 0);
+    const double ultimaAntes =
+        grafica->graph(0)->data()->at(grafica->graph(0)->dataCount() - 1)->key;
+    EXPECT_DOUBLE_EQ(ultimaAntes, 600 / 3600.0);
+
+    // "Seguir simulando" abre el diálogo de cálculo; su "Ver Resultados" refresca las gráficas.
+    cuandoHayaModal([&](QWidget* d) {
+        QLineEdit* tf = d->findChild<QLineEdit*>("tf_lineEdit");
+        tf->selectAll();
+        QTest::keyClicks(tf, "1200");
+        QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("verResultadosoushButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.resultadosVentana->findChild<QPushButton*>("pushButton_seguirSimulando"),
+                      Qt::LeftButton);
+    EXPECT_EQ(w.modelo.historiaTiempos.back(), 1200);
+    EXPECT_TRUE(w.resultadosVentana->isVisible());
+    EXPECT_EQ(grafica->graphCount(), graficas);
+    const double ultima = grafica->graph(0)->data()->at(grafica->graph(0)->dataCount() - 1)->key;
+    EXPECT_DOUBLE_EQ(ultima, 1200 / 3600.0);
+}
+
+TEST(ventanaPrincipal, reiniciarCierraLasVentanasDeResultados) {
+    programaASM1 w;
+    w.show();
+    calcularHasta(w, "600");
+    QTest::mouseClick(w.ui->pushButton_verRes, Qt::LeftButton);
+    ASSERT_TRUE(w.resultadosVentana->isVisible());
+    cuandoHayaModal([](QWidget* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("reiniciarPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    EXPECT_FALSE(w.resultadosVentana->isVisible());
+    EXPECT_FALSE(w.esquemaVentana->isVisible());
+    EXPECT_TRUE(w.modelo.historiaTiempos.empty());
 }
 
 } // namespace
