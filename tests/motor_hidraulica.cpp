@@ -1,21 +1,11 @@
 // Balance de caudales, matriz de mezcla y separaciones de la planta.
 #include "modeloPlanta.h"
+#include "plantaPrueba.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 const double dia = 86400;
-
-modeloPlanta plantaPorDefecto(bool recPrinc = true, bool retFangos = true) {
-    modeloPlanta m;
-    valoresPorDefecto(m);
-    m.recPrinc = recPrinc;
-    m.retFangos = retFangos;
-    balanceCaudalesConfiguracion(m);
-    anotarHistoriasEntrada(m);
-    prepararHidraulica(m);
-    return m;
-}
 
 TEST(balanceCaudales, plantaPorDefecto) {
     modeloPlanta m = plantaPorDefecto();

@@ -1,21 +1,12 @@
 // Bucle temporal: instantáneas, continuación, parada, reinicio, línea de fangos y balance de
 // masa de los inertes; y la versión rápida frente a la transcripción literal del algoritmo.
 #include "modeloPlanta.h"
+#include "plantaPrueba.h"
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-modeloPlanta plantaPorDefecto(bool retFangos = true) {
-    modeloPlanta m;
-    valoresPorDefecto(m);
-    m.retFangos = retFangos;
-    balanceCaudalesConfiguracion(m);
-    anotarHistoriasEntrada(m);
-    prepararHidraulica(m);
-    return m;
-}
 
 // Interfaz de prueba: tiempos fijos y registro de lo que pide el bucle.
 struct interfazPrueba : interfazSimulacion {
@@ -205,7 +196,7 @@ TEST(simulacion, losParametrosEditadosValenEnLaSiguienteEjecucion) {
 }
 
 TEST(simulacion, sinLineaDeFangosSusUnidadesQuedanCongeladas) {
-    modeloPlanta m = plantaPorDefecto(false);
+    modeloPlanta m = plantaPorDefecto(true, false);
     interfazPrueba ui(5, 3600);
     ejecutarSimulacion(m, ui);
     const matriz sequedad0 = m.historiaSequedad.front();
@@ -419,7 +410,7 @@ class motorFrenteALiteral : public ::testing::TestWithParam<casoLiteral> {};
 
 TEST_P(motorFrenteALiteral, mismosNumeros) {
     const casoLiteral caso = GetParam();
-    modeloPlanta m = plantaPorDefecto(caso.retFangos);
+    modeloPlanta m = plantaPorDefecto(true, caso.retFangos);
     if (caso.kla) {
         m.tipoCsg(1) = 1;
         m.csg(1) = 3.5;

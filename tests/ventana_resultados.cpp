@@ -2,6 +2,7 @@
 // variable, elección de corriente en el combo, clics y arrastres sobre el trazador, menú del
 // botón derecho. Los resultados salen de ejecuciones cortas del motor o de historias
 // sintéticas cuando hace falta un número exacto de instantáneas.
+#include "plantaPrueba.h"
 #include "ventanaResults.h"
 
 #include <QApplication>
@@ -66,12 +67,7 @@ void seguirSimulando(modeloPlanta& m, int tf) {
 
 // Planta por defecto, con o sin línea de fangos, simulada desde t = 0 hasta tf.
 modeloPlanta ejecutarPlanta(int tf, bool retFangos = true) {
-    modeloPlanta m;
-    valoresPorDefecto(m);
-    m.retFangos = retFangos;
-    balanceCaudalesConfiguracion(m);
-    anotarHistoriasEntrada(m);
-    prepararHidraulica(m);
+    modeloPlanta m = plantaPorDefecto(true, retFangos);
     seguirSimulando(m, tf);
     return m;
 }
