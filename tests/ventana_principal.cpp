@@ -160,6 +160,29 @@ TEST(ventanaPrincipal, pararEnMitadDeUnaSimulacion) {
     EXPECT_TRUE(w.ui->textEdit->toPlainText().contains(QString("Tiempo simulado: %1 s").arg(t)));
 }
 
+// Un "Parar" que llega durante el último paso detiene la simulación: los eventos se atienden
+// siempre tras el último paso, aunque el bucle los atienda solo cada pocos milisegundos.
+TEST(ventanaPrincipal, pararDuranteElUltimoPasoEsUnaParada) {
+    programaASM1 w;
+    QString mensaje;
+    cuandoHayaModal([&](QWidget* d) {
+        escribir(campo(d, "tf_lineEdit"), "10");
+        // El clic queda pendiente desde el arranque; dos pasos no dan tiempo a atenderlo antes.
+        QTimer::singleShot(0, d, [d] {
+            EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Parar");
+            QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        mensaje = mensajeDialogo(d);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    EXPECT_EQ(mensaje, "Simulación parada. Tiempo simulado: 10 s (0 h)\nCierre esta ventana si "
+                       "desea modificar las condiciones de su reactor.\n");
+    EXPECT_EQ(w.modelo.historiaTiempos, (std::vector<int>{0, 10}));
+    EXPECT_FALSE(w.modelo.pararSimulacion);
+}
+
 TEST(ventanaPrincipal, cerrarElDialogoDuranteLaSimulacionLaDetiene) {
     programaASM1 w;
     cuandoHayaModal([&](QWidget* d) {

@@ -29,15 +29,20 @@ public:
 
     void entregarTiempos(int* dt, int* tf) override {
         principal.calcularDialogo->entregarTiempos(dt, tf);
+        paso = *dt;
+        tiempoFinal = *tf;
     }
     void actualizarProgreso(const int& t) override {
         principal.calcularDialogo->actualizarProgreso(t);
+        // El último paso siempre se guarda: t es entonces el tiempo de ese paso.
+        ultimoPaso = static_cast<qint64>(t) + paso > tiempoFinal;
     }
     // Atender eventos en cada paso costaría más que el propio paso; basta con hacerlo cada
     // pocos milisegundos para que "Parar" y las ventanas respondan. La parada se lee tras el
-    // paso siguiente al que procesa el clic, igual que si se atendieran en cada paso.
+    // paso siguiente al que procesa el clic, igual que si se atendieran en cada paso. Tras el
+    // último paso se atienden siempre: un "Parar" pendiente convierte el final en una parada.
     void procesarEventos() override {
-        if ((++pasos & 63) != 0 || reloj.elapsed() < 15)
+        if (!ultimoPaso && ((++pasos & 63) != 0 || reloj.elapsed() < 15))
             return;
         reloj.restart();
         QCoreApplication::processEvents();
@@ -62,6 +67,8 @@ private:
     programaASM1& principal;
     QElapsedTimer reloj;
     unsigned pasos = 0;
+    int paso = 1, tiempoFinal = 0;
+    bool ultimoPaso = false;
 };
 
 } // namespace
