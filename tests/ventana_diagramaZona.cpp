@@ -89,6 +89,16 @@ TEST(zona, RectanguloQueCubreFlechasYEtiqueta) {
     // El distribuidor de ancho impar: x0 = -5.
     zonaPrueba d(0, 0, 2);
     EXPECT_EQ(d.z.boundingRect().left(), -5 - 70);
+    // Su etiqueta de efluente sube 13 px por encima del margen superior (y0 - 45 = -50) y
+    // también queda dentro.
+    d.z.setCaudal(1.0 / 86400);
+    d.z.setFraccionSalida(1);
+    const dibujoEsquema flechas = d.z.componerFlechas();
+    ASSERT_EQ(flechas.textos.size(), 1);
+    EXPECT_EQ(flechas.textos[0].rect.top(), -63);
+    EXPECT_TRUE(d.z.boundingRect().contains(flechas.textos[0].rect));
+    EXPECT_EQ(d.z.boundingRect().top(), -63);
+    EXPECT_EQ(d.z.boundingRect().bottom(), -50 + 15 + 22 + 30);
     // El texto del espesador y del deshidratador, a la derecha del cuerpo, queda dentro.
     zonaPrueba e(0, 0, 4);
     EXPECT_TRUE(e.z.boundingRect().contains(QRectF(-22 - 22 + 100, -22 + 10, 200, 45)));

@@ -119,6 +119,11 @@ QRectF zona::rectTexto() const {
     return QRectF();
 }
 
+QRectF zona::rectEtiquetaDistribuidor() const {
+    const double yEtiqueta = y0 + 2 - margenSup;
+    return QRectF(x0 - 0.7 * tamBase, yEtiqueta - 1.5 * margenInf, 0.72 * tamBase, 0.7 * tamBase);
+}
+
 QRectF zona::boundingRect() const {
     const int lfs = *largoFlechaSalida;
     const int lfe = *largoFlechaEntrada;
@@ -130,6 +135,10 @@ QRectF zona::boundingRect() const {
     const QRectF texto = rectTexto();
     if (!texto.isNull())
         rect = rect.united(texto);
+    // La etiqueta del efluente del distribuidor queda por encima del margen superior: también se
+    // incluye, para que la vista no la deje a medio pintar.
+    if (tipo == 2)
+        rect = rect.united(rectEtiquetaDistribuidor());
     return rect;
 }
 
@@ -168,9 +177,7 @@ dibujoEsquema zona::componerFlechas() {
                                                tamBase / 2),
                                         "Efluente:\n" + flujo + " m3/día"};
             else
-                d.textos << textoDibujo{QRectF(inicioSalida.x() - 0.7 * tamBase,
-                                               puntoEtiqueta.y() - 1.5 * margenInf, 0.72 * tamBase,
-                                               0.7 * tamBase),
+                d.textos << textoDibujo{rectEtiquetaDistribuidor(),
                                         "Efluente:\n" + flujo + "\nm3/día"};
         }
     }

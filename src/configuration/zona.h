@@ -69,6 +69,9 @@ protected:
 
 private:
     QRectF rectTexto() const;
+    // Rectángulo de la etiqueta del efluente del distribuidor: sube por encima del margen
+    // superior fijo del elemento.
+    QRectF rectEtiquetaDistribuidor() const;
 
     int indice = 0;
     int tipo = 0;
