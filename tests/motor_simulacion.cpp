@@ -325,16 +325,19 @@ struct literal {
     std::vector<int> tiempos;
 };
 
-literal ejecutarLiteral(modeloPlanta m, int dt, int tf) {
+// Influente dinámico: escribe el influente y su caudal en el tiempo t.
+using influenteDinamico = std::function<void(int, matriz&, double&)>;
+
+literal ejecutarLiteral(modeloPlanta m, int dt, int tf, influenteDinamico dinamico = nullptr) {
     const int n = m.nUnidades;
     construirParametros(m);
     const int c = m.retFangos ? n : n - 3;
     const int s = std::max(1, 120 / dt);
     literal r;
     matriz A = m.estadoInicial, B = A;
-    const matriz influente = m.historiaInfluente.back();
-    const double qinf = m.historiaCaudalInfluente.back();
-    const matriz flujos = m.historiaCaudales.back();
+    matriz influente = m.historiaInfluente.back();
+    double qinf = m.historiaCaudalInfluente.back();
+    matriz flujos = m.historiaCaudales.back();
     matriz oxigeno = matriz::Zero(n, 1);
     matriz sequedad = m.historiaSequedad.front();
     r.tiempos.push_back(0);
@@ -390,10 +393,20 @@ literal ejecutarLiteral(modeloPlanta m, int dt, int tf) {
             B = A;
         }
         if (pasos % s == 0 || t + dt > tf) {
+            if (dinamico)
+                dinamico(t, influente, qinf);
             r.tiempos.push_back(t);
             r.estados.push_back(A);
             r.our.push_back(oxigeno);
             r.sequedad.push_back(sequedad);
+            if (dinamico) {
+                // Nuevos caudales con el nuevo caudal influente, y nuevas matrices de mezcla.
+                m.historiaCaudalInfluente.push_back(qinf);
+                m.historiaCaudales.push_back(flujos);
+                balanceCaudales(m);
+                flujos = m.historiaCaudales.back();
+                prepararHidraulica(m);
+            }
         }
     }
     return r;
@@ -432,5 +445,71 @@ INSTANTIATE_TEST_SUITE_P(plantas, motorFrenteALiteral,
                                            casoLiteral{"kla", true, true, 7},
                                            casoLiteral{"pasoLargo", true, false, 150}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// ---------------------------------------------------------------------------------------------
+// Influente dinámico: la tabla se consulta al arrancar y en cada instantánea; los caudales se
+// vuelven a resolver con el nuevo caudal influente y rigen desde esa instantánea.
+
+struct interfazDinamica : interfazPrueba {
+    std::vector<std::pair<int, int>> busquedas; // (t, fila recibida)
+    std::vector<int> consultas;                 // tiempos consultados
+    interfazDinamica(int dt_, int tf_) : interfazPrueba(dt_, tf_) {}
+    static void influenteEn(int t, matriz& influente, double& caudal) {
+        const double f = 1 + 0.5 * std::sin(t / 1800.0);
+        caudal = 250.0 / 86400 * f;
+        influente(0) = 241.5 * f;
+        influente(7) = 45.9 / f;
+    }
+    void buscarFilaInfluente(int t, int* fila) override {
+        busquedas.push_back({t, *fila});
+        *fila = 3;
+    }
+    void influenteEnTiempo(int* t, matriz* influente, double* caudal, int* fila) override {
+        consultas.push_back(*t);
+        ++*fila;
+        influenteEn(*t, *influente, *caudal);
+    }
+};
+
+TEST(simulacion, influenteDinamicoEnCadaInstantanea) {
+    modeloPlanta m = plantaPorDefecto();
+    m.modoDinamico = true;
+    m.filaInfluente = 9; // una ejecución nueva empieza en la primera fila
+    const literal ref = ejecutarLiteral(m, 5, 3600, interfazDinamica::influenteEn);
+    const matriz caudales0 = m.historiaCaudales.back();
+    interfazDinamica ui(5, 3600);
+    EXPECT_FALSE(ejecutarSimulacion(m, ui).hay());
+    ASSERT_EQ(ui.busquedas, (std::vector<std::pair<int, int>>{{0, 0}}));
+    const std::size_t k = tamanoHistorias(m);
+    ASSERT_EQ(k, 31u);
+    EXPECT_EQ(ui.consultas,
+              std::vector<int>(m.historiaTiempos.begin() + 1, m.historiaTiempos.end()));
+    EXPECT_EQ(m.filaInfluente, 3 + 30);
+    EXPECT_EQ(m.historiaCaudales[0], caudales0);
+    for (std::size_t i = 1; i < k; ++i) {
+        const int t = m.historiaTiempos[i];
+        matriz influente = m.historiaInfluente[0];
+        double caudal = 0;
+        interfazDinamica::influenteEn(t, influente, caudal);
+        EXPECT_EQ(m.historiaInfluente[i], influente) << t;
+        EXPECT_EQ(m.historiaCaudalInfluente[i], caudal) << t;
+        EXPECT_DOUBLE_EQ(m.historiaDqoSslmInfluente[i](0), influente(0) + influente(1) +
+                                                               influente(2) + influente(11) +
+                                                               influente(12));
+        // Los caudales de la instantánea son el balance resuelto con su caudal influente.
+        matriz A, b, Q;
+        double efluente = 0;
+        resolverBalanceCaudales(m.tablaEnlaces, m.nUnidades, m.nUnidadesFangos, caudal, m.qrec,
+                                m.qpurg, m.fraccCaudalFangos, true, true, A, b, Q, efluente);
+        EXPECT_EQ(m.historiaCaudales[i], Q) << t;
+        EXPECT_NE(m.historiaCaudales[i], caudales0) << t;
+        // Y el bucle calcula con ellos desde esa instantánea.
+        EXPECT_EQ(m.historiaEstados[i], ref.estados[i]) << t;
+        EXPECT_EQ(m.historiaOUR[i], ref.our[i]) << t;
+        EXPECT_EQ(m.historiaSequedad[i], ref.sequedad[i]) << t;
+    }
+    EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente.back());
+    EXPECT_EQ(m.caudales, m.historiaCaudales.back());
+}
 
 } // namespace

@@ -109,6 +109,19 @@ TEST(ventanaPrincipal, simulacionCortaDeExtremoAExtremo) {
     EXPECT_EQ(w.ui->textEdit->toPlainText(), esperado);
 }
 
+TEST(ventanaPrincipal, sinLineaDeFangosElInformeNoDaSequedades) {
+    programaASM1 w;
+    modeloPlanta& m = w.modelo;
+    m.retFangos = false;
+    balanceCaudalesConfiguracion(m);
+    m.historiaCaudales.back() = m.caudales;
+    prepararHidraulica(m);
+    calcularHasta(w, "7200");
+    EXPECT_EQ(w.ui->textEdit->toPlainText(),
+              textoInicial + "Tiempo simulado: 7200 s (2 h)\nModifique las condiciones de su "
+                             "reactor.\nPosteriormente puede seguir simulando.\n");
+}
+
 TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {
     programaASM1 w;
     calcularHasta(w, "600");
