@@ -19,6 +19,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -1044,6 +1045,85 @@ TEST_F(interaccionTrazador, mensajesDeLaBarraDeEstadoCaducan) {
     menu->close();
     QTest::qWait(2300); // más que cualquier otro mensaje: éste se queda
     EXPECT_EQ(mensaje(), QStringLiteral("Eliminadas todas las gráficas"));
+}
+
+// Cada mensaje de la barra de estado con el tiempo que se queda: la barra arranca un temporizador
+// propio con la duración pedida (ninguno cuando el mensaje se queda hasta el siguiente).
+TEST_F(interaccionTrazador, cadaMensajeConSuDuracion) {
+    struct mensajeMostrado {
+        QString texto;
+        int duracion;
+    };
+    std::vector<mensajeMostrado> vistos;
+    const auto duracionActual = [this] {
+        const QTimer* t = barra->findChild<QTimer*>();
+        return t != nullptr && t->isActive() ? t->interval() : 0;
+    };
+    QObject::connect(barra, &QStatusBar::messageChanged, [&](const QString& texto) {
+        if (!texto.isEmpty())
+            vistos.push_back({texto, duracionActual()});
+    });
+    const auto comprobar = [&](std::vector<mensajeMostrado> esperados) {
+        ASSERT_EQ(vistos.size(), esperados.size());
+        for (size_t i = 0; i < esperados.size(); ++i) {
+            EXPECT_EQ(vistos[i].texto, esperados[i].texto) << i;
+            EXPECT_EQ(vistos[i].duracion, esperados[i].duracion) << i;
+        }
+        vistos.clear();
+    };
+
+    elegir(1);
+    pulsar(0);
+    comprobar({{QStringLiteral("Añadida la gráfica 'Ss Zona 1'."), 2000}});
+
+    clic(plot->legend->itemWithPlottable(plot->graph(1))->outerRect().center());
+    comprobar({{QStringLiteral("Seleccionada la gráfica 'Sno Zona 2'."), 3000}});
+
+    // Un clic en la curva la selecciona (3000 ms) y después avisa del clic (1000 ms): el mismo
+    // texto, que se queda el tiempo del último.
+    QCPGraph* g = plot->graph(0);
+    plot->rescaleAxes();
+    plot->replot();
+    clic(puntoSolo(g));
+    comprobar({{QStringLiteral("Seleccionada la gráfica 'Sno Zona 1'."), 3000}});
+    EXPECT_EQ(duracionActual(), 1000);
+
+    w->actualizarResultados();
+    comprobar({{QStringLiteral("Actualizando resultados."), 5000},
+               {QStringLiteral("Resultados actualizados."), 3000}});
+
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, vacio(), plot->mapToGlobal(vacio()));
+    QApplication::sendEvent(plot, &ev);
+    QMenu* menu = w->findChildren<QMenu*>().value(0);
+    ASSERT_NE(menu, nullptr);
+    menu->actions()[0]->trigger();
+    menu->close();
+    comprobar({{QStringLiteral("Eliminadas todas las gráficas"), 0}});
+}
+
+// Color de cada gráfica nueva: tres sorteos de rand() % 245 + 10, el primero para el azul, el
+// segundo para el verde y el tercero para el rojo; opaco.
+TEST_F(ventanaResultadosPrueba, colorDeUnaGraficaNuevaConTresSorteos) {
+    const modeloPlanta m = ejecutarPlanta(600);
+    asignar(m);
+    mostrar();
+    const struct {
+        unsigned semilla;
+        int v;
+    } casos[] = {{1u, 0}, {4242u, 1}, {20261217u, 15}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.semilla);
+        srand(c.semilla);
+        const int azul = rand() % 245 + 10;
+        const int verde = rand() % 245 + 10;
+        const int rojo = rand() % 245 + 10;
+        srand(c.semilla);
+        pulsar(c.v);
+        QCPGraph* g = grafica(nombreGrafica(c.v, 2, n));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->pen().color().name(QColor::HexArgb),
+                  QColor(rojo, verde, azul, 255).name(QColor::HexArgb));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
