@@ -942,6 +942,15 @@ protected:
         ADD_FAILURE() << "ningún punto de la gráfica está lejos de las demás";
         return pixel(g, 1);
     }
+    // Botón derecho lejos de la leyenda y "Eliminar todas los gráficas".
+    void eliminarTodasConElMenu() {
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, vacio(), plot->mapToGlobal(vacio()));
+        QApplication::sendEvent(plot, &ev);
+        QMenu* menu = w->findChildren<QMenu*>().value(0);
+        ASSERT_NE(menu, nullptr);
+        menu->actions()[0]->trigger();
+        menu->close();
+    }
     QPoint ejeX() const {
         const QRect r = plot->axisRect()->rect();
         return QPoint(r.center().x(), r.bottom() + 1);
@@ -1037,12 +1046,7 @@ TEST_F(interaccionTrazador, mensajesDeLaBarraDeEstadoCaducan) {
     QTest::qWait(1300); // el clic en la gráfica deja su mensaje 1000 ms
     EXPECT_TRUE(mensaje().isEmpty());
 
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, vacio(), plot->mapToGlobal(vacio()));
-    QApplication::sendEvent(plot, &ev);
-    QMenu* menu = w->findChildren<QMenu*>().value(0);
-    ASSERT_NE(menu, nullptr);
-    menu->actions()[0]->trigger();
-    menu->close();
+    eliminarTodasConElMenu();
     QTest::qWait(2300); // más que cualquier otro mensaje: éste se queda
     EXPECT_EQ(mensaje(), QStringLiteral("Eliminadas todas las gráficas"));
 }
@@ -1092,12 +1096,7 @@ TEST_F(interaccionTrazador, cadaMensajeConSuDuracion) {
     comprobar({{QStringLiteral("Actualizando resultados."), 5000},
                {QStringLiteral("Resultados actualizados."), 3000}});
 
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, vacio(), plot->mapToGlobal(vacio()));
-    QApplication::sendEvent(plot, &ev);
-    QMenu* menu = w->findChildren<QMenu*>().value(0);
-    ASSERT_NE(menu, nullptr);
-    menu->actions()[0]->trigger();
-    menu->close();
+    eliminarTodasConElMenu();
     comprobar({{QStringLiteral("Eliminadas todas las gráficas"), 0}});
 }
 
