@@ -177,6 +177,31 @@ const casoProblema casosProblema[] = {
      tipoProblema::efluenteNulo, -1},
     {"purgaNulaConLineaDeFangos", [](modeloPlanta& m) { m.qpurg = 0; }, tipoProblema::caudalNulo,
      4},
+    // Con la línea de fangos, la sequedad de las purgas divide por (1 - f)(1 - η) ρ: una
+    // fracción de 1, un rendimiento de 1 o una densidad nula la dejan sin valor.
+    {"espesadorConRendimientoUno",
+     [](modeloPlanta& m) {
+         m.rendFangos(4) = 1;
+         m.factorParticulados(4) = (1 - 1.0) / 0.85;
+         m.factorParticulados(5) = 1 / (1 - 0.85);
+     },
+     tipoProblema::sequedadIndefinida, 4},
+    {"deshidratadorSinEscurrido",
+     [](modeloPlanta& m) {
+         m.fraccCaudalFangos(6) = 0;
+         m.factorParticulados(6) = (1 - 0.96) / 0.0;
+         m.tablaEnlaces(7, 2) = 0;
+     },
+     tipoProblema::sequedadIndefinida, 6},
+    {"deshidratadorTodoEscurrido",
+     [](modeloPlanta& m) {
+         m.fraccCaudalFangos(6) = 1;
+         m.factorParticulados(6) = (1 - 0.96) / 1.0;
+         m.tablaEnlaces(7, 2) = 1;
+     },
+     tipoProblema::sequedadIndefinida, 6},
+    {"densidadDelFangoNula", [](modeloPlanta& m) { m.rhoFangos = 0; },
+     tipoProblema::sequedadIndefinida, 4},
     {"circuitoCerradoSinSalida",
      [](modeloPlanta& m) {
          // Toda la salida de la zona 2 vuelve al mezclador: nada llega al decantador.
@@ -204,12 +229,26 @@ TEST_P(problemasDeHidraulica, seDetectanAntesDeSimular) {
 INSTANTIATE_TEST_SUITE_P(casos, problemasDeHidraulica, ::testing::ValuesIn(casosProblema),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(comprobarHidraulica, sinLineaDeFangosSusValoresNoImportan) {
+    modeloPlanta m = plantaPorDefecto(true, false);
+    m.rendFangos(4) = 1;
+    m.rhoFangos = 0;
+    EXPECT_FALSE(comprobarHidraulica(m).hay());
+}
+
 TEST(textoProblema, nombraLaUnidadAfectada) {
     problemaSimulacion p{tipoProblema::caudalNulo, 3, 7};
     EXPECT_EQ(textoProblema(p), "No llega caudal al decantador.\nRevise los enlaces y los caudales "
                                 "de la configuración del reactor antes de calcular.");
     p.unidad = 2;
     EXPECT_NE(textoProblema(p).find("a la zona 2"), std::string::npos);
+    p = {tipoProblema::sequedadIndefinida, 6, 7};
+    EXPECT_EQ(textoProblema(p),
+              "No se puede calcular la sequedad de la purga del deshidratador.\nSu fracción de "
+              "caudal debe ser mayor que 0 y menor que 1, su rendimiento menor que 1 y la "
+              "densidad del fango mayor que 0.");
+    p.unidad = 4;
+    EXPECT_NE(textoProblema(p).find("purga del espesador."), std::string::npos);
 }
 
 } // namespace

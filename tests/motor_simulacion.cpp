@@ -243,6 +243,18 @@ TEST(simulacion, unaHidraulicaImposibleNoArrancaNiBorraNada) {
     EXPECT_EQ(otra.paradaEn, -1);
 }
 
+// Sin la comprobación previa, un espesador de rendimiento 1 llenaría de NaN las sequedades.
+TEST(simulacion, sequedadSinValorNoArranca) {
+    modeloPlanta m = plantaPorDefecto();
+    m.rendFangos(4) = 1;
+    m.factorParticulados(4) = 0;
+    interfazPrueba ui(5, 600);
+    EXPECT_EQ(ejecutarSimulacion(m, ui).tipo, tipoProblema::sequedadIndefinida);
+    EXPECT_TRUE(m.historiaTiempos.empty());
+    EXPECT_EQ(m.historiaSequedad.size(), 1u);
+    EXPECT_TRUE(m.historiaSequedad[0].allFinite());
+}
+
 TEST(simulacion, zonaSinCaudalEsUnReactorDiscontinuo) {
     modeloPlanta m;
     valoresPorDefecto(m);

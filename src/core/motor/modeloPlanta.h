@@ -170,13 +170,14 @@ double sequedadPurga(const double* estado, double fraccionCaudal, double rendimi
 
 enum class tipoProblema {
     ninguno,
-    volumenNulo,       // zona de reactor con volumen 0
-    caudalNulo,        // mezclador, decantador o unidad de fangos activa sin caudal
-    recirculacionNula, // recirculación externa activada con qrec = 0
-    efluenteNulo,      // caudal de efluente 0 con la recirculación activada
-    balanceSingular,   // el balance de caudales no tiene solución única
-    valoresNoFinitos,  // caudales o parámetros no finitos
-    intervaloNoValido, // paso de tiempo menor que 1 s
+    volumenNulo,        // zona de reactor con volumen 0
+    caudalNulo,         // mezclador, decantador o unidad de fangos activa sin caudal
+    recirculacionNula,  // recirculación externa activada con qrec = 0
+    efluenteNulo,       // caudal de efluente 0 con la recirculación activada
+    balanceSingular,    // el balance de caudales no tiene solución única
+    valoresNoFinitos,   // caudales o parámetros no finitos
+    sequedadIndefinida, // línea de fangos con valores que dejan sin valor la sequedad
+    intervaloNoValido,  // paso de tiempo menor que 1 s
 };
 
 struct problemaSimulacion {

@@ -66,6 +66,11 @@ std::string textoProblema(const problemaSimulacion& p) {
     case tipoProblema::valoresNoFinitos:
         return "Los caudales de la planta no son números finitos.\nRevise la configuración del "
                "reactor y el influente.";
+    case tipoProblema::sequedadIndefinida:
+        return std::string("No se puede calcular la sequedad de la purga ") +
+               (p.unidad == p.nUnidades - 1 ? "del deshidratador" : "del espesador") +
+               ".\nSu fracción de caudal debe ser mayor que 0 y menor que 1, su rendimiento "
+               "menor que 1 y la densidad del fango mayor que 0.";
     case tipoProblema::intervaloNoValido:
         return "El intervalo de tiempo debe ser de al menos 1 s.";
     }
@@ -107,6 +112,18 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
 
     if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente != 0))
         return {tipoProblema::efluenteNulo, -1};
+
+    // La sequedad de cada purga escala los sólidos de la corriente devuelta con
+    // f·η / ((1 - f)(1 - η)) y los divide por la densidad: con una fracción o un rendimiento de
+    // 1, una fracción de escurrido 0 o una densidad nula no tiene valor.
+    if (m.retFangos) {
+        const matriz& f = m.historiaFraccCaudalFangos.back();
+        for (int u = n - m.nUnidadesFangos; u < n; ++u) {
+            const double divisor = (1 - f(u)) * (1 - m.rendFangos(u)) * m.rhoFangos / m.tsdq;
+            if (!std::isfinite(m.factorParticulados(u)) || std::isnan(divisor) || divisor == 0)
+                return {tipoProblema::sequedadIndefinida, u == n - 1 ? u : n - 3};
+        }
+    }
     return {};
 }
 
