@@ -385,6 +385,34 @@ TEST_F(ventanaResultadosPrueba, plantaDeUnaZonaSinLineaDeFangos) {
     comprobarTabla();
 }
 
+// Una línea sin zonas y sin línea de fangos: no hay ninguna zona que dibujar y "Todas las zonas" no
+// agrupa nada, así que ningún botón se muestra marcado ahí ni añade gráficas.
+TEST_F(ventanaResultadosPrueba, plantaSinZonasNoTieneGrupo) {
+    auto h = sinteticas(5, 4);
+    h->retFangos = false;
+    asignar(*h);
+    mostrar();
+    EXPECT_EQ(filasCombo(), (QStringList{"Influente", "Fango espesador", "Clarificado espesador",
+                                         "Escurrido deshidr.", "Efluente", "Todas las zonas"}));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(plot->graphCount(), 0);
+    EXPECT_EQ(plot->xAxis->range(), QCPRange(0, 360 / 3600.0));
+
+    elegir(5);
+    EXPECT_TRUE(marcados().empty());
+    pulsar(3);
+    EXPECT_EQ(plot->graphCount(), 0);
+    elegir(4);
+    elegir(5);
+    EXPECT_TRUE(marcados().empty());
+
+    // El influente y el efluente sí se dibujan.
+    elegir(0);
+    pulsar(7);
+    EXPECT_EQ(nombresGraficas(), QStringList{"Snh Inlfuente"});
+    comprobarTabla();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Botones de variable
 
