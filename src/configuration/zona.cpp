@@ -225,8 +225,10 @@ void zona::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
             painter->drawPixmap(QRectF(-(ancho / 2), -(alto / 2), ancho, alto), imagen,
                                 QRectF(imagen.rect()));
         if (tipo == 3)
-            painter->drawText(QRectF(x0 + 4, y0 - alto / 4, ancho, alto), "Decantador",
-                              QTextOption());
+            // Sin recortar: con una letra algo más ancha que la prevista la palabra no cabe
+            // en el rectángulo y perdería la última letra.
+            painter->drawText(QRectF(x0 + 4, y0 - alto / 4, ancho, alto),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, "Decantador");
         else if (tipo == 4 || tipo == 5)
             painter->drawText(rectTexto(), texto, QTextOption());
         break;
