@@ -292,11 +292,13 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         }
     }
 
-    // Reserva de las historias para no copiar entradas al crecer.
+    // Reserva de las historias para no copiar entradas al crecer. En ejecuciones muy largas
+    // (que el usuario puede parar mucho antes) se reserva solo una parte y el resto crece.
     {
         const std::int64_t pasos = (static_cast<std::int64_t>(m.tf) - t) / m.dt;
+        const std::int64_t maximo = 1 << 20;
         const std::size_t extra =
-            static_cast<std::size_t>(std::max<std::int64_t>(0, pasos / s + 2));
+            static_cast<std::size_t>(std::clamp<std::int64_t>(pasos / s + 2, 0, maximo));
         auto reservar = [extra](auto& h) { h.reserve(h.size() + extra); };
         reservar(m.historiaTiempos);
         reservar(m.historiaEstados);
