@@ -1,9 +1,229 @@
 #include "condicionesIniciales.h"
+#include "ui_condicionesIniciales.h"
 
-condicionesIniciales::condicionesIniciales(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Condiciones iniciales");
+#include "lecturaNumero.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+
+// Un archivo de condiciones iniciales ocupa unos cientos de bytes por zona; uno mucho mayor no
+// es de este tipo (alguien eligió otro archivo) y leerlo entero solo agotaría la memoria.
+static constexpr qint64 tamanoMaximoArchivo = 4 * 1024 * 1024;
+
+static const QString estiloAviso = QStringLiteral("font-weight: normal; color: red");
+
+condicionesIniciales::condicionesIniciales(QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::condicionesIniciales) {
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Condiciones iniciales"));
+
+    // Una celda que no es un número se lee como 0 al actualizar; el aviso queda a la vista
+    // mientras haya alguna, para que una errata como "1,5" no pase inadvertida.
+    avisoCeldas = new QLabel(this);
+    avisoCeldas->setObjectName(QStringLiteral("avisoCeldas"));
+    avisoCeldas->setTextFormat(Qt::PlainText);
+    avisoCeldas->setStyleSheet(estiloAviso);
+    ui->statusBar->addPermanentWidget(avisoCeldas);
+    connect(ui->tableWidget, &QTableWidget::itemChanged, this, [this] {
+        if (!llenandoTabla)
+            revisarCeldas();
+    });
 }
 
-condicionesIniciales::~condicionesIniciales() = default;
+condicionesIniciales::~condicionesIniciales() {
+    delete ui;
+}
 
-void condicionesIniciales::cargarCondicionesIniciales(matriz*) {}
+void condicionesIniciales::cargarCondicionesIniciales(matriz* estadoInicial) {
+    pEstadoInicial = estadoInicial;
+    copiaEstadoInicial = *estadoInicial;
+    QHeaderView* cabeceras[] = {ui->tableWidget->horizontalHeader(),
+                                ui->tableWidget->verticalHeader()};
+    for (QHeaderView* cabecera : cabeceras) {
+        cabecera->setSectionsClickable(false);
+        cabecera->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectItems);
+    prepararTabla();
+    llenarTabla(false);
+}
+
+QString condicionesIniciales::cabeceraComponente(int i) {
+    static const char* const nombres[nComponentes] = {
+        "Ss", "Xs", "Xbh", "Xba", "Xp", "So", "Sno", "Snh", "Snd", "Xnd", "Salk", "Si", "Xi"};
+    if (i < 0 || i >= nComponentes)
+        return QString();
+    return QString::fromLatin1(nombres[i]) + QStringLiteral(" (g/m3)");
+}
+
+void condicionesIniciales::prepararTabla() {
+    etiquetasZonas.clear();
+    etiquetasComponentes.clear();
+    ui->tableWidget->clear();
+    ui->tableWidget->setRowCount(nComponentes);
+    const int unidades = pEstadoInicial ? static_cast<int>(pEstadoInicial->cols()) : 0;
+    ui->tableWidget->setColumnCount(std::max(0, unidades - nUnidadesFangos - 2));
+}
+
+void condicionesIniciales::llenarTabla(bool desdeArchivo) {
+    const int columnas = ui->tableWidget->columnCount();
+    llenandoTabla = true;
+    for (int r = 0; r < nComponentes; ++r) {
+        for (int c = 0; c < columnas; ++c) {
+            auto* celda = new QTableWidgetItem;
+            if (desdeArchivo && r + 1 < filasArchivo.size() && c + 1 < filasArchivo[r + 1].size())
+                celda->setText(filasArchivo[r + 1][c + 1]);
+            else
+                celda->setText(QString::number((*pEstadoInicial)(r, c + 1), 'g', 7));
+            ui->tableWidget->setItem(r, c, celda);
+            if (r == 0)
+                etiquetasZonas.append(QStringLiteral("Zona %1").arg(c + 1));
+        }
+        etiquetasComponentes.append(cabeceraComponente(r));
+    }
+    ui->tableWidget->setHorizontalHeaderLabels(etiquetasZonas);
+    ui->tableWidget->setVerticalHeaderLabels(etiquetasComponentes);
+    llenandoTabla = false;
+    revisarCeldas();
+}
+
+// Nombra la primera celda que "Actualizar" leería como 0 sin ser un número, y cuántas más hay.
+void condicionesIniciales::revisarCeldas() {
+    int malas = 0;
+    QString primera;
+    for (int c = 0; c < ui->tableWidget->columnCount(); ++c) {
+        for (int r = 0; r < ui->tableWidget->rowCount(); ++r) {
+            const QTableWidgetItem* celda = ui->tableWidget->item(r, c);
+            const QString texto = celda ? celda->text() : QString();
+            double valor;
+            if (leerNumeroFinito(texto, &valor))
+                continue;
+            if (malas++ == 0) {
+                const QString nombre = cabeceraComponente(r).section(' ', 0, 0);
+                QString visto = texto.simplified();
+                if (visto.size() > 20)
+                    visto = visto.left(20) + QStringLiteral("…");
+                primera =
+                    visto.isEmpty()
+                        ? QStringLiteral("%1, Zona %2 (vacía)").arg(nombre).arg(c + 1)
+                        : QStringLiteral("%1, Zona %2 («%3»)").arg(nombre).arg(c + 1).arg(visto);
+            }
+        }
+    }
+    if (malas == 0)
+        avisoCeldas->clear();
+    else if (malas == 1)
+        avisoCeldas->setText(
+            QStringLiteral("La celda %1 no es un número: se leerá como 0.").arg(primera));
+    else
+        avisoCeldas->setText(
+            QStringLiteral("La celda %1 y %2 más no son números: se leerán como 0.")
+                .arg(primera)
+                .arg(malas - 1));
+}
+
+void condicionesIniciales::on_actualizarButton_clicked() {
+    for (int r = 0; r < nComponentes; ++r) {
+        for (int c = 0; c < ui->tableWidget->columnCount(); ++c) {
+            const QTableWidgetItem* celda = ui->tableWidget->item(r, c);
+            (*pEstadoInicial)(r, c + 1) = leerNumero(celda ? celda->text() : QString());
+        }
+    }
+    emit cIactualizado();
+    close();
+}
+
+void condicionesIniciales::on_cancelarButton_clicked() {
+    *pEstadoInicial = copiaEstadoInicial;
+    emit cIcancelado();
+    close();
+}
+
+void condicionesIniciales::on_actualizarButton_2_clicked() {
+    const QString nombre = QFileDialog::getOpenFileName(
+        this, tr("Abrir archivo de condiciones iniciales"), QStringLiteral("./"), tr("*.csv"));
+    if (nombre.isEmpty())
+        return;
+    importarArchivo(nombre);
+}
+
+void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
+    const QString nombreCorto = QFileInfo(nombreArchivo).fileName();
+    QFile archivo(nombreArchivo);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        statusBar()->showMessage(
+            QStringLiteral("No se pudo abrir el archivo %1. La tabla no ha cambiado.")
+                .arg(nombreCorto));
+        return;
+    }
+    if (archivo.size() > tamanoMaximoArchivo) {
+        statusBar()->showMessage(
+            QStringLiteral("El archivo %1 es demasiado grande para ser de condiciones iniciales. "
+                           "La tabla no ha cambiado.")
+                .arg(nombreCorto));
+        return;
+    }
+    const QByteArray contenido = archivo.read(tamanoMaximoArchivo + 1);
+    if (archivo.error() != QFileDevice::NoError || contenido.size() > tamanoMaximoArchivo) {
+        statusBar()->showMessage(
+            QStringLiteral("No se pudo leer el archivo %1. La tabla no ha cambiado.")
+                .arg(nombreCorto));
+        return;
+    }
+    archivo.close();
+    filasArchivo = leerTablaCsv(QString::fromUtf8(contenido));
+    statusBar()->showMessage(QStringLiteral("Condiciones iniciales leídas."), 3000);
+    prepararTabla();
+    llenarTabla(true);
+}
+
+void condicionesIniciales::closeEvent(QCloseEvent* event) {
+    // Cerrar por la barra de título no escribe nada ni avisa: el modelo solo cambia con
+    // "Actualizar".
+    event->accept();
+}
+
+QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto) {
+    QList<QStringList> filas;
+    QStringList fila;
+    QString campo;
+    bool entreComillas = false;
+    const int n = texto.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = texto.at(i);
+        if (entreComillas) {
+            if (ch != QLatin1Char('"'))
+                campo.append(ch);
+            else if (i + 1 < n && texto.at(i + 1) == QLatin1Char('"'))
+                campo.append(texto.at(++i));
+            else
+                entreComillas = false;
+        } else if (ch == QLatin1Char('"')) {
+            entreComillas = true;
+        } else if (ch == QLatin1Char(',') || ch == QLatin1Char(';')) {
+            fila.append(campo);
+            campo.clear();
+        } else if (ch == QLatin1Char('\n')) {
+            fila.append(campo);
+            campo.clear();
+            filas.append(fila);
+            fila.clear();
+        } else if (ch != QLatin1Char('\r')) {
+            campo.append(ch);
+        }
+    }
+    // Una última línea sin salto final cuenta si su último campo no está vacío.
+    if (!campo.isEmpty()) {
+        fila.append(campo);
+        filas.append(fila);
+    }
+    return filas;
+}

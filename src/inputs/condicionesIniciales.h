@@ -1,15 +1,68 @@
-// Ventana de condiciones iniciales.
-#pragma once
+// Ventana de condiciones iniciales: el estado inicial de cada zona de reacción, tecleado en una
+// tabla o importado de un archivo CSV. El modelo solo cambia al pulsar "Actualizar".
+#ifndef CONDICIONESINICIALES_H
+#define CONDICIONESINICIALES_H
+
 #include "modeloPlanta.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QStringList>
+
+class QCloseEvent;
+class QLabel;
+
+namespace Ui {
+class condicionesIniciales;
+}
 
 class condicionesIniciales : public QMainWindow {
     Q_OBJECT
+
 public:
     explicit condicionesIniciales(QWidget* parent = nullptr);
     ~condicionesIniciales() override;
+
+    // Guarda el puntero al estado inicial del modelo y una copia, y muestra sus valores.
     void cargarCondicionesIniciales(matriz* estadoInicial);
+
+    // Lee el archivo elegido en "Importar desde archivo" y pone sus valores en la tabla (el
+    // modelo no cambia). Si no se puede abrir, lo dice y la tabla queda como estaba.
+    void importarArchivo(const QString& nombreArchivo);
+
+    // Parte un texto CSV en filas de campos: separan la coma y el punto y coma, las comillas
+    // dobles agrupan, los retornos de carro fuera de comillas se descartan.
+    static QList<QStringList> leerTablaCsv(const QString& texto);
+    // Rótulo de la fila del componente i (0..12); vacío fuera de ese intervalo.
+    static QString cabeceraComponente(int i);
+
 signals:
     void cIactualizado();
     void cIcancelado();
+
+private slots:
+    void on_actualizarButton_clicked();
+    void on_cancelarButton_clicked();
+    void on_actualizarButton_2_clicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void prepararTabla();
+    void llenarTabla(bool desdeArchivo);
+    void revisarCeldas();
+
+    Ui::condicionesIniciales* ui;
+    matriz* pEstadoInicial = nullptr;
+    matriz copiaEstadoInicial;
+    QStringList etiquetasZonas;
+    QStringList etiquetasComponentes;
+    QList<QStringList> filasArchivo;
+    const int nUnidadesFangos = 3;
+    // Aviso permanente de la barra de estado: celdas que "Actualizar" leerá como 0.
+    QLabel* avisoCeldas = nullptr;
+    bool llenandoTabla = false;
 };
+
+#endif // CONDICIONESINICIALES_H

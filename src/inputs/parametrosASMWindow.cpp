@@ -1,8 +1,112 @@
 #include "parametrosASMWindow.h"
+#include "ui_parametrosASMWindow.h"
 
-parametrosASMWindow::parametrosASMWindow(QWidget* parent) : QDialog(parent) {}
+#include "lecturaNumero.h"
 
-parametrosASMWindow::~parametrosASMWindow() = default;
+#include <QCloseEvent>
+#include <QDoubleValidator>
+#include <QLocale>
+
+#include <cmath>
+
+// Hay un solo diálogo de parámetros en el programa: sus copias viven aquí.
+namespace {
+
+constexpr int nValores = 25;
+
+double valorCargado[nValores]; // el valor del modelo en la última carga
+double valorTrabajo[nValores]; // lo que devolverParametros escribirá en el modelo
+bool valoresAceptados = false; // solo tras "Actualizar Valores"
+
+// Validador de los campos: notación C sin separador de miles, sea cual sea la configuración
+// regional de la aplicación, y sin exponentes que desborden a infinito (1e999 no se deja
+// teclear; QDoubleValidator lo daría por intermedio y se leería como infinito).
+class validadorParametro : public QDoubleValidator {
+public:
+    validadorParametro(double minimo, double maximo, QObject* padre)
+        : QDoubleValidator(minimo, maximo, 10, padre) {
+        QLocale localeC(QLocale::C);
+        localeC.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(localeC);
+    }
+
+    State validate(QString& texto, int& posicion) const override {
+        const State estado = QDoubleValidator::validate(texto, posicion);
+        if (estado == Intermediate) {
+            bool ok = false;
+            if (std::isinf(texto.toDouble(&ok)))
+                return Invalid;
+        }
+        return estado;
+    }
+};
+
+void restaurarCargados() {
+    for (int i = 0; i < nValores; ++i)
+        valorTrabajo[i] = valorCargado[i];
+}
+
+} // namespace
+
+// Campos del formulario en el orden de los 25 valores (el de cargarParametros).
+static QLineEdit* campo(Ui::parametrosASMWindow* ui, int i) {
+    QLineEdit* const campos[nValores] = {
+        ui->muh_newBox,     ui->mua_newBox,    ui->ks_newBox,      ui->koh_newBox,
+        ui->knhh_newBox,    ui->knh_newBox,    ui->kno_newBox,     ui->ka_newBox,
+        ui->kh_newBox,      ui->kx_newBox,     ui->koa_newBox,     ui->bh_newBox,
+        ui->ba_newBox,      ui->ng_newBox,     ui->nh_newBox,      ui->yh_newBox,
+        ui->fp_newBox,      ui->ya_newBox,     ui->ixb_newBox,     ui->ixp_newBox,
+        ui->icodno3_newBox, ui->ino3n2_newBox, ui->ichsnhx_newBox, ui->ichsnox_newBox,
+        ui->csat_newBox};
+    return campos[i];
+}
+
+static void confirmarCampo(Ui::parametrosASMWindow* ui, int i) {
+    valorTrabajo[i] = leerNumero(campo(ui, i)->text());
+}
+
+parametrosASMWindow::parametrosASMWindow(QWidget* parent)
+    : QDialog(parent), ui(new Ui::parametrosASMWindow) {
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Introducción de parámetros ASM1"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    using slotValor = void (parametrosASMWindow::*)();
+    const slotValor slotsValor[nValores] = {
+        &parametrosASMWindow::muh_cambio_valor,     &parametrosASMWindow::mua_cambio_valor,
+        &parametrosASMWindow::ks_cambio_valor,      &parametrosASMWindow::koh_cambio_valor,
+        &parametrosASMWindow::knhh_cambio_valor,    &parametrosASMWindow::knh_cambio_valor,
+        &parametrosASMWindow::kno_cambio_valor,     &parametrosASMWindow::ka_cambio_valor,
+        &parametrosASMWindow::kh_cambio_valor,      &parametrosASMWindow::kx_cambio_valor,
+        &parametrosASMWindow::koa_cambio_valor,     &parametrosASMWindow::bh_cambio_valor,
+        &parametrosASMWindow::ba_cambio_valor,      &parametrosASMWindow::ng_cambio_valor,
+        &parametrosASMWindow::nh_cambio_valor,      &parametrosASMWindow::yh_cambio_valor,
+        &parametrosASMWindow::fp_cambio_valor,      &parametrosASMWindow::ya_cambio_valor,
+        &parametrosASMWindow::ixb_cambio_valor,     &parametrosASMWindow::ixp_cambio_valor,
+        &parametrosASMWindow::icodno3_cambio_valor, &parametrosASMWindow::ino3n2_cambio_valor,
+        &parametrosASMWindow::ichsnhx_cambio_valor, &parametrosASMWindow::ichsnox_cambio_valor,
+        &parametrosASMWindow::csat_cambio_valor};
+    // Rango de cada campo: los 18 primeros no admiten negativos; los factores de conversión sí.
+    for (int i = 0; i < nValores; ++i) {
+        const double minimo = i < 18 ? 0.0 : (i < 24 ? -100.0 : -1000000.0);
+        const double maximo = i < 24 ? 100.0 : 1000000.0;
+        connect(campo(ui, i), &QLineEdit::returnPressed, this, slotsValor[i]);
+        campo(ui, i)->setValidator(new validadorParametro(minimo, maximo, campo(ui, i)));
+    }
+
+    // Escape llama a reject(), que oculta el diálogo sin evento de cierre: también en ese
+    // camino el modelo debe quedar como estaba al cargarlo.
+    connect(this, &QDialog::rejected, this, [] {
+        if (!valoresAceptados)
+            restaurarCargados();
+    });
+
+    valoresAceptados = false;
+}
+
+parametrosASMWindow::~parametrosASMWindow() {
+    delete ui;
+}
 
 void parametrosASMWindow::cargarParametros(double* muh, double* mua, double* ks, double* koh,
                                            double* knhh, double* knh, double* kno, double* ka,
@@ -11,10 +115,14 @@ void parametrosASMWindow::cargarParametros(double* muh, double* mua, double* ks,
                                            double* fp, double* ya, double* ixb, double* ixp,
                                            double* icodno3, double* ino3n2, double* ichsnhx,
                                            double* ichsnox, double* csat) {
-    double* p[25] = {muh, mua, ks, koh, knhh, knh, kno, ka,      kh,     kx,      koa,     bh,  ba,
-                     ng,  nh,  yh, fp,  ya,   ixb, ixp, icodno3, ino3n2, ichsnhx, ichsnox, csat};
-    for (int i = 0; i < 25; ++i)
-        valores[i] = *p[i];
+    double* const p[nValores] = {muh, mua, ks,      koh,    knhh,    knh,     kno, ka, kh,
+                                 kx,  koa, bh,      ba,     ng,      nh,      yh,  fp, ya,
+                                 ixb, ixp, icodno3, ino3n2, ichsnhx, ichsnox, csat};
+    for (int i = 0; i < nValores; ++i) {
+        valorCargado[i] = valorTrabajo[i] = *p[i];
+        campo(ui, i)->setText(QString::number(*p[i], 'g', 7));
+    }
+    valoresAceptados = false;
 }
 
 void parametrosASMWindow::devolverParametros(double* muh, double* mua, double* ks, double* koh,
@@ -24,8 +132,110 @@ void parametrosASMWindow::devolverParametros(double* muh, double* mua, double* k
                                              double* fp, double* ya, double* ixb, double* ixp,
                                              double* icodno3, double* ino3n2, double* ichsnhx,
                                              double* ichsnox, double* csat) {
-    double* p[25] = {muh, mua, ks, koh, knhh, knh, kno, ka,      kh,     kx,      koa,     bh,  ba,
-                     ng,  nh,  yh, fp,  ya,   ixb, ixp, icodno3, ino3n2, ichsnhx, ichsnox, csat};
-    for (int i = 0; i < 25; ++i)
-        *p[i] = valores[i];
+    double* const p[nValores] = {muh, mua, ks,      koh,    knhh,    knh,     kno, ka, kh,
+                                 kx,  koa, bh,      ba,     ng,      nh,      yh,  fp, ya,
+                                 ixb, ixp, icodno3, ino3n2, ichsnhx, ichsnox, csat};
+    for (int i = 0; i < nValores; ++i)
+        *p[i] = valorTrabajo[i];
+}
+
+void parametrosASMWindow::muh_cambio_valor() {
+    confirmarCampo(ui, 0);
+}
+void parametrosASMWindow::mua_cambio_valor() {
+    confirmarCampo(ui, 1);
+}
+void parametrosASMWindow::ks_cambio_valor() {
+    confirmarCampo(ui, 2);
+}
+void parametrosASMWindow::koh_cambio_valor() {
+    confirmarCampo(ui, 3);
+}
+void parametrosASMWindow::knhh_cambio_valor() {
+    confirmarCampo(ui, 4);
+}
+void parametrosASMWindow::knh_cambio_valor() {
+    confirmarCampo(ui, 5);
+}
+void parametrosASMWindow::kno_cambio_valor() {
+    confirmarCampo(ui, 6);
+}
+void parametrosASMWindow::ka_cambio_valor() {
+    confirmarCampo(ui, 7);
+}
+void parametrosASMWindow::kh_cambio_valor() {
+    confirmarCampo(ui, 8);
+}
+void parametrosASMWindow::kx_cambio_valor() {
+    confirmarCampo(ui, 9);
+}
+void parametrosASMWindow::koa_cambio_valor() {
+    confirmarCampo(ui, 10);
+}
+void parametrosASMWindow::bh_cambio_valor() {
+    confirmarCampo(ui, 11);
+}
+void parametrosASMWindow::ba_cambio_valor() {
+    confirmarCampo(ui, 12);
+}
+void parametrosASMWindow::ng_cambio_valor() {
+    confirmarCampo(ui, 13);
+}
+void parametrosASMWindow::nh_cambio_valor() {
+    confirmarCampo(ui, 14);
+}
+void parametrosASMWindow::yh_cambio_valor() {
+    confirmarCampo(ui, 15);
+}
+void parametrosASMWindow::fp_cambio_valor() {
+    confirmarCampo(ui, 16);
+}
+void parametrosASMWindow::ya_cambio_valor() {
+    confirmarCampo(ui, 17);
+}
+void parametrosASMWindow::ixb_cambio_valor() {
+    confirmarCampo(ui, 18);
+}
+void parametrosASMWindow::ixp_cambio_valor() {
+    confirmarCampo(ui, 19);
+}
+void parametrosASMWindow::icodno3_cambio_valor() {
+    confirmarCampo(ui, 20);
+}
+void parametrosASMWindow::ino3n2_cambio_valor() {
+    confirmarCampo(ui, 21);
+}
+void parametrosASMWindow::ichsnhx_cambio_valor() {
+    confirmarCampo(ui, 22);
+}
+void parametrosASMWindow::ichsnox_cambio_valor() {
+    confirmarCampo(ui, 23);
+}
+void parametrosASMWindow::csat_cambio_valor() {
+    confirmarCampo(ui, 24);
+}
+
+void parametrosASMWindow::on_actualizarButton_clicked() {
+    // Cada campo cuenta tal como está escrito, lo acepte o no su validador.
+    for (int i = 0; i < nValores; ++i)
+        confirmarCampo(ui, i);
+    emit pASMactualizado();
+    valoresAceptados = true;
+    close();
+}
+
+void parametrosASMWindow::on_cancelarButton_clicked() {
+    restaurarCargados();
+    valoresAceptados = false;
+    close();
+}
+
+void parametrosASMWindow::closeEvent(QCloseEvent* event) {
+    // Todo cierre que no pase por "Actualizar Valores" (Cancelar, la barra de título, Alt+F4)
+    // deja el modelo como estaba y lo comunica.
+    if (!valoresAceptados) {
+        restaurarCargados();
+        emit pASMcancelado();
+    }
+    event->accept();
 }
