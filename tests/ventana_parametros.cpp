@@ -1,0 +1,408 @@
+// Diálogo de parámetros ASM1 manejado como un usuario: se abre desde la ventana principal, se
+// teclea en los campos y se cierra por cada uno de sus caminos; después se mira el modelo y el
+// cuadro de mensajes de la ventana principal.
+#include "dialogosModales.h"
+#include "parametrosASMWindow.h"
+#include "programaASM1.h"
+#include "ui_programaASM1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Los 25 campos en el orden de cargarParametros.
+const char* const nombresCampos[25] = {
+    "muh_newBox",     "mua_newBox",    "ks_newBox",      "koh_newBox",     "knhh_newBox",
+    "knh_newBox",     "kno_newBox",    "ka_newBox",      "kh_newBox",      "kx_newBox",
+    "koa_newBox",     "bh_newBox",     "ba_newBox",      "ng_newBox",      "nh_newBox",
+    "yh_newBox",      "fp_newBox",     "ya_newBox",      "ixb_newBox",     "ixp_newBox",
+    "icodno3_newBox", "ino3n2_newBox", "ichsnhx_newBox", "ichsnox_newBox", "csat_newBox"};
+
+const QString mensajeActualizado = "Constantes ASM actualizadas.\n";
+const QString mensajeCancelado = "Actualización de constantes ASM cancelada.\n";
+
+double* valoresModelo(modeloPlanta& m, int i) {
+    double* const p[25] = {&m.muh,    &m.mua,     &m.ks,      &m.koh, &m.knhh, &m.knh, &m.kno,
+                           &m.ka,     &m.kh,      &m.kx,      &m.koa, &m.bh,   &m.ba,  &m.ng,
+                           &m.nh,     &m.yh,      &m.fp,      &m.ya,  &m.ixb,  &m.ixp, &m.icodno3,
+                           &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat};
+    return p[i];
+}
+
+QLineEdit* campo(QWidget* d, const char* nombre) {
+    QLineEdit* e = d->findChild<QLineEdit*>(nombre);
+    EXPECT_NE(e, nullptr) << nombre;
+    return e;
+}
+
+// Borra el campo con el teclado y teclea el texto carácter a carácter (pasa por el validador).
+void teclear(QLineEdit* e, const QString& texto) {
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, texto);
+}
+
+// Lo que la ventana principal añadió a su cuadro de mensajes desde `antes`.
+QString mensajesNuevos(programaASM1& w, const QString& antes) {
+    return w.ui->textEdit->toPlainText().mid(antes.size());
+}
+
+// Pulsa el botón de parámetros de la ventana principal y ejecuta `accion` con el diálogo ya
+// abierto; vuelve cuando exec() ha terminado y la ventana principal ha devuelto los valores.
+void conDialogo(programaASM1& w, std::function<void(QDialog*)> accion) {
+    cuandoHayaModal([accion](QWidget* d) {
+        auto* dialogo = qobject_cast<QDialog*>(d);
+        ASSERT_NE(dialogo, nullptr);
+        accion(dialogo);
+        if (dialogo->isVisible()) {
+            ADD_FAILURE() << "el diálogo sigue abierto";
+            dialogo->hide();
+        }
+    });
+    QTest::mouseClick(w.ui->pushButton_parametrosASM, Qt::LeftButton);
+}
+
+void pulsar(QDialog* d, const char* boton) {
+    QTest::mouseClick(d->findChild<QPushButton*>(boton), Qt::LeftButton);
+}
+
+TEST(ventanaParametros, formulario) {
+    parametrosASMWindow d;
+    EXPECT_EQ(d.windowTitle(), "Introducción de parámetros ASM1");
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_EQ(d.size(), QSize(620, 685));
+    EXPECT_EQ(d.minimumSize(), QSize(620, 685));
+    EXPECT_EQ(d.maximumSize(), QSize(620, 685));
+    for (const char* n : nombresCampos) {
+        QLineEdit* e = campo(&d, n);
+        EXPECT_TRUE(e->text().isEmpty()) << n;
+        EXPECT_EQ(e->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter) << n;
+        // ino3n2_newBox tiene un mínimo de 117 y un máximo de 115 de ancho: manda el mínimo.
+        const QSize tamano = QString(n) == "csat_newBox"     ? QSize(72, 20)
+                             : QString(n) == "ino3n2_newBox" ? QSize(117, 20)
+                                                             : QSize(115, 20);
+        EXPECT_EQ(e->size(), tamano) << n;
+    }
+    auto* actualizar = d.findChild<QPushButton*>("actualizarButton");
+    auto* cancelar = d.findChild<QPushButton*>("cancelarButton");
+    EXPECT_EQ(actualizar->text(), "Actualizar Valores");
+    EXPECT_EQ(cancelar->text(), "Cancelar");
+    EXPECT_TRUE(actualizar->isDefault());
+    EXPECT_FALSE(cancelar->isDefault());
+}
+
+// Símbolo (letra y subíndice) o unidad (base y exponente) de una etiqueta de texto enriquecido:
+// el texto de cada tramo con su tamaño y su posición vertical.
+QString tramos(const QLabel* etiqueta) {
+    QTextDocument doc;
+    doc.setHtml(etiqueta->text());
+    QString r;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const auto va = f.charFormat().verticalAlignment();
+            r += QString("[%1 %2%3]")
+                     .arg(f.text())
+                     .arg(f.charFormat().fontPointSize())
+                     .arg(va == QTextCharFormat::AlignSubScript     ? " sub"
+                          : va == QTextCharFormat::AlignSuperScript ? " sup"
+                                                                    : "");
+        }
+    return r;
+}
+
+TEST(ventanaParametros, simbolosYUnidades) {
+    parametrosASMWindow d;
+    const struct {
+        const char* etiqueta;
+        const char* esperado;
+    } casos[] = {
+        {"label", "[μ 11][h 11 sub]"},
+        {"label_2", "[día 10][-1 10 sup]"},
+        {"label_27", "[K 11][O,A 11 sub]"},
+        {"label_15", "[K 11][NH,H 11 sub]"},
+        {"label_23", "[η 11][g 11 sub]"},
+        {"label_24", "[- 11]"},
+        {"label_34", "[- 10]"},
+        {"label_12", "[g/m 10][3 10 sup]"},
+        {"label_18", "[m 10][3 10 sup][/(g·día) 10]"},
+        {"label_78", "[i 11][COD_NO3 11 sub]"},
+        {"label_68", "[i 11][NO3,N2 11 sub]"},
+        {"label_80", "[i 11][Charge_SNHx 11 sub]"},
+        {"label_82", "[i 11][Charge_SNOx 11 sub]"},
+        {"label_84", "[i 11][XP 11 sub]"},
+        {"label_85", "[g/m 10][3 10 sup]"},
+        {"label_8", "[Cinéticas (por defecto valores standard ASM1 a 20ºC) 10]"},
+        {"label_39", "[Estequiométricas 10]"},
+        {"label_70", "[Concentración de saturación de oxígeno 10]"},
+    };
+    for (const auto& c : casos) {
+        const QLabel* l = d.findChild<QLabel*>(c.etiqueta);
+        ASSERT_NE(l, nullptr) << c.etiqueta;
+        EXPECT_EQ(tramos(l), QString::fromUtf8(c.esperado)) << c.etiqueta;
+    }
+}
+
+// El tabulador recorre los campos fila a fila (el de la izquierda antes que el de la derecha)
+// y después los dos botones.
+TEST(ventanaParametros, ordenDelTabulador) {
+    parametrosASMWindow d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QStringList esperado = {
+        "muh_newBox",       "kh_newBox",      "mua_newBox",     "kx_newBox",     "ks_newBox",
+        "koa_newBox",       "koh_newBox",     "bh_newBox",      "knhh_newBox",   "ba_newBox",
+        "knh_newBox",       "ng_newBox",      "kno_newBox",     "nh_newBox",     "ka_newBox",
+        "yh_newBox",        "icodno3_newBox", "fp_newBox",      "ino3n2_newBox", "ya_newBox",
+        "ichsnhx_newBox",   "ixb_newBox",     "ichsnox_newBox", "ixp_newBox",    "csat_newBox",
+        "actualizarButton", "cancelarButton", "muh_newBox"};
+    campo(&d, "muh_newBox")->setFocus();
+    QStringList visto = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < esperado.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visto << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visto, esperado);
+}
+
+TEST(ventanaParametros, cargaMuestraElModeloConSieteCifras) {
+    programaASM1 w;
+    w.modelo.koh = 0.0714285714;
+    w.modelo.csat = 1234567.89;
+    QStringList textos;
+    conDialogo(w, [&](QDialog* d) {
+        for (const char* n : nombresCampos)
+            textos << campo(d, n)->text();
+        pulsar(d, "cancelarButton");
+    });
+    EXPECT_EQ(textos,
+              QStringList({"6",     "0.8",   "20",       "0.07142857", "0.05",  "1",    "0.5",
+                           "0.08",  "3",     "0.03",     "0.4",        "0.62",  "0.15", "0.8",
+                           "0.4",   "0.67",  "0.08",     "0.24",       "0.086", "0.06", "-4.571",
+                           "2.857", "0.071", "-0.07143", "1234568"}));
+}
+
+// Actualizar sin tocar nada guarda lo mostrado, redondeado a 7 cifras significativas; los
+// valores por defecto no cambian.
+TEST(ventanaParametros, actualizarSinEditarRedondeaASieteCifras) {
+    programaASM1 w;
+    modeloPlanta antes = w.modelo;
+    w.modelo.ks = 0.0714285714;
+    conDialogo(w, [](QDialog* d) { pulsar(d, "actualizarButton"); });
+    EXPECT_EQ(w.modelo.ks, 0.07142857);
+    for (int i = 0; i < 25; ++i) {
+        if (i != 2) {
+            EXPECT_EQ(*valoresModelo(w.modelo, i), *valoresModelo(antes, i)) << nombresCampos[i];
+        }
+    }
+}
+
+TEST(ventanaParametros, campoVaciadoDaCero) {
+    programaASM1 w;
+    conDialogo(w, [](QDialog* d) {
+        teclear(campo(d, "ks_newBox"), "");
+        pulsar(d, "actualizarButton");
+    });
+    EXPECT_EQ(w.modelo.ks, 0.0);
+    EXPECT_EQ(w.modelo.muh, 6.0);
+}
+
+// 250 queda fuera del rango de muh: Intro no lo confirma en el campo, pero sí activa
+// "Actualizar Valores", que toma el texto tal como está.
+TEST(ventanaParametros, fueraDeRangoSeGuardaAlActualizar) {
+    programaASM1 w;
+    const QString antes = w.ui->textEdit->toPlainText();
+    conDialogo(w, [](QDialog* d) {
+        teclear(campo(d, "muh_newBox"), "250");
+        QTest::keyClick(campo(d, "muh_newBox"), Qt::Key_Return);
+    });
+    EXPECT_EQ(w.modelo.muh, 250.0);
+    EXPECT_EQ(mensajesNuevos(w, antes), mensajeActualizado);
+}
+
+TEST(ventanaParametros, fueraDeRangoNoSeConfirmaEnElCampo) {
+    modeloPlanta m;
+    m.muh = 6;
+    parametrosASMWindow d;
+    auto cargar = [&] {
+        d.cargarParametros(&m.muh, &m.mua, &m.ks, &m.koh, &m.knhh, &m.knh, &m.kno, &m.ka, &m.kh,
+                           &m.kx, &m.koa, &m.bh, &m.ba, &m.ng, &m.nh, &m.yh, &m.fp, &m.ya, &m.ixb,
+                           &m.ixp, &m.icodno3, &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat);
+    };
+    auto devolver = [&] {
+        d.devolverParametros(&m.muh, &m.mua, &m.ks, &m.koh, &m.knhh, &m.knh, &m.kno, &m.ka, &m.kh,
+                             &m.kx, &m.koa, &m.bh, &m.ba, &m.ng, &m.nh, &m.yh, &m.fp, &m.ya, &m.ixb,
+                             &m.ixp, &m.icodno3, &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat);
+    };
+    cargar();
+    d.show();
+    QLineEdit* muh = campo(&d, "muh_newBox");
+    teclear(muh, "250");
+    QTest::keyClick(muh, Qt::Key_Return, Qt::ShiftModifier);
+    devolver();
+    EXPECT_EQ(m.muh, 6.0); // sin confirmar
+    EXPECT_TRUE(d.isVisible());
+    teclear(muh, "25");
+    QTest::keyClick(muh, Qt::Key_Return, Qt::ShiftModifier);
+    devolver();
+    EXPECT_EQ(m.muh, 25.0); // confirmado, y el diálogo sigue abierto
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(muh, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    devolver();
+    EXPECT_EQ(m.muh, 6.0); // Escape vuelve a los valores cargados
+}
+
+// Lo que deja teclear cada validador, carácter a carácter.
+TEST(ventanaParametros, validadoresAlTeclear) {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    parametrosASMWindow d;
+    d.show();
+    const struct {
+        const char* campo;
+        const char* tecleado;
+        const char* queda;
+    } casos[] = {
+        {"muh_newBox", "-5", "5"},    // sin signo menos desde 0
+        {"ya_newBox", "-0.5", "0.5"}, // el último de los 18 sin negativos
+        {"ixb_newBox", "-5", "-5"},   // los siete últimos admiten negativos
+        {"ichsnox_newBox", "-0.07143", "-0.07143"},
+        {"csat_newBox", "-1000", "-1000"},
+        {"muh_newBox", "0.12345678901", "0.1234567890"}, // undécimo decimal rechazado
+        {"muh_newBox", "1,5", "15"},                     // la coma no se puede escribir
+        {"ixp_newBox", "1.000,5", "1.0005"},
+        {"muh_newBox", "1e-3", "1e-3"}, // exponente admitido
+        {"kx_newBox", "2.5E1", "2.5E1"},
+        {"muh_newBox", "1e999", "1e99"}, // un exponente que desborda, no
+        {"muh_newBox", "abc", ""},
+    };
+    for (const auto& c : casos) {
+        QLineEdit* e = campo(&d, c.campo);
+        teclear(e, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.queda)) << c.campo << " " << c.tecleado;
+    }
+}
+
+TEST(ventanaParametros, exponenteTecleadoSeLeeEnDecimal) {
+    programaASM1 w;
+    conDialogo(w, [](QDialog* d) {
+        teclear(campo(d, "ks_newBox"), "1e-3");
+        teclear(campo(d, "ixb_newBox"), "-2.5e1");
+        pulsar(d, "actualizarButton");
+    });
+    EXPECT_EQ(w.modelo.ks, 0.001);
+    EXPECT_EQ(w.modelo.ixb, -25.0);
+}
+
+// Mayúsculas+Intro confirma el campo sin cerrar; después, cada forma de terminar. Solo
+// "Actualizar Valores" (botón o Intro sin modificadores) lleva el valor al modelo, y cada
+// apertura deja exactamente un mensaje salvo Escape, que no deja ninguno.
+TEST(ventanaParametros, cadaFormaDeTerminar) {
+    enum class fin { boton, intro, introTeclado, cancelar, cierre, escape };
+    const struct {
+        fin como;
+        const char* nombre;
+        double muhFinal;
+        QString mensaje;
+    } casos[] = {
+        {fin::boton, "Actualizar Valores", 12.5, mensajeActualizado},
+        {fin::intro, "Intro en un campo", 12.5, mensajeActualizado},
+        {fin::introTeclado, "Intro del teclado numérico", 12.5, mensajeActualizado},
+        {fin::cancelar, "Cancelar", 6.0, mensajeCancelado},
+        {fin::cierre, "cierre por la barra de título", 6.0, mensajeCancelado},
+        {fin::escape, "Escape", 6.0, QString()},
+    };
+    for (const auto& c : casos) {
+        programaASM1 w;
+        const QString antes = w.ui->textEdit->toPlainText();
+        bool abiertoTrasConfirmar = false;
+        conDialogo(w, [&](QDialog* d) {
+            QLineEdit* muh = campo(d, "muh_newBox");
+            teclear(muh, "12.5");
+            QTest::keyClick(muh, Qt::Key_Return, Qt::ShiftModifier);
+            abiertoTrasConfirmar = d->isVisible();
+            switch (c.como) {
+            case fin::boton:
+                pulsar(d, "actualizarButton");
+                break;
+            case fin::intro:
+                QTest::keyClick(campo(d, "kh_newBox"), Qt::Key_Return);
+                break;
+            case fin::introTeclado:
+                QTest::keyClick(campo(d, "kh_newBox"), Qt::Key_Enter, Qt::KeypadModifier);
+                break;
+            case fin::cancelar:
+                pulsar(d, "cancelarButton");
+                break;
+            case fin::cierre:
+                d->close(); // lo que hace el gestor de ventanas: un evento de cierre
+                break;
+            case fin::escape:
+                QTest::keyClick(muh, Qt::Key_Escape);
+                break;
+            }
+        });
+        EXPECT_TRUE(abiertoTrasConfirmar) << c.nombre;
+        EXPECT_EQ(w.modelo.muh, c.muhFinal) << c.nombre;
+        EXPECT_EQ(w.modelo.kh, 3.0) << c.nombre;
+        EXPECT_EQ(mensajesNuevos(w, antes), c.mensaje) << c.nombre;
+    }
+}
+
+// Tras una apertura cancelada, la siguiente muestra el modelo y no lo que se tecleó.
+TEST(ventanaParametros, reabrirTrasCancelarMuestraElModelo) {
+    programaASM1 w;
+    const QString antes = w.ui->textEdit->toPlainText();
+    conDialogo(w, [](QDialog* d) {
+        teclear(campo(d, "muh_newBox"), "42");
+        teclear(campo(d, "csat_newBox"), "");
+        pulsar(d, "cancelarButton");
+    });
+    QString muh, csat;
+    conDialogo(w, [&](QDialog* d) {
+        muh = campo(d, "muh_newBox")->text();
+        csat = campo(d, "csat_newBox")->text();
+        teclear(campo(d, "mua_newBox"), "0.9");
+        QTest::keyClick(campo(d, "mua_newBox"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(muh, "6");
+    EXPECT_EQ(csat, "9");
+    conDialogo(w, [&](QDialog* d) {
+        muh = campo(d, "mua_newBox")->text();
+        pulsar(d, "actualizarButton");
+    });
+    EXPECT_EQ(muh, "0.8");
+    EXPECT_EQ(w.modelo.mua, 0.8);
+    EXPECT_EQ(mensajesNuevos(w, antes), mensajeCancelado + mensajeActualizado);
+}
+
+// Los valores aceptados entran en el vector por segundo del motor en la siguiente ejecución.
+TEST(ventanaParametros, losValoresAceptadosLleganAlMotor) {
+    programaASM1 w;
+    conDialogo(w, [](QDialog* d) {
+        teclear(campo(d, "muh_newBox"), "4.32");
+        teclear(campo(d, "yh_newBox"), "0.6");
+        pulsar(d, "actualizarButton");
+    });
+    calcularHasta(w, "600");
+    ASSERT_EQ(w.modelo.parametros.rows(), 24);
+    EXPECT_DOUBLE_EQ(w.modelo.parametros(0), 4.32 / 86400);
+    EXPECT_EQ(w.modelo.parametros(15), 0.6);
+}
+
+} // namespace
