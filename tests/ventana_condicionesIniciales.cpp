@@ -1,0 +1,506 @@
+// Ventana de condiciones iniciales manejada como un usuario: se abre desde la ventana
+// principal, se editan celdas con el teclado, se importan archivos CSV con el diálogo de
+// archivos y se cierra por sus tres caminos; después se mira el modelo y los mensajes.
+#include "condicionesIniciales.h"
+#include "programaASM1.h"
+#include "ui_programaASM1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+const QStringList columnaPorDefecto = {"10", "50",  "1300", "70",  "1400", "0",  "5",
+                                       "5",  "0.5", "4",    "100", "20",   "350"};
+const QStringList rotulosFilas = {
+    "Ss (g/m3)",  "Xs (g/m3)",  "Xbh (g/m3)", "Xba (g/m3)",  "Xp (g/m3)", "So (g/m3)", "Sno (g/m3)",
+    "Snh (g/m3)", "Snd (g/m3)", "Xnd (g/m3)", "Salk (g/m3)", "Si (g/m3)", "Xi (g/m3)"};
+
+// Un archivo CSV de prueba con el texto exacto dado (sin traducir saltos de línea).
+QString escribirArchivo(const QTemporaryDir& dir, const QString& nombre, const QByteArray& bytes) {
+    const QString ruta = dir.filePath(nombre);
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return ruta;
+}
+
+// El archivo de la planta por defecto (dos zonas), con el separador y el fin de línea dados.
+QByteArray archivoDosZonas(const QByteArray& sep, const QByteArray& finLinea, bool saltoFinal) {
+    const char* nombres[13] = {"Ss",  "Xs",  "Xbh", "Xba",  "Xp", "So", "Sno",
+                               "Snh", "Snd", "Xnd", "Salk", "Si", "Xi"};
+    QByteArray t = "Componente" + sep + "Zona 1" + sep + "Zona 2" + finLinea;
+    for (int r = 0; r < 13; ++r) {
+        t += QByteArray(nombres[r]) + sep + QByteArray::number(r + 1) + sep +
+             QByteArray::number(100 + r + 0.5);
+        if (r < 12 || saltoFinal)
+            t += finLinea;
+    }
+    return t;
+}
+
+class ventanaCondiciones : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        antes = w.ui->textEdit->toPlainText();
+        abrir();
+    }
+    void TearDown() override {
+        if (ventana->isVisible())
+            ventana->close();
+    }
+
+    // "Condiciones Iniciales" en la ventana principal.
+    void abrir() {
+        QTest::mouseClick(w.ui->pushButton_cond_iniciales, Qt::LeftButton);
+        ASSERT_TRUE(ventana->isVisible());
+        tabla = ventana->findChild<QTableWidget*>("tableWidget");
+        ASSERT_NE(tabla, nullptr);
+    }
+
+    void pulsar(const char* boton) {
+        QTest::mouseClick(ventana->findChild<QPushButton*>(boton), Qt::LeftButton);
+    }
+
+    // Edita una celda con el teclado: F2, borrar, teclear e Intro.
+    void editar(int fila, int columna, const QString& texto) {
+        tabla->setCurrentCell(fila, columna);
+        QTest::keyClick(tabla, Qt::Key_F2);
+        QLineEdit* editor = nullptr; // el de una edición anterior sigue oculto hasta borrarse
+        for (QLineEdit* e : tabla->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // el delegado confirma la edición en diferido
+    }
+
+    // "Importar desde archivo" y, en el diálogo de archivos, el nombre tecleado e Intro.
+    // Devuelve el título y el filtro del diálogo.
+    QStringList importar(const QString& ruta) {
+        QStringList visto;
+        auto* temporizador = new QTimer;
+        temporizador->setInterval(5);
+        QObject::connect(temporizador, &QTimer::timeout, [&visto, temporizador, ruta] {
+            for (QWidget* v : QApplication::topLevelWidgets()) {
+                auto* dialogo = qobject_cast<QFileDialog*>(v);
+                if (!dialogo || !dialogo->isVisible())
+                    continue;
+                temporizador->stop();
+                temporizador->deleteLater();
+                visto << dialogo->windowTitle() << dialogo->nameFilters()
+                      << dialogo->directory().absolutePath();
+                if (ruta.isEmpty()) {
+                    dialogo->reject();
+                    return;
+                }
+                auto* nombre = dialogo->findChild<QLineEdit*>("fileNameEdit");
+                nombre->setText(ruta);
+                QTest::keyClick(nombre, Qt::Key_Return);
+                return;
+            }
+        });
+        temporizador->start();
+        pulsar("actualizarButton_2");
+        return visto;
+    }
+
+    QStringList columna(int c) const {
+        QStringList r;
+        for (int f = 0; f < tabla->rowCount(); ++f)
+            r << tabla->item(f, c)->text();
+        return r;
+    }
+    QStringList cabeceras(Qt::Orientation o) const {
+        QStringList r;
+        const int n = o == Qt::Horizontal ? tabla->columnCount() : tabla->rowCount();
+        for (int i = 0; i < n; ++i)
+            r << tabla->model()->headerData(i, o).toString();
+        return r;
+    }
+    QString mensajeEstado() const { return ventana->statusBar()->currentMessage(); }
+    QString aviso() const { return ventana->findChild<QLabel*>("avisoCeldas")->text(); }
+    QString mensajesNuevos() const { return w.ui->textEdit->toPlainText().mid(antes.size()); }
+
+    programaASM1 w;
+    condicionesIniciales* ventana = w.condicionesVentana;
+    QTableWidget* tabla = nullptr;
+    QString antes;
+    QTemporaryDir dir;
+};
+
+TEST_F(ventanaCondiciones, plantaPorDefecto) {
+    EXPECT_EQ(ventana->windowTitle(), "Condiciones iniciales");
+    EXPECT_EQ(ventana->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    EXPECT_EQ(tabla->rowCount(), 13);
+    EXPECT_EQ(tabla->columnCount(), 2);
+    EXPECT_EQ(cabeceras(Qt::Horizontal), QStringList({"Zona 1", "Zona 2"}));
+    EXPECT_EQ(cabeceras(Qt::Vertical), rotulosFilas);
+    EXPECT_EQ(columna(0), columnaPorDefecto);
+    EXPECT_EQ(columna(1), columnaPorDefecto);
+    for (QHeaderView* h : {tabla->horizontalHeader(), tabla->verticalHeader()}) {
+        EXPECT_FALSE(h->sectionsClickable());
+        EXPECT_EQ(h->sectionResizeMode(0), QHeaderView::Fixed);
+    }
+    EXPECT_EQ(tabla->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_TRUE(tabla->item(3, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(ventana->findChild<QPushButton*>("actualizarButton_2")->text(),
+              "Importar desde archivo");
+    EXPECT_TRUE(aviso().isEmpty());
+}
+
+TEST_F(ventanaCondiciones, actualizarEscribeLasZonasEnElModelo) {
+    const matriz original = w.modelo.estadoInicial;
+    editar(7, 1, "12.5"); // Snh de la zona 2
+    editar(0, 0, "2e1");  // Ss de la zona 1
+    editar(12, 1, " 7 "); // los blancos alrededor no impiden leer el número
+    pulsar("actualizarButton");
+    EXPECT_FALSE(ventana->isVisible());
+    matriz esperado = original;
+    esperado(7, 2) = 12.5;
+    esperado(0, 1) = 20;
+    esperado(12, 2) = 7;
+    EXPECT_EQ(w.modelo.estadoInicial, esperado); // el mezclador y el decantador no cambian
+    EXPECT_EQ(mensajesNuevos(), "Condiciones iniciales actualizadas.\n");
+}
+
+// Lo tecleado en una celda cuenta aunque se pulse "Actualizar" sin haber pulsado Intro.
+TEST_F(ventanaCondiciones, actualizarConUnaCeldaEnEdicion) {
+    QApplication::setActiveWindow(ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    tabla->setCurrentCell(3, 1);
+    QTest::keyClick(tabla, Qt::Key_F2);
+    QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "33");
+    pulsar("actualizarButton");
+    EXPECT_EQ(w.modelo.estadoInicial(3, 2), 33.0);
+}
+
+// Un texto que no es un número finito se lee como 0, pero la barra de estado nombra la celda
+// mientras siga así.
+TEST_F(ventanaCondiciones, celdaQueNoEsNumeroSeAvisaYSeLeeComoCero) {
+    editar(7, 1, "1,5");
+    EXPECT_EQ(aviso(), "La celda Snh, Zona 2 («1,5») no es un número: se leerá como 0.");
+    editar(2, 0, "inf");
+    editar(4, 0, "");
+    EXPECT_EQ(aviso(), "La celda Xbh, Zona 1 («inf») y 2 más no son números: se leerán como 0.");
+    editar(2, 0, "1300");
+    editar(7, 1, "1.5");
+    EXPECT_EQ(aviso(), "La celda Xp, Zona 1 (vacía) no es un número: se leerá como 0.");
+    editar(2, 0, "1e999");
+    editar(7, 1, "nan");
+    pulsar("actualizarButton");
+    EXPECT_EQ(w.modelo.estadoInicial(2, 1), 0.0); // 1e999 desborda: no es un número finito
+    EXPECT_EQ(w.modelo.estadoInicial(4, 1), 0.0);
+    EXPECT_EQ(w.modelo.estadoInicial(7, 2), 0.0);
+    EXPECT_TRUE(w.modelo.estadoInicial.allFinite());
+}
+
+TEST_F(ventanaCondiciones, cancelarDejaElModelo) {
+    const matriz original = w.modelo.estadoInicial;
+    editar(0, 0, "99");
+    pulsar("cancelarButton");
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(w.modelo.estadoInicial, original);
+    EXPECT_EQ(mensajesNuevos(), "Actualización de condiciones iniciales cancelada.\n");
+}
+
+// Importar y cerrar por la barra de título: nada cambia ni se avisa; al volver a abrir se ve
+// el modelo otra vez.
+TEST_F(ventanaCondiciones, importarYCerrarNoTocaElModelo) {
+    const matriz original = w.modelo.estadoInicial;
+    importar(escribirArchivo(dir, "a.csv", archivoDosZonas(";", "\n", true)));
+    EXPECT_EQ(tabla->item(0, 0)->text(), "1");
+    ventana->close();
+    EXPECT_EQ(w.modelo.estadoInicial, original);
+    EXPECT_EQ(mensajesNuevos(), "");
+    abrir();
+    EXPECT_EQ(columna(0), columnaPorDefecto);
+    EXPECT_EQ(columna(1), columnaPorDefecto);
+}
+
+TEST_F(ventanaCondiciones, dialogoDeArchivos) {
+    const QStringList visto = importar(QString());
+    ASSERT_EQ(visto.size(), 3);
+    EXPECT_EQ(visto[0], "Abrir archivo de condiciones iniciales");
+    EXPECT_EQ(visto[1], "*.csv");
+    EXPECT_EQ(visto[2], QDir::current().absolutePath());
+    EXPECT_EQ(mensajeEstado(), ""); // cancelado: nada leído
+    EXPECT_EQ(columna(0), columnaPorDefecto);
+}
+
+// Archivos que muestran cada regla: los finales de línea CR LF, una última línea sin salto, los
+// separadores mezclados y entre comillas, y más zonas que la planta.
+TEST_F(ventanaCondiciones, importarArchivos) {
+    QStringList esperado1, esperado2;
+    for (int r = 0; r < 13; ++r) {
+        esperado1 << QString::number(r + 1);
+        esperado2 << QString::number(100 + r + 0.5);
+    }
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        QStringList zona1, zona2;
+    } casos[] = {
+        {"lf.csv", archivoDosZonas(";", "\n", true), esperado1, esperado2},
+        {"crlf.csv", archivoDosZonas(";", "\r\n", true), esperado1, esperado2},
+        {"sinSaltoFinal.csv", archivoDosZonas(",", "\r\n", false), esperado1, esperado2},
+        {"comillas.csv",
+         "h\nSs;\"1;5\";\"2,5\"\nXs,\"\"\"3\"\"\",4\n", // "1;5" queda entero; ""3"" es "3"
+         QStringList({"1;5", "\"3\""}) + columnaPorDefecto.mid(2),
+         QStringList({"2,5", "4"}) + columnaPorDefecto.mid(2)},
+        {"tresZonas.csv", "h;z1;z2;z3\nSs;1;2;3\nXs;4;5;6\n",
+         QStringList({"1", "4"}) + columnaPorDefecto.mid(2),
+         QStringList({"2", "5"}) + columnaPorDefecto.mid(2)},
+        {"pocasFilas.csv", "cabecera\nSs;7\nXs\nXbh;;8\n",
+         QStringList({"7", "50", ""}) + columnaPorDefecto.mid(3),
+         QStringList({"10", "50", "8"}) + columnaPorDefecto.mid(3)},
+        {"vacio.csv", "", columnaPorDefecto, columnaPorDefecto},
+    };
+    for (const auto& c : casos) {
+        importar(escribirArchivo(dir, c.nombre, c.bytes));
+        EXPECT_EQ(mensajeEstado(), "Condiciones iniciales leídas.") << c.nombre;
+        EXPECT_EQ(tabla->columnCount(), 2) << c.nombre;
+        EXPECT_EQ(cabeceras(Qt::Vertical), rotulosFilas) << c.nombre;
+        EXPECT_EQ(columna(0), c.zona1) << c.nombre;
+        EXPECT_EQ(columna(1), c.zona2) << c.nombre;
+    }
+}
+
+TEST_F(ventanaCondiciones, importarYActualizar) {
+    importar(escribirArchivo(dir, "a.csv", "h\nSs;\"1;5\";2.5\nXs;;-3e2\n"));
+    EXPECT_EQ(aviso(), "La celda Ss, Zona 1 («1;5») y 1 más no son números: se leerán como 0.");
+    pulsar("actualizarButton");
+    const matriz& e = w.modelo.estadoInicial;
+    EXPECT_EQ(e(0, 1), 0.0); // "1;5" no es un número
+    EXPECT_EQ(e(0, 2), 2.5);
+    EXPECT_EQ(e(1, 1), 0.0); // presente y vacío
+    EXPECT_EQ(e(1, 2), -300.0);
+    EXPECT_EQ(e(2, 1), 1300.0); // no estaba en el archivo
+    EXPECT_EQ(mensajesNuevos(), "Condiciones iniciales actualizadas.\n");
+}
+
+// Un archivo que no se puede abrir (desaparecido entre elegirlo y leerlo, o una carpeta) o que
+// no puede serlo por su tamaño no se da por leído y la tabla, con lo ya tecleado, no cambia.
+TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
+    importar(escribirArchivo(dir, "bueno.csv", "h\nSs;1;2\n"));
+    editar(1, 1, "77");
+    const QStringList z1 = columna(0), z2 = columna(1);
+    QByteArray grande(5 * 1024 * 1024, ';');
+    const struct {
+        QString ruta;
+        QString mensaje;
+    } casos[] = {
+        {dir.filePath("noExiste.csv"),
+         "No se pudo abrir el archivo noExiste.csv. La tabla no ha cambiado."},
+        {dir.path(), QString("No se pudo abrir el archivo %1. La tabla no ha cambiado.")
+                         .arg(QDir(dir.path()).dirName())},
+        {escribirArchivo(dir, "grande.csv", grande),
+         "El archivo grande.csv es demasiado grande para ser de condiciones iniciales. La tabla "
+         "no ha cambiado."},
+    };
+    for (const auto& c : casos) {
+        ventana->importarArchivo(c.ruta);
+        EXPECT_EQ(mensajeEstado(), c.mensaje);
+        EXPECT_EQ(columna(0), z1);
+        EXPECT_EQ(columna(1), z2);
+    }
+    EXPECT_EQ(z2[1], "77");
+}
+
+TEST(condicionesInicialesSinVentana, cabeceraComponente) {
+    EXPECT_EQ(condicionesIniciales::cabeceraComponente(0), "Ss (g/m3)");
+    EXPECT_EQ(condicionesIniciales::cabeceraComponente(10), "Salk (g/m3)");
+    EXPECT_EQ(condicionesIniciales::cabeceraComponente(12), "Xi (g/m3)");
+    EXPECT_EQ(condicionesIniciales::cabeceraComponente(-1), "");
+    EXPECT_EQ(condicionesIniciales::cabeceraComponente(13), "");
+}
+
+// Una columna por zona, sea cual sea el tamaño de la planta (n unidades = zonas + 5).
+TEST(condicionesInicialesSinVentana, columnasSegunLaPlanta) {
+    for (int zonas : {0, 1, 3, 12}) {
+        matriz e = matriz::Constant(13, zonas + 5, 1.0);
+        for (int c = 0; c < e.cols(); ++c)
+            e(0, c) = c;
+        condicionesIniciales v;
+        v.cargarCondicionesIniciales(&e);
+        auto* t = v.findChild<QTableWidget*>("tableWidget");
+        ASSERT_EQ(t->columnCount(), zonas) << zonas;
+        if (zonas > 0) {
+            EXPECT_EQ(t->item(0, zonas - 1)->text(), QString::number(zonas)) << zonas;
+            EXPECT_EQ(t->model()->headerData(zonas - 1, Qt::Horizontal).toString(),
+                      QString("Zona %1").arg(zonas));
+        }
+        QTest::mouseClick(v.findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+        EXPECT_EQ(e(0, 0), 0.0);
+        EXPECT_EQ(e(0, zonas + 1), zonas + 1.0);
+    }
+}
+
+// El lector CSV: un texto y las filas de campos que da.
+TEST(condicionesInicialesSinVentana, leerTablaCsv) {
+    using filas = QList<QStringList>;
+    const struct {
+        const char* texto;
+        filas esperado;
+    } casos[] = {
+        {"", {}},
+        {"a", {{"a"}}},
+        {"a\n", {{"a"}}},
+        {"a;b,c\n", {{"a", "b", "c"}}},
+        {"a;b\nc;d", {{"a", "b"}, {"c", "d"}}},       // última línea sin salto
+        {"a;b\r\nc;d\r\n", {{"a", "b"}, {"c", "d"}}}, // CR LF
+        {"a\rb;c\n", {{"ab", "c"}}},                  // CR suelto fuera de comillas
+        {"a;;b\n", {{"a", "", "b"}}},                 // dos separadores: campo vacío
+        {";\n", {{"", ""}}},
+        {"\n\n", {{""}, {""}}}, // líneas vacías: un campo vacío
+        {"a;b;", {}},           // termina en separador: fila perdida
+        {"x\na;b;", {{"x"}}},
+        {"\"1;5\";2\n", {{"1;5", "2"}}},              // separador entre comillas
+        {"\"a\nb\";c\n", {{"a\nb", "c"}}},            // salto de línea entre comillas
+        {"\"a\r\nb\"\n", {{"a\r\nb"}}},               // CR entre comillas se conserva
+        {"\"di \"\"hola\"\"\"\n", {{"di \"hola\""}}}, // comillas dobladas
+        {"ab\"c;d\"e;f\n", {{"abc;de", "f"}}},        // comillas a mitad de campo
+        {"\"\"\n", {{""}}},
+        {"\"abc", {{"abc"}}}, // comillas sin cerrar hasta el final
+        {"\"a;b\n", {{"a;b\n"}}},
+        {" 1 ;\t2\n", {{" 1 ", "\t2"}}}, // blancos y tabuladores, del campo
+        {"ñ;µ;€\n", {{"ñ", "µ", "€"}}},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(condicionesIniciales::leerTablaCsv(QString::fromUtf8(c.texto)), c.esperado)
+            << c.texto;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Un texto sin comillas se puede partir de otra manera, línea a línea: sirve de referencia.
+QList<QStringList> partirSinComillas(QString texto) {
+    texto.remove(QLatin1Char('\r'));
+    const QRegularExpression separador(QStringLiteral("[,;]"));
+    QStringList lineas = texto.split(QLatin1Char('\n'));
+    const QString ultima = lineas.takeLast();
+    QList<QStringList> filas;
+    for (const QString& l : lineas)
+        filas.append(l.split(separador));
+    const QStringList campos = ultima.split(separador);
+    if (!campos.last().isEmpty())
+        filas.append(campos);
+    return filas;
+}
+
+QByteArray bytesAlAzar(std::mt19937& azar) {
+    // Sobre todo los caracteres que el lector trata aparte, y algún byte cualquiera (UTF-8
+    // inválido y NUL incluidos).
+    static const char especiales[] = "\"\"\";;,,\n\n\r12.5e-x ";
+    std::uniform_int_distribution<int> largo(0, 300), cual(0, 9), byte(0, 255),
+        especial(0, sizeof(especiales) - 2);
+    QByteArray b;
+    for (int i = largo(azar); i > 0; --i)
+        b.append(cual(azar) < 7 ? especiales[especial(azar)] : static_cast<char>(byte(azar)));
+    return b;
+}
+
+QByteArray mutar(QByteArray b, std::mt19937& azar) {
+    std::uniform_int_distribution<int> cambios(1, 8), tipo(0, 3), byte(0, 255);
+    for (int n = cambios(azar); n > 0; --n) {
+        const int pos = std::uniform_int_distribution<int>(0, b.size())(azar);
+        switch (tipo(azar)) {
+        case 0:
+            b.insert(pos, static_cast<char>(byte(azar)));
+            break;
+        case 1:
+            b.insert(pos, "\";\n,\r"[std::uniform_int_distribution<int>(0, 4)(azar)]);
+            break;
+        case 2:
+            b.remove(pos, std::uniform_int_distribution<int>(1, 20)(azar));
+            break;
+        default:
+            b.insert(pos, b.mid(std::uniform_int_distribution<int>(0, b.size())(azar), 30));
+        }
+    }
+    return b;
+}
+
+// Miles de entradas al azar y de mutaciones de un archivo válido: el lector nunca falla, cada
+// archivo se lee (o se rechaza con su mensaje), la tabla sigue con sus 13 x 2 celdas y
+// "Actualizar" no deja en el modelo nada que no sea un número finito.
+TEST(condicionesInicialesSinVentana, entradasAlAzar) {
+    std::mt19937 azar(20261217);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = dir.filePath("azar.csv");
+    const QByteArray valido = archivoDosZonas(";", "\r\n", true);
+    matriz modelo = matriz::Constant(13, 7, 1.0);
+    condicionesIniciales v;
+    auto* tabla = v.findChild<QTableWidget*>("tableWidget");
+    int sinComillas = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const QByteArray bytes = i % 2 ? bytesAlAzar(azar) : mutar(valido, azar);
+        const QString texto = QString::fromUtf8(bytes);
+        const QList<QStringList> filas = condicionesIniciales::leerTablaCsv(texto);
+        int caracteres = 0;
+        for (const QStringList& f : filas) {
+            ASSERT_FALSE(f.isEmpty());
+            for (const QString& campo : f)
+                caracteres += campo.size();
+        }
+        ASSERT_LE(caracteres, texto.size()) << i;
+        ASSERT_LE(filas.size(), texto.count(QLatin1Char('\n')) + 1) << i;
+        if (!texto.contains(QLatin1Char('"'))) {
+            ++sinComillas;
+            ASSERT_EQ(filas, partirSinComillas(texto)) << i << " " << bytes.toHex().constData();
+        }
+
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        modelo.setConstant(1.0);
+        v.cargarCondicionesIniciales(&modelo);
+        v.importarArchivo(ruta);
+        ASSERT_EQ(v.statusBar()->currentMessage(), "Condiciones iniciales leídas.") << i;
+        ASSERT_EQ(tabla->rowCount(), 13);
+        ASSERT_EQ(tabla->columnCount(), 2);
+        for (int r = 0; r < 13; ++r)
+            for (int c = 0; c < 2; ++c) {
+                const QString esperado = r + 1 < filas.size() && c + 1 < filas[r + 1].size()
+                                             ? filas[r + 1][c + 1]
+                                             : QStringLiteral("1");
+                ASSERT_EQ(tabla->item(r, c)->text(), esperado) << i;
+            }
+        QTest::mouseClick(v.findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+        ASSERT_TRUE(modelo.allFinite()) << i;
+    }
+    EXPECT_GT(sinComillas, 500); // la referencia se ha usado de verdad
+}
+
+} // namespace
