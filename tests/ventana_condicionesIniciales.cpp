@@ -331,6 +331,11 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
         EXPECT_EQ(columna(1), z2);
     }
     EXPECT_EQ(z2[1], "77");
+    // El aviso no pasa a la siguiente apertura, que muestra el modelo.
+    ventana->close();
+    abrir();
+    EXPECT_EQ(mensajeEstado(), "");
+    EXPECT_EQ(columna(1), columnaPorDefecto);
 }
 
 TEST(condicionesInicialesSinVentana, cabeceraComponente) {

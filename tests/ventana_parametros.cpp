@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,16 @@ void conDialogo(programaASM1& w, std::function<void(QDialog*)> accion) {
 
 void pulsar(QDialog* d, const char* boton) {
     QTest::mouseClick(d->findChild<QPushButton*>(boton), Qt::LeftButton);
+}
+
+// Abre el diálogo, teclea cada texto en su campo y pulsa el botón.
+void teclearYPulsar(programaASM1& w, std::vector<std::pair<const char*, QString>> textos,
+                    const char* boton) {
+    conDialogo(w, [&](QDialog* d) {
+        for (const auto& t : textos)
+            teclear(campo(d, t.first), t.second);
+        pulsar(d, boton);
+    });
 }
 
 TEST(ventanaParametros, formulario) {
@@ -214,10 +226,7 @@ TEST(ventanaParametros, actualizarSinEditarRedondeaASieteCifras) {
 
 TEST(ventanaParametros, campoVaciadoDaCero) {
     programaASM1 w;
-    conDialogo(w, [](QDialog* d) {
-        teclear(campo(d, "ks_newBox"), "");
-        pulsar(d, "actualizarButton");
-    });
+    teclearYPulsar(w, {{"ks_newBox", ""}}, "actualizarButton");
     EXPECT_EQ(w.modelo.ks, 0.0);
     EXPECT_EQ(w.modelo.muh, 6.0);
 }
@@ -300,11 +309,7 @@ TEST(ventanaParametros, validadoresAlTeclear) {
 
 TEST(ventanaParametros, exponenteTecleadoSeLeeEnDecimal) {
     programaASM1 w;
-    conDialogo(w, [](QDialog* d) {
-        teclear(campo(d, "ks_newBox"), "1e-3");
-        teclear(campo(d, "ixb_newBox"), "-2.5e1");
-        pulsar(d, "actualizarButton");
-    });
+    teclearYPulsar(w, {{"ks_newBox", "1e-3"}, {"ixb_newBox", "-2.5e1"}}, "actualizarButton");
     EXPECT_EQ(w.modelo.ks, 0.001);
     EXPECT_EQ(w.modelo.ixb, -25.0);
 }
@@ -368,11 +373,7 @@ TEST(ventanaParametros, cadaFormaDeTerminar) {
 TEST(ventanaParametros, reabrirTrasCancelarMuestraElModelo) {
     programaASM1 w;
     const QString antes = w.ui->textEdit->toPlainText();
-    conDialogo(w, [](QDialog* d) {
-        teclear(campo(d, "muh_newBox"), "42");
-        teclear(campo(d, "csat_newBox"), "");
-        pulsar(d, "cancelarButton");
-    });
+    teclearYPulsar(w, {{"muh_newBox", "42"}, {"csat_newBox", ""}}, "cancelarButton");
     QString muh, csat;
     conDialogo(w, [&](QDialog* d) {
         muh = campo(d, "muh_newBox")->text();
@@ -394,11 +395,7 @@ TEST(ventanaParametros, reabrirTrasCancelarMuestraElModelo) {
 // Los valores aceptados entran en el vector por segundo del motor en la siguiente ejecución.
 TEST(ventanaParametros, losValoresAceptadosLleganAlMotor) {
     programaASM1 w;
-    conDialogo(w, [](QDialog* d) {
-        teclear(campo(d, "muh_newBox"), "4.32");
-        teclear(campo(d, "yh_newBox"), "0.6");
-        pulsar(d, "actualizarButton");
-    });
+    teclearYPulsar(w, {{"muh_newBox", "4.32"}, {"yh_newBox", "0.6"}}, "actualizarButton");
     calcularHasta(w, "600");
     ASSERT_EQ(w.modelo.parametros.rows(), 24);
     EXPECT_DOUBLE_EQ(w.modelo.parametros(0), 4.32 / 86400);

@@ -52,6 +52,8 @@ void condicionesIniciales::cargarCondicionesIniciales(matriz* estadoInicial) {
         cabecera->setSectionResizeMode(QHeaderView::Fixed);
     }
     ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Un aviso de una apertura anterior ya no habla de esta tabla.
+    statusBar()->clearMessage();
     prepararTabla();
     llenarTabla(false);
 }
