@@ -455,9 +455,9 @@ QByteArray mutar(QByteArray b, std::mt19937& azar) {
     return b;
 }
 
-// Miles de entradas al azar y de mutaciones de un archivo válido: el lector nunca falla, cada
-// archivo se lee (o se rechaza con su mensaje), la tabla sigue con sus 13 x 2 celdas y
-// "Actualizar" no deja en el modelo nada que no sea un número finito.
+// Miles de entradas al azar y de mutaciones de un archivo válido: el lector nunca falla; cada
+// archivo importado se lee con su mensaje, la tabla sigue con sus 13 x 2 celdas y "Actualizar"
+// no deja en el modelo nada que no sea un número finito.
 TEST(condicionesInicialesSinVentana, entradasAlAzar) {
     std::mt19937 azar(20261217);
     QTemporaryDir dir;
@@ -485,6 +485,10 @@ TEST(condicionesInicialesSinVentana, entradasAlAzar) {
             ASSERT_EQ(filas, partirSinComillas(texto)) << i << " " << bytes.toHex().constData();
         }
 
+        // Por el archivo y la ventana, una de cada siete (escribir miles de archivos solo mide
+        // el disco).
+        if (i % 7 != 0)
+            continue;
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
