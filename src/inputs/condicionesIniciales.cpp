@@ -144,7 +144,8 @@ void condicionesIniciales::on_actualizarButton_clicked() {
 }
 
 void condicionesIniciales::on_cancelarButton_clicked() {
-    *pEstadoInicial = copiaEstadoInicial;
+    if (pEstadoInicial)
+        *pEstadoInicial = copiaEstadoInicial;
     emit cIcancelado();
     close();
 }
