@@ -82,7 +82,8 @@ QString textoZona(int i, const QString& nombre, double valor, const char* unidad
 // Programa entero
 
 // Abre "CALCULAR", escribe paso y tiempo final, calcula y cierra el diálogo.
-void calcularCon(programaASM1& w, const QString& dt, const QString& tf) {
+QString calcularCon(programaASM1& w, const QString& dt, const QString& tf) {
+    QString mensaje;
     cuandoHayaModal([&](QWidget* d) {
         for (auto campo : {std::make_pair("dt_lineEdit", dt), std::make_pair("tf_lineEdit", tf)}) {
             QLineEdit* e = d->findChild<QLineEdit*>(campo.first);
@@ -90,9 +91,11 @@ void calcularCon(programaASM1& w, const QString& dt, const QString& tf) {
             QTest::keyClicks(e, campo.second);
         }
         QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
+        mensaje = d->findChild<QTextEdit*>("textEdit")->toPlainText();
         d->close();
     });
     QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    return mensaje;
 }
 
 class esquemaPrograma : public ::testing::Test {
@@ -390,7 +393,8 @@ TEST_F(esquemaPrograma, sinLineaDeFangos) {
 
 TEST_F(esquemaPrograma, dosLineasDeDosZonas) {
     modeloPlanta& m = w.modelo;
-    m = plantaLineas({2, 2});
+    // En cada línea la primera zona manda todo a la segunda (números de unidad desde 1).
+    m = plantaLineas({2, 2}, {{2, 3, 1}, {4, 5, 1}});
     balanceCaudalesConfiguracion(m);
     anotarHistoriasEntrada(m);
     prepararHidraulica(m);
