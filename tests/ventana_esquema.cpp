@@ -338,6 +338,12 @@ TEST_F(esquemaPrograma, vidaDeLosElementosAlSeguirYReiniciar) {
     e.tecla(Qt::Key_Right);
     comprobarInstante(2, 7);
     pintar(escena);
+    // Cerrada y vuelta a abrir desde las gráficas, sin asignación nueva.
+    w.esquemaVentana->close();
+    QTest::mouseClick(w.resultadosVentana->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+    EXPECT_TRUE(w.esquemaVentana->isVisible());
+    comprobarInstante(2, 7);
+    pintar(escena);
 
     reiniciar();
     EXPECT_FALSE(w.esquemaVentana->isVisible());
@@ -365,6 +371,13 @@ TEST_F(esquemaPrograma, reinicioConLaVentanaOcultaTraeLaBarraASuRango) {
     w.esquemaVentana->close();
     reiniciar();
     EXPECT_EQ(e.barra()->value(), 10) << "oculta, el reinicio no la toca";
+    // Una planta aceptada sin resultados reconstruye el esquema: no hay nada que escribir.
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QTest::mouseClick(w.configuracionVentana->findChild<QPushButton*>("actualizarButton"),
+                      Qt::LeftButton);
+    for (const QString& t : textos())
+        EXPECT_EQ(t, QString());
+    pintar(w.esquemaVentana->getEscena());
     calcularCon(w, "5", "300");
     verResultados();
     EXPECT_EQ(e.barra()->maximum(), 3);
