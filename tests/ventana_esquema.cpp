@@ -489,9 +489,10 @@ protected:
         p.v = v.get();
     }
 
-    // N instantáneas: el valor de cada dato dice de qué instantánea y unidad sale.
+    // N instantáneas más: el valor de cada dato dice de qué instantánea y unidad sale.
     void llenar(int N) {
-        for (int k = 0; k < N; ++k) {
+        const int primera = static_cast<int>(tiempos.size());
+        for (int k = primera; k < primera + N; ++k) {
             tiempos.push_back(120 * k);
             matriz e(13, 7);
             for (int c = 0; c < 13; ++c)
@@ -753,12 +754,16 @@ TEST_F(esquemaSintetico, tiempoEnHorasEnteras) {
     EXPECT_EQ(p.etiquetaTiempo()->text(), "1 (h)");
     p.tecla(Qt::Key_Left);
     EXPECT_EQ(p.etiquetaTiempo()->text(), "0 (h)");
-    tiempos.push_back(7200);
+    // Una instantánea más, como tras seguir simulando.
+    llenar(1);
+    tiempos[3] = 7200;
     asignar();
     EXPECT_EQ(p.barra()->maximum(), 3);
     EXPECT_EQ(p.barra()->value(), 1) << "las aperturas siguientes conservan la instantánea";
+    EXPECT_EQ(zonas[1]->getTexto(), "Zona 1\nSno  \n1061.000\ng/m3");
     p.tecla(Qt::Key_End);
     EXPECT_EQ(p.etiquetaTiempo()->text(), "2 (h)");
+    EXPECT_EQ(zonas[1]->getTexto(), "Zona 1\nSno  \n1063.000\ng/m3");
 }
 
 TEST_F(esquemaSintetico, unaSolaInstantaneaTambienSeEscribe) {
