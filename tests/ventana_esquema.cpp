@@ -81,14 +81,21 @@ QString textoZona(int i, const QString& nombre, double valor, const char* unidad
 // ---------------------------------------------------------------------------------------------
 // Programa entero
 
+// Escribe en un campo como el usuario: clic en él (el foco) y el texto sobre lo que había. Sin
+// el foco en el campo, un botón enfocado que se deshabilita al escribir le pasa el foco y el
+// campo selecciona entero su texto a mitad de la escritura.
+void escribir(QLineEdit* campo, const QString& texto) {
+    campo->setFocus(Qt::MouseFocusReason);
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+}
+
 // Abre "CALCULAR", escribe paso y tiempo final, calcula y cierra el diálogo.
 QString calcularCon(programaASM1& w, const QString& dt, const QString& tf) {
     QString mensaje;
     cuandoHayaModal([&](QWidget* d) {
         for (auto campo : {std::make_pair("dt_lineEdit", dt), std::make_pair("tf_lineEdit", tf)}) {
-            QLineEdit* e = d->findChild<QLineEdit*>(campo.first);
-            e->selectAll();
-            QTest::keyClicks(e, campo.second);
+            escribir(d->findChild<QLineEdit*>(campo.first), campo.second);
         }
         QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
         mensaje = d->findChild<QTextEdit*>("textEdit")->toPlainText();
@@ -114,9 +121,7 @@ protected:
     // diálogo, si no se cierra.
     void seguirDesdeGraficas(const QString& tf, bool ver) {
         cuandoHayaModal([&](QWidget* d) {
-            QLineEdit* campo = d->findChild<QLineEdit*>("tf_lineEdit");
-            campo->selectAll();
-            QTest::keyClicks(campo, tf);
+            escribir(d->findChild<QLineEdit*>("tf_lineEdit"), tf);
             QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
             if (ver)
                 QTest::mouseClick(d->findChild<QPushButton*>("verResultadosoushButton"),
