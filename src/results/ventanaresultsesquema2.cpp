@@ -120,10 +120,8 @@ void ventanaresultsesquema2::asignarResultadosEsquema(
     this->historiaFraccCaudalFangos = historiaFraccCaudalFangos;
     this->historiaQpurg = historiaQpurg;
     this->historiaSequedad = historiaSequedad;
-    this->listaZonasEsquema = listaZonasEsquema ? *listaZonasEsquema : QList<zona*>();
-    this->listaEnlacesEsquema = listaEnlacesEsquema ? *listaEnlacesEsquema : QList<enlace*>();
-    this->etiquetaInfluenteEsquema = etiquetaInfluenteEsquema;
-    this->etiquetaEfluenteEsquema = etiquetaEfluenteEsquema;
+    guardarElementos(listaZonasEsquema, listaEnlacesEsquema, etiquetaInfluenteEsquema,
+                     etiquetaEfluenteEsquema);
 
     const int cuenta = numeroInstantes();
     if (cuenta == 0)
@@ -152,12 +150,20 @@ void ventanaresultsesquema2::asignarElementosEsquema(const QList<zona*>* listaZo
                                                      const QList<enlace*>* listaEnlacesEsquema,
                                                      QGraphicsTextItem* etiquetaInfluenteEsquema,
                                                      QGraphicsTextItem* etiquetaEfluenteEsquema) {
+    guardarElementos(listaZonasEsquema, listaEnlacesEsquema, etiquetaInfluenteEsquema,
+                     etiquetaEfluenteEsquema);
+    if (!primeraVez)
+        textoSolucion(variableSeleccionada);
+}
+
+void ventanaresultsesquema2::guardarElementos(const QList<zona*>* listaZonasEsquema,
+                                              const QList<enlace*>* listaEnlacesEsquema,
+                                              QGraphicsTextItem* etiquetaInfluenteEsquema,
+                                              QGraphicsTextItem* etiquetaEfluenteEsquema) {
     this->listaZonasEsquema = listaZonasEsquema ? *listaZonasEsquema : QList<zona*>();
     this->listaEnlacesEsquema = listaEnlacesEsquema ? *listaEnlacesEsquema : QList<enlace*>();
     this->etiquetaInfluenteEsquema = etiquetaInfluenteEsquema;
     this->etiquetaEfluenteEsquema = etiquetaEfluenteEsquema;
-    if (!primeraVez)
-        textoSolucion(variableSeleccionada);
 }
 
 void ventanaresultsesquema2::reiniciarEsquema() {

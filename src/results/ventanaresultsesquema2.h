@@ -78,6 +78,11 @@ private slots:
     void recheckear();
 
 private:
+    // Copias de las listas de elementos del esquema y punteros a sus dos etiquetas.
+    void guardarElementos(const QList<zona*>* listaZonasEsquema,
+                          const QList<enlace*>* listaEnlacesEsquema,
+                          QGraphicsTextItem* etiquetaInfluenteEsquema,
+                          QGraphicsTextItem* etiquetaEfluenteEsquema);
     void elegirVariable(int variable, bool click);
     // Selecciona la instantánea i moviendo la barra; si la barra ya está ahí, escribe igualmente
     // los textos.
