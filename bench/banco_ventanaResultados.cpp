@@ -1,6 +1,7 @@
 // Coste de la ventana de gráficas con los resultados de una ejecución por defecto (50 días,
 // 36.001 instantáneas): recibir los resultados (dos gráficas de Sno de 36.000 puntos) y
 // refrescarlas tras seguir simulando. Cada iteración incluye el repintado de la ventana.
+#include "apoyo/principalBanco.h"
 #include "ventanaResults.h"
 
 #include <QApplication>
@@ -98,14 +99,5 @@ BENCHMARK_CAPTURE(BM_refrescarGraficasSno, sinAclarar, ejecucionSinAclararAlRefr
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ejecutarBancosVentanas(argc, argv);
 }

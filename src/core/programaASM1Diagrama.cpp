@@ -72,8 +72,15 @@ void programaASM1::dibujarReactor() {
     ui->graphicsView->setSceneRect(rectEscena);
     if (escenaEsquema)
         escenaEsquema->setSceneRect(rectEscena);
-    if (!escena || !escenaEsquema || listaZonasEsquema.isEmpty())
+    // La ventana del esquema recibe los elementos nuevos: los que tenía ya están borrados.
+    auto entregarAlEsquema = [this] {
+        esquemaVentana->asignarElementosEsquema(&listaZonasEsquema, &listaEnlacesEsquema,
+                                                etiquetaInfluenteEsquema, etiquetaEfluenteEsquema);
+    };
+    if (!escena || !escenaEsquema || listaZonasEsquema.isEmpty()) {
+        entregarAlEsquema();
         return;
+    }
 
     // Etiquetas del influente y del efluente.
     const double caudalInfluente = modelo.historiaCaudalInfluente.empty()
@@ -116,4 +123,5 @@ void programaASM1::dibujarReactor() {
         "Efluente: " + QString::number((caudalDecantador - retornoEsquema) * segundosDia, 'f', 3) +
         " m3/día");
     etiquetaEfluenteEsquema->setPos(posEtiquetaEfluente.x() + 10, posEtiquetaEfluente.y() - 75);
+    entregarAlEsquema();
 }
