@@ -5,6 +5,7 @@
 #include "plantaPrueba.h"
 #include "ventanaResults.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -290,6 +291,13 @@ TEST_F(ventanaResultadosPrueba, arranqueConLineaDeFangos) {
                                          "Todas las zonas"}));
     for (int fila = 0; fila < combo->count(); ++fila)
         EXPECT_TRUE(filaHabilitada(fila)) << fila;
+    // El combo, en su columna de 130 px, corta "Clarificado espesador"; la lista desplegada es
+    // tan ancha como el nombre más largo.
+    combo->showPopup();
+    EXPECT_GE(combo->view()->viewport()->width(), combo->view()->sizeHintForColumn(0));
+    EXPECT_GT(combo->view()->viewport()->width(),
+              combo->fontMetrics().horizontalAdvance(QStringLiteral("Clarificado espesador")));
+    combo->hidePopup();
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(nombresGraficas(), (QStringList{"Sno Zona 1", "Sno Zona 2"}));
     EXPECT_EQ(marcados(), std::vector<int>{6});

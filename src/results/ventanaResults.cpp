@@ -2,6 +2,7 @@
 #include "direccionFabricante.h"
 #include "ui_ventanaResults.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -196,6 +197,10 @@ void ventanaResults::asignarResultados(
         combo->addItem("Escurrido deshidr.");
         combo->addItem("Efluente");
         combo->addItem("Todas las zonas");
+        // La columna de 130 px corta los nombres de corriente más largos: la lista desplegable
+        // se ensancha para mostrarlos enteros.
+        QAbstractItemView* lista = combo->view();
+        lista->setMinimumWidth(lista->sizeHintForColumn(0) + 2 * lista->frameWidth());
 
         zonaActual = std::max(0, n - nUnidadesFangos - 2);
         combo->setCurrentIndex(zonaActual);
