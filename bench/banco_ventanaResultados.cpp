@@ -90,6 +90,25 @@ void BM_refrescarGraficasSno(benchmark::State& estado, const modeloPlanta& (*mod
     }
     estado.counters["instantaneas"] = double(m.historiaTiempos.size());
 }
+// "Seguir simulando" y "Ver Resultados" con ocho gráficas a la vista: las dos de Sno y seis
+// variables más de la zona 2. Todas se redibujan de una vez.
+void BM_refrescarOchoGraficas(benchmark::State& estado) {
+    const modeloPlanta& m = ejecucionPorDefecto();
+    auto w = ventanaMostrada();
+    asignar(*w, m);
+    for (const char* nombre : {"radioButton", "radioButton_2", "radioButton_3", "radioButton_4",
+                               "radioButton_5", "radioButton_6"})
+        w->findChild<QRadioButton*>(nombre)->click();
+    QApplication::processEvents();
+    for (auto _ : estado) {
+        w->actualizarResultados();
+        QApplication::processEvents();
+    }
+    const Eigen::MatrixXi& tabla = w->graficasMostradas();
+    estado.counters["graficas"] = double((tabla.leftCols(tabla.cols() - 1).array() > 0).count());
+}
+BENCHMARK(BM_refrescarOchoGraficas)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_refrescarGraficasSno, ejecucionPorDefecto, ejecucionPorDefecto)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_refrescarGraficasSno, sinAclarar, ejecucionSinAclararAlRefrescar)

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Instala lo que falte, compila y ejecuta todas las pruebas; después las repite compiladas con
-# AddressSanitizer y UndefinedBehaviorSanitizer.
+# Instala lo que falte, comprueba el formato, compila (un aviso del compilador en el código del
+# proyecto es un error) y ejecuta todas las pruebas; después las repite compiladas con
+# AddressSanitizer, LeakSanitizer y UndefinedBehaviorSanitizer.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
 nucleos="$(nproc)"
 
-cmake -S "$raiz" -B "$raiz/compilacion" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Formato: falla si clang-format cambiaría algún archivo.
+(cd "$raiz" && find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror)
+
+cmake -S "$raiz" -B "$raiz/compilacion" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEDAR_WERROR=ON
 cmake --build "$raiz/compilacion" -j "$nucleos"
 (cd "$raiz/compilacion" && ctest --output-on-failure -j "$nucleos")
 
 cmake -S "$raiz" -B "$raiz/compilacion-sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF
+  -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF -DEDAR_WERROR=ON
 cmake --build "$raiz/compilacion-sanitizers" -j "$nucleos"
-# Qt reserva memoria que vive hasta el final del proceso: no se buscan fugas, sí accesos
-# indebidos y comportamiento indefinido.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Las fugas se buscan; sólo se callan las de las bibliotecas del sistema (Qt, fontconfig...),
+# que reservan memoria para toda la vida del proceso. Las del proyecto no se callan nunca.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$raiz/scripts/fugasSistema.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$raiz/compilacion-sanitizers" && ctest --output-on-failure -j "$nucleos")

@@ -7,14 +7,17 @@
 #include "ayudaWindow.h"
 #include "calcular.h"
 #include "configuracionReac.h"
+#include "enlace.h"
 #include "plantaPrueba.h"
 #include "programaASM1.h"
+#include "ui_programaASM1.h"
 #include "ventanaResults.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -283,5 +286,40 @@ INSTANTIATE_TEST_SUITE_P(ventanas, textosCaben, ::testing::ValuesIn(ventanas),
                          [](const ::testing::TestParamInfo<filaVentana>& info) {
                              return std::string(info.param.nombre);
                          });
+
+// Las etiquetas de los enlaces del esquema principal se pintan con drawText en cajas fijas (88
+// o 138 px de ancho): cada línea cabe sin partirse, y el caudal de la purga queda encima de la
+// punta de su flecha, que a su vez está encima del espesador.
+TEST(textosCabenEsquema, etiquetasDeEnlacesSinPartirYPurgaSobreSuFlecha) {
+    programaASM1 w;
+    const QFontMetricsF letra(w.ui->graphicsView->viewport()->font());
+    ASSERT_FALSE(w.listaEnlaces.isEmpty());
+    bool hayPurga = false;
+    for (enlace* e : qAsConst(w.listaEnlaces)) {
+        const dibujoEsquema d = e->componerDibujo();
+        for (const textoDibujo& t : d.textos) {
+            const QStringList lineas = t.texto.split(QLatin1Char('\n'));
+            for (const QString& linea : lineas)
+                EXPECT_LE(letra.horizontalAdvance(linea), t.rect.width()) << linea.toStdString();
+            const double abajo = t.rect.top() + lineas.size() * letra.lineSpacing();
+            EXPECT_LE(abajo, t.rect.bottom()) << t.texto.toStdString();
+            if (!t.texto.startsWith(QStringLiteral("Purga fangos secundarios")))
+                continue;
+            hayPurga = true;
+            // La punta de la purga baja por la vertical que la etiqueta tiene 5 px a su izquierda.
+            bool hayPunta = false;
+            for (const puntaDibujo& punta : d.puntas) {
+                const QRectF r = punta.poligono.boundingRect();
+                if (punta.direccion != 4 || qAbs(r.center().x() - (t.rect.left() - 5)) > 0.5 ||
+                    r.top() < t.rect.top())
+                    continue;
+                hayPunta = true;
+                EXPECT_LE(abajo, r.top()) << "el caudal de la purga pisa la punta de su flecha";
+            }
+            EXPECT_TRUE(hayPunta);
+        }
+    }
+    EXPECT_TRUE(hayPurga);
+}
 
 } // namespace
