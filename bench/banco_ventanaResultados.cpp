@@ -90,24 +90,28 @@ void BM_refrescarGraficasSno(benchmark::State& estado, const modeloPlanta& (*mod
     }
     estado.counters["instantaneas"] = double(m.historiaTiempos.size());
 }
-// "Seguir simulando" y "Ver Resultados" con ocho gráficas a la vista: las dos de Sno y seis
-// variables más de la zona 2. Todas se redibujan de una vez.
+
+// "Seguir simulando" y "Ver Resultados" con ocho gráficas recién añadidas (36.000 puntos cada
+// una): las dos de Sno y seis variables más de la zona 2. Se mide el refresco, que las deja
+// aclaradas y las redibuja.
 void BM_refrescarOchoGraficas(benchmark::State& estado) {
     const modeloPlanta& m = ejecucionPorDefecto();
     auto w = ventanaMostrada();
-    asignar(*w, m);
-    for (const char* nombre : {"radioButton", "radioButton_2", "radioButton_3", "radioButton_4",
-                               "radioButton_5", "radioButton_6"})
-        w->findChild<QRadioButton*>(nombre)->click();
-    QApplication::processEvents();
     for (auto _ : estado) {
+        estado.PauseTiming();
+        asignar(*w, m);
+        for (const char* nombre : {"radioButton", "radioButton_2", "radioButton_3", "radioButton_4",
+                                   "radioButton_5", "radioButton_6"})
+            w->findChild<QRadioButton*>(nombre)->click();
+        QApplication::processEvents();
+        estado.ResumeTiming();
         w->actualizarResultados();
         QApplication::processEvents();
     }
     const Eigen::MatrixXi& tabla = w->graficasMostradas();
     estado.counters["graficas"] = double((tabla.leftCols(tabla.cols() - 1).array() > 0).count());
 }
-BENCHMARK(BM_refrescarOchoGraficas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refrescarOchoGraficas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_CAPTURE(BM_refrescarGraficasSno, ejecucionPorDefecto, ejecucionPorDefecto)
     ->Unit(benchmark::kMillisecond);

@@ -724,6 +724,44 @@ TEST_F(ventanaResultadosPrueba, seguirSimulandoRefrescaEnSuSitio) {
     comprobarTabla();
 }
 
+// Cada acción del usuario redibuja el trazador una sola vez, con todas las gráficas ya
+// cambiadas: refrescar varias gráficas, añadir el grupo "Todas las zonas" o quitarlo.
+TEST_F(ventanaResultadosPrueba, unSoloRedibujadoPorAccion) {
+    modeloPlanta m = ejecutarPlanta(3600);
+    asignar(m);
+    mostrar();
+    for (int v : {0, 1, 2, 3})
+        pulsar(v);
+    QApplication::processEvents();
+    ASSERT_EQ(plot->graphCount(), 6);
+    QSignalSpy redibujados(plot, &QCustomPlot::afterReplot);
+    std::vector<double> ultimos;
+    QObject::connect(plot, &QCustomPlot::afterReplot, plot, [&] {
+        for (int i = 0; i < plot->graphCount(); ++i)
+            ultimos.push_back(plot->graph(i)->data()->at(plot->graph(i)->dataCount() - 1)->key);
+    });
+
+    seguirSimulando(m, 7200);
+    w->actualizarResultados();
+    QApplication::processEvents();
+    EXPECT_EQ(redibujados.count(), 1);
+    // Lo que se dibujó es el estado final: todas las gráficas llegan ya a las 2 h.
+    EXPECT_EQ(ultimos, std::vector<double>(6, 2.0));
+
+    elegir(combo->count() - 1); // "Todas las zonas"
+    redibujados.clear();
+    pulsar(7); // Snh en las cinco corrientes del grupo
+    QApplication::processEvents();
+    EXPECT_EQ(plot->graphCount(), 11);
+    EXPECT_EQ(redibujados.count(), 1);
+
+    redibujados.clear();
+    pulsar(7);
+    QApplication::processEvents();
+    EXPECT_EQ(plot->graphCount(), 6);
+    EXPECT_EQ(redibujados.count(), 1);
+}
+
 TEST_F(ventanaResultadosPrueba, volverAAsignarReconstruyeDesdeCero) {
     modeloPlanta m = ejecutarPlanta(1200);
     asignar(m);
