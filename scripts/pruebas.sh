@@ -18,9 +18,12 @@ cmake --build "$raiz/compilacion" -j "$nucleos"
 cmake -S "$raiz" -B "$raiz/compilacion-sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF -DEDAR_WERROR=ON
 cmake --build "$raiz/compilacion-sanitizers" -j "$nucleos"
-# Las fugas se buscan; sólo se callan las de las bibliotecas del sistema (Qt, fontconfig...),
-# que reservan memoria para toda la vida del proceso. Las del proyecto no se callan nunca.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$raiz/scripts/fugasSistema.supp:print_suppressions=0"
+# Se buscan fugas. Las pruebas de ventanas se ejecutan con la pila completa en cada reserva
+# (más lento), para que la supresión de lo que Qt reserva al arrancar sea exacta: nunca calla
+# una fuga del proyecto.
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$raiz/compilacion-sanitizers" && ctest --output-on-failure -j "$nucleos")
+export LSAN_OPTIONS="suppressions=$raiz/scripts/fugasSistema.supp:print_suppressions=0"
+(cd "$raiz/compilacion-sanitizers" &&
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" ctest --output-on-failure -j "$nucleos" -R '^motor_' &&
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0" \
+    ctest --output-on-failure -j "$nucleos" -E '^motor_')
