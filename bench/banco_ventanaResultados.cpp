@@ -1,6 +1,7 @@
 // Coste de la ventana de gráficas con los resultados de una ejecución por defecto (50 días,
 // 36.001 instantáneas): recibir los resultados (dos gráficas de Sno de 36.000 puntos) y
-// refrescarlas tras seguir simulando. Cada iteración incluye el repintado de la ventana.
+// refrescarlas tras seguir simulando, con dos o con ocho gráficas. Cada iteración incluye el
+// repintado de la ventana.
 #include "ventanaResults.h"
 
 #include <QApplication>
