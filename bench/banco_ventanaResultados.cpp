@@ -1,6 +1,7 @@
 // Coste de la ventana de gráficas con los resultados de una ejecución por defecto (50 días,
 // 36.001 instantáneas): recibir los resultados (dos gráficas de Sno de 36.000 puntos) y
-// refrescarlas tras seguir simulando. Cada iteración incluye el repintado de la ventana.
+// refrescarlas tras seguir simulando, con dos o con ocho gráficas. Cada iteración incluye el
+// repintado de la ventana.
 #include "apoyo/principalBanco.h"
 #include "ventanaResults.h"
 
@@ -91,6 +92,29 @@ void BM_refrescarGraficasSno(benchmark::State& estado, const modeloPlanta& (*mod
     }
     estado.counters["instantaneas"] = double(m.historiaTiempos.size());
 }
+
+// "Seguir simulando" y "Ver Resultados" con ocho gráficas recién añadidas (36.000 puntos cada
+// una): las dos de Sno y seis variables más de la zona 2. Se mide el refresco, que las deja
+// aclaradas y las redibuja.
+void BM_refrescarOchoGraficas(benchmark::State& estado) {
+    const modeloPlanta& m = ejecucionPorDefecto();
+    auto w = ventanaMostrada();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        asignar(*w, m);
+        for (const char* nombre : {"radioButton", "radioButton_2", "radioButton_3", "radioButton_4",
+                                   "radioButton_5", "radioButton_6"})
+            w->findChild<QRadioButton*>(nombre)->click();
+        QApplication::processEvents();
+        estado.ResumeTiming();
+        w->actualizarResultados();
+        QApplication::processEvents();
+    }
+    const Eigen::MatrixXi& tabla = w->graficasMostradas();
+    estado.counters["graficas"] = double((tabla.leftCols(tabla.cols() - 1).array() > 0).count());
+}
+BENCHMARK(BM_refrescarOchoGraficas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK_CAPTURE(BM_refrescarGraficasSno, ejecucionPorDefecto, ejecucionPorDefecto)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_refrescarGraficasSno, sinAclarar, ejecucionSinAclararAlRefrescar)

@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Instala lo que falte, compila y ejecuta todas las pruebas; después las repite compiladas con
-# AddressSanitizer y UndefinedBehaviorSanitizer.
+# Instala lo que falte, comprueba el formato, compila (un aviso del compilador en el código del
+# proyecto es un error) y ejecuta todas las pruebas; después las repite compiladas con
+# AddressSanitizer, LeakSanitizer y UndefinedBehaviorSanitizer.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
 nucleos="$(nproc)"
 
-cmake -S "$raiz" -B "$raiz/compilacion" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Formato: falla si clang-format cambiaría algún archivo.
+(cd "$raiz" && find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror)
+
+cmake -S "$raiz" -B "$raiz/compilacion" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEDAR_WERROR=ON
 cmake --build "$raiz/compilacion" -j "$nucleos"
 (cd "$raiz/compilacion" && ctest --output-on-failure -j "$nucleos")
 
 cmake -S "$raiz" -B "$raiz/compilacion-sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF
+  -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF -DEDAR_WERROR=ON
 cmake --build "$raiz/compilacion-sanitizers" -j "$nucleos"
-# Qt reserva memoria que vive hasta el final del proceso: no se buscan fugas, sí accesos
-# indebidos y comportamiento indefinido.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Se buscan fugas. Las pruebas de ventanas se ejecutan con la pila completa en cada reserva
+# (más lento), para que la supresión de lo que Qt reserva al arrancar sea exacta: nunca calla
+# una fuga del proyecto.
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$raiz/compilacion-sanitizers" && ctest --output-on-failure -j "$nucleos")
+export LSAN_OPTIONS="suppressions=$raiz/scripts/fugasSistema.supp:print_suppressions=0"
+(cd "$raiz/compilacion-sanitizers" &&
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" ctest --output-on-failure -j "$nucleos" -R '^motor_' &&
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0" \
+    ctest --output-on-failure -j "$nucleos" -E '^motor_')

@@ -89,18 +89,31 @@ TEST(pasoZonaASM1, terminoHidraulicoDeMezclaCompleta) {
     const matriz esperado =
         k.estado + 7 * (reacciones(k.m, k.estado) + (k.entrada - k.estado) * Q / V);
     esperarCerca(nuevo, esperado, 1e-12);
-    // Inertes: solo transporte.
-    EXPECT_DOUBLE_EQ(nuevo(11), k.estado(11) + 7 * (k.entrada(11) - k.estado(11)) * Q / V);
-    EXPECT_DOUBLE_EQ(nuevo(12), k.estado(12) + 7 * (k.entrada(12) - k.estado(12)) * Q / V);
 }
 
-TEST(pasoZonaASM1, inertesConstantesSiLaEntradaIgualaAlEstado) {
+// Los inertes (Si, Xi) sólo cambian por transporte: con la entrada igual al estado no cambian.
+TEST(pasoZonaASM1, inertesSoloPorTransporte) {
     caso k;
-    double oxigeno = 0;
-    const matriz nuevo =
-        pasoZonaASM1(0.01, 50, k.m.parametros, k.estado, k.estado, 5, 2.0, 0, oxigeno, k.m.csat);
-    EXPECT_EQ(nuevo(11), k.estado(11));
-    EXPECT_EQ(nuevo(12), k.estado(12));
+    const struct {
+        const char* nombre;
+        bool entradaIgualAlEstado;
+        double Q, V;
+        int dt;
+        double csg;
+        int tipoCsg;
+    } casos[] = {
+        {"entrada distinta, kLa", false, 0.004, 120, 7, 0.0, 1},
+        {"entrada igual al estado, consigna", true, 0.01, 50, 5, 2.0, 0},
+    };
+    for (const auto& c : casos) {
+        const matriz& entrada = c.entradaIgualAlEstado ? k.estado : k.entrada;
+        double oxigeno = 0;
+        const matriz nuevo = pasoZonaASM1(c.Q, c.V, k.m.parametros, entrada, k.estado, c.dt, c.csg,
+                                          c.tipoCsg, oxigeno, k.m.csat);
+        for (int i : {11, 12})
+            EXPECT_DOUBLE_EQ(nuevo(i), k.estado(i) + c.dt * (entrada(i) - k.estado(i)) * c.Q / c.V)
+                << c.nombre << ", componente " << i;
+    }
 }
 
 TEST(pasoZonaASM1, consignaDeOxigenoExacta) {

@@ -259,6 +259,19 @@ TEST(diagrama, LosElementosNoEntregadosSeBorranEnLaReconstruccionSiguiente) {
 
 TEST(diagrama, MuchasReconstruccionesPintandoCadaVez) {
     montaje p(plantaLineas({2, 2}, {{3, 4, 0.3}, {5, 1, 0.2}}));
+    QGraphicsScene* escena = accesoConfiguracion::escena(*p.v);
+    // Cada reconstrucción da el mismo esquema: mismos elementos, mismos recorridos y textos.
+    auto textosEnlaces = [&p] {
+        QStringList textos;
+        for (enlace* e : p.enlaces())
+            for (const textoDibujo& t : e->componerDibujo().textos)
+                textos << t.texto;
+        return textos;
+    };
+    const int elementos = contarElementos(escena);
+    const QStringList textos = textosEnlaces();
+    ASSERT_GT(elementos, 0);
+    ASSERT_FALSE(textos.isEmpty());
     QGraphicsScene ajena;
     QImage imagen(600, 400, QImage::Format_ARGB32);
     for (int i = 0; i < 100; ++i) {
@@ -275,10 +288,13 @@ TEST(diagrama, MuchasReconstruccionesPintandoCadaVez) {
                 delete z;
             for (enlace* x : e.enlacesEsquema)
                 delete x;
+            EXPECT_EQ(contarElementos(&ajena), elementos) << "entrega " << i;
         }
         p.v->actualizarEtiquetasEsquema();
+        EXPECT_EQ(contarElementos(escena), elementos) << "reconstrucción " << i;
+        EXPECT_EQ(textosEnlaces(), textos) << "reconstrucción " << i;
         QPainter pintor(&imagen);
-        accesoConfiguracion::escena(*p.v)->render(&pintor);
+        escena->render(&pintor);
         ajena.render(&pintor);
     }
 }

@@ -331,11 +331,20 @@ TEST(enlace, UnaTablaQueEncogeNoHaceLeerFueraDelModelo) {
     // Una edición de estructura deja la tabla y los caudales más cortos mientras los elementos
     // del esquema anterior siguen a la vista.
     p.m.tablaEnlaces.conservativeResize(2, 3);
-    p.m.caudales.resize(1, 1);
-    for (enlace* e : enlaces) {
-        const dibujoEsquema d = e->componerDibujo();
-        (void)d;
+    p.m.caudales = matriz::Constant(1, 1, 100.0 / 86400);
+    // Lo que sigue en el modelo se lee; lo que ya no está cuenta como caudal nulo.
+    EXPECT_EQ(p.enlaceTabla(1)->componerDibujo().textos.value(0).texto,
+              "Distr.>1\n" + caudal(100.0 / 86400));
+    for (int fila : {2, 3}) {
+        const QVector<textoDibujo> textos = p.enlaceTabla(fila)->componerDibujo().textos;
+        ASSERT_EQ(textos.size(), 1) << fila;
+        EXPECT_TRUE(textos[0].texto.endsWith("\n0.000 m3/día")) << textos[0].texto.toStdString();
     }
+    const QVector<textoDibujo> recirculacion = p.recirculacion()->componerDibujo().textos;
+    ASSERT_EQ(recirculacion.size(), 5);
+    EXPECT_EQ(recirculacion[1].texto, QString("Retornos clarificados\n0.000 m3/día"));
+    EXPECT_EQ(recirculacion[2].texto, QString("Retornos escurridos\n0.000 m3/día"));
+    ASSERT_EQ(enlaces.size(), 5);
     QImage imagen(400, 300, QImage::Format_ARGB32);
     QPainter pintor(&imagen);
     accesoConfiguracion::escena(*p.v)->render(&pintor);

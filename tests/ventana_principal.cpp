@@ -142,58 +142,56 @@ TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {
     EXPECT_EQ(w.modelo.historiaTiempos.size(), 11u);
 }
 
-TEST(ventanaPrincipal, pararEnMitadDeUnaSimulacion) {
-    programaASM1 w;
-    QString mensaje;
-    cuandoHayaModal([&](QWidget* d) {
-        escribir(campo(d, "tf_lineEdit"), "400000000");
-        // "Parar" mientras corre: el clic llega por el procesado de eventos del bucle.
-        QTimer::singleShot(100, d, [d] {
-            EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Parar");
-            QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
-        });
-        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
-        mensaje = mensajeDialogo(d);
-        EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Calcular");
-        EXPECT_TRUE(boton(d, "verResultadosoushButton")->isEnabled());
-        EXPECT_TRUE(boton(d, "reiniciarPushButton")->isEnabled());
-        d->close();
-    });
-    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
-    const int t = w.modelo.historiaTiempos.back();
-    EXPECT_GT(t, 0);
-    EXPECT_LT(t, 400000000);
-    EXPECT_FALSE(w.modelo.pararSimulacion);
-    EXPECT_EQ(mensaje, QString("Simulación parada. Tiempo simulado: %1 s (%2 h)\nCierre esta "
-                               "ventana si desea modificar las condiciones de su reactor.\n")
-                           .arg(t)
-                           .arg(t / 3600));
-    EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
-    // El informe del cierre llega a la ventana principal con el tiempo de la parada.
-    EXPECT_TRUE(w.ui->textEdit->toPlainText().contains(QString("Tiempo simulado: %1 s").arg(t)));
-}
-
-// Un "Parar" que llega durante el último paso detiene la simulación: los eventos se atienden
-// siempre tras el último paso, aunque el bucle los atienda solo cada pocos milisegundos.
-TEST(ventanaPrincipal, pararDuranteElUltimoPasoEsUnaParada) {
-    programaASM1 w;
-    QString mensaje;
-    cuandoHayaModal([&](QWidget* d) {
-        escribir(campo(d, "tf_lineEdit"), "10");
+// "Parar" mientras corre la simulación: el clic llega por el procesado de eventos del bucle. Un
+// clic que llega durante el último paso también es una parada: los eventos se atienden siempre
+// tras el último paso, aunque el bucle los atienda solo cada pocos milisegundos.
+TEST(ventanaPrincipal, pararDetieneLaSimulacion) {
+    const struct {
+        const char* nombre;
+        const char* tf;
+        int esperaMs;             // cuándo se pulsa "Parar" tras arrancar
+        std::vector<int> tiempos; // instantáneas esperadas; vacío: una parada a medias
+    } casos[] = {
+        {"en mitad de la simulación", "400000000", 100, {}},
         // El clic queda pendiente desde el arranque; dos pasos no dan tiempo a atenderlo antes.
-        QTimer::singleShot(0, d, [d] {
-            EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Parar");
+        {"durante el último paso", "10", 0, {0, 10}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        programaASM1 w;
+        QString mensaje;
+        cuandoHayaModal([&](QWidget* d) {
+            escribir(campo(d, "tf_lineEdit"), caso.tf);
+            QTimer::singleShot(caso.esperaMs, d, [d] {
+                EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Parar");
+                QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+            });
             QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+            mensaje = mensajeDialogo(d);
+            EXPECT_EQ(boton(d, "calcularPushButton")->text(), "Calcular");
+            EXPECT_TRUE(boton(d, "verResultadosoushButton")->isEnabled());
+            EXPECT_TRUE(boton(d, "reiniciarPushButton")->isEnabled());
+            d->close();
         });
-        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
-        mensaje = mensajeDialogo(d);
-        d->close();
-    });
-    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
-    EXPECT_EQ(mensaje, "Simulación parada. Tiempo simulado: 10 s (0 h)\nCierre esta ventana si "
-                       "desea modificar las condiciones de su reactor.\n");
-    EXPECT_EQ(w.modelo.historiaTiempos, (std::vector<int>{0, 10}));
-    EXPECT_FALSE(w.modelo.pararSimulacion);
+        QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+        ASSERT_FALSE(w.modelo.historiaTiempos.empty());
+        const int t = w.modelo.historiaTiempos.back();
+        if (caso.tiempos.empty()) {
+            EXPECT_GT(t, 0);
+            EXPECT_LT(t, 400000000);
+        } else {
+            EXPECT_EQ(w.modelo.historiaTiempos, caso.tiempos);
+        }
+        EXPECT_FALSE(w.modelo.pararSimulacion);
+        EXPECT_EQ(mensaje, QString("Simulación parada. Tiempo simulado: %1 s (%2 h)\nCierre esta "
+                                   "ventana si desea modificar las condiciones de su reactor.\n")
+                               .arg(t)
+                               .arg(t / 3600));
+        EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+        // El informe del cierre llega a la ventana principal con el tiempo de la parada.
+        EXPECT_TRUE(
+            w.ui->textEdit->toPlainText().contains(QString("Tiempo simulado: %1 s").arg(t)));
+    }
 }
 
 TEST(ventanaPrincipal, cerrarElDialogoDuranteLaSimulacionLaDetiene) {

@@ -5,6 +5,7 @@
 #include "plantaPrueba.h"
 #include "ventanaResults.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -290,6 +291,13 @@ TEST_F(ventanaResultadosPrueba, arranqueConLineaDeFangos) {
                                          "Todas las zonas"}));
     for (int fila = 0; fila < combo->count(); ++fila)
         EXPECT_TRUE(filaHabilitada(fila)) << fila;
+    // El combo, en su columna de 130 px, corta "Clarificado espesador"; la lista desplegada es
+    // tan ancha como el nombre más largo.
+    combo->showPopup();
+    EXPECT_GE(combo->view()->viewport()->width(), combo->view()->sizeHintForColumn(0));
+    EXPECT_GT(combo->view()->viewport()->width(),
+              combo->fontMetrics().horizontalAdvance(QStringLiteral("Clarificado espesador")));
+    combo->hidePopup();
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(nombresGraficas(), (QStringList{"Sno Zona 1", "Sno Zona 2"}));
     EXPECT_EQ(marcados(), std::vector<int>{6});
@@ -714,6 +722,44 @@ TEST_F(ventanaResultadosPrueba, seguirSimulandoRefrescaEnSuSitio) {
     EXPECT_GE(plot->xAxis->range().upper, 2.0);
     EXPECT_LE(plot->xAxis->range().lower, ejeAntes.lower);
     comprobarTabla();
+}
+
+// Cada acción del usuario redibuja el trazador una sola vez, con todas las gráficas ya
+// cambiadas: refrescar varias gráficas, añadir el grupo "Todas las zonas" o quitarlo.
+TEST_F(ventanaResultadosPrueba, unSoloRedibujadoPorAccion) {
+    modeloPlanta m = ejecutarPlanta(3600);
+    asignar(m);
+    mostrar();
+    for (int v : {0, 1, 2, 3})
+        pulsar(v);
+    QApplication::processEvents();
+    ASSERT_EQ(plot->graphCount(), 6);
+    QSignalSpy redibujados(plot, &QCustomPlot::afterReplot);
+    std::vector<double> ultimos;
+    QObject::connect(plot, &QCustomPlot::afterReplot, plot, [&] {
+        for (int i = 0; i < plot->graphCount(); ++i)
+            ultimos.push_back(plot->graph(i)->data()->at(plot->graph(i)->dataCount() - 1)->key);
+    });
+
+    seguirSimulando(m, 7200);
+    w->actualizarResultados();
+    QApplication::processEvents();
+    EXPECT_EQ(redibujados.count(), 1);
+    // Lo que se dibujó es el estado final: todas las gráficas llegan ya a las 2 h.
+    EXPECT_EQ(ultimos, std::vector<double>(6, 2.0));
+
+    elegir(combo->count() - 1); // "Todas las zonas"
+    redibujados.clear();
+    pulsar(7); // Snh en las cinco corrientes del grupo
+    QApplication::processEvents();
+    EXPECT_EQ(plot->graphCount(), 11);
+    EXPECT_EQ(redibujados.count(), 1);
+
+    redibujados.clear();
+    pulsar(7);
+    QApplication::processEvents();
+    EXPECT_EQ(plot->graphCount(), 6);
+    EXPECT_EQ(redibujados.count(), 1);
 }
 
 TEST_F(ventanaResultadosPrueba, volverAAsignarReconstruyeDesdeCero) {

@@ -144,6 +144,18 @@ programaASM1::programaASM1(QWidget* parent)
 }
 
 programaASM1::~programaASM1() {
+    // Las siete ventanas no tienen padre Qt: se liberan aquí. Los elementos del esquema apuntan
+    // a valores de la ventana de configuración, así que las escenas que los tienen (la de la
+    // ventana del esquema y la propia) se van antes que ella.
+    delete esquemaVentana;
+    delete escena;
+    escena = nullptr;
+    delete resultadosVentana;
+    delete condicionesVentana;
+    delete influenteDialogo;
+    delete configuracionVentana;
+    delete calcularDialogo;
+    delete parametrosVentana;
     delete ui;
 }
 

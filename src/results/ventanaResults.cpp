@@ -2,6 +2,7 @@
 #include "direccionFabricante.h"
 #include "ui_ventanaResults.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -196,6 +197,10 @@ void ventanaResults::asignarResultados(
         combo->addItem("Escurrido deshidr.");
         combo->addItem("Efluente");
         combo->addItem("Todas las zonas");
+        // La columna de 130 px corta los nombres de corriente más largos: la lista desplegable
+        // se ensancha para mostrarlos enteros.
+        QAbstractItemView* lista = combo->view();
+        lista->setMinimumWidth(lista->sizeHintForColumn(0) + 2 * lista->frameWidth());
 
         zonaActual = std::max(0, n - nUnidadesFangos - 2);
         combo->setCurrentIndex(zonaActual);
@@ -210,9 +215,9 @@ void ventanaResults::asignarResultados(
         for (int fila = filas - 5; fila <= filas - 3; ++fila)
             combo->setItemData(fila, 0, Qt::UserRole - 1);
     }
-    // Redibujar ya: si la ventana vuelve a mostrarse con el mismo tamaño, el trazador no se
-    // redibuja solo y enseñaría las gráficas y el eje anteriores.
-    cp->replot();
+    // Redibujar siempre: si la ventana vuelve a mostrarse con el mismo tamaño, el trazador no
+    // se redibuja solo y enseñaría las gráficas y el eje anteriores.
+    redibujar();
 }
 
 void ventanaResults::llenarSerie(int v, int s, int d, QVector<double>& claves,
@@ -323,7 +328,7 @@ void ventanaResults::addGr(int variable, int zona) {
     grafica->setPen(pluma);
 
     grafica->rescaleAxes(false);
-    cp->replot();
+    redibujar();
 }
 
 void ventanaResults::quitarGrafica(int v, int s) {
@@ -350,7 +355,7 @@ void ventanaResults::removeGraph(int variable, int zona) {
                     removeAllGraphs();
                 } else {
                     quitarGrafica(variable, zona);
-                    cp->replot();
+                    redibujar();
                 }
             }
         } else {
@@ -362,7 +367,7 @@ void ventanaResults::removeGraph(int variable, int zona) {
                     break;
                 }
                 quitarGrafica(variable, t);
-                cp->replot();
+                redibujar();
             }
         }
     }
@@ -374,7 +379,7 @@ void ventanaResults::removeAllGraphs() {
     matrizGraficas.setZero();
     ui->statusBar->showMessage("Eliminadas todas las gráficas", 0);
     recheckear();
-    ui->customPlot->replot();
+    redibujar();
 }
 
 void ventanaResults::todas_zonas() {
@@ -485,9 +490,9 @@ void ventanaResults::actualizarResultados() {
             QCPGraph* grafica = cp->graph(p - 1);
             grafica->setData(claves, valores, std::is_sorted(claves.cbegin(), claves.cend()));
             grafica->rescaleAxes(true);
-            cp->replot();
         }
     }
+    redibujar();
 
     ui->statusBar->showMessage("Resultados actualizados.", 3000);
 }
@@ -606,7 +611,14 @@ void ventanaResults::moveLegend() {
         return;
     QCustomPlot* cp = ui->customPlot;
     cp->axisRect()->insetLayout()->setInsetAlignment(0, static_cast<Qt::Alignment>(alineacion));
-    cp->replot();
+    redibujar();
+}
+
+void ventanaResults::redibujar() {
+    // Un redibujado completo de muchas gráficas cuesta decenas de milisegundos: se pide a la
+    // cola de eventos, y todas las peticiones de una misma acción del usuario se atienden con
+    // un solo redibujado, con el estado final de las gráficas.
+    ui->customPlot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ventanaResults::logoLinkPulsado() {

@@ -105,6 +105,8 @@ private:
     Eigen::MatrixXi matrizGraficas;
     int zonaActual = 0;
 
+    // Pide redibujar el trazador; las peticiones de una misma acción se juntan en una.
+    void redibujar();
     // Marca los botones de variable según las gráficas de la corriente elegida.
     void recheckear();
 
