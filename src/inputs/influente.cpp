@@ -260,27 +260,12 @@ bool influente::cargarArchivoInfluente(const QString& nombre) {
                                  .arg(archivo, f.errorString()));
         return false;
     }
-    QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.readAll();
     f.close();
-    const int nulo = bytes.indexOf('\0');
-    if (nulo >= 0)
-        bytes.truncate(nulo);
-    QList<int> lineas;
-    const QList<QStringList> filas =
-        tablaInfluente::leerTablaTexto(QString::fromUtf8(bytes), &lineas);
-
     // Se comprueban las filas antes de tocar la tabla: un archivo rechazado deja la tabla, el
     // modo y el modelo como estaban.
-    QList<QStringList> datos;
-    QList<int> numeros;
-    for (int j = tablaInfluente::nFilasCabecera; j < filas.size(); ++j) {
-        if (tablaInfluente::filaEnBlanco(filas[j]))
-            continue;
-        datos.append(filas[j]);
-        numeros.append(lineas[j]);
-    }
-    const tablaInfluente::analisis a =
-        tablaInfluente::analizarFilas(datos, numeros, QStringLiteral("Fila %1 del archivo"));
+    QList<QStringList> filas;
+    const tablaInfluente::analisis a = tablaInfluente::analizarArchivo(bytes, filas);
     if (!a.valida) {
         QMessageBox::warning(this, QStringLiteral("Error"),
                              QStringLiteral("No se ha cargado el archivo %1.\n%2\nSe conserva la "

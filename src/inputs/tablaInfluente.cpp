@@ -171,6 +171,21 @@ analisis analizarFilas(const QList<QStringList>& filas, const QList<int>& numero
     return r;
 }
 
+analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
+    const int nulo = bytes.indexOf('\0');
+    QList<int> lineas;
+    filas = leerTablaTexto(QString::fromUtf8(nulo >= 0 ? bytes.left(nulo) : bytes), &lineas);
+    QList<QStringList> datos;
+    QList<int> numeros;
+    for (int j = nFilasCabecera; j < filas.size(); ++j) {
+        if (filaEnBlanco(filas[j]))
+            continue;
+        datos.append(filas[j]);
+        numeros.append(lineas[j]);
+    }
+    return analizarFilas(datos, numeros, QStringLiteral("Fila %1 del archivo"));
+}
+
 double plegarPeriodo(int t, double periodo, int& periodos) {
     double td = static_cast<double>(t) / 24 / 3600;
     periodos = 0;

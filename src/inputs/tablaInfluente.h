@@ -6,6 +6,7 @@
 
 #include "modeloPlanta.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,11 @@ struct analisis {
 // tiempos que no crecen estrictamente, y la que tiene valores no finitos o negativos.
 analisis analizarFilas(const QList<QStringList>& filas, const QList<int>& numeros,
                        const QString& lugar);
+
+// Lee el contenido de un archivo de influente: texto UTF-8 hasta el primer byte nulo, filas,
+// cinco de cabecera que se ignoran y, de las demás, las que no están en blanco. `filas` recibe
+// todas las filas leídas.
+analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas);
 
 // Una fila sin ningún campo con texto (línea en blanco): no es una fila de datos.
 bool filaEnBlanco(const QStringList& fila);
