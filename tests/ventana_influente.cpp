@@ -2,6 +2,7 @@
 #include "apoyoInfluente.h"
 #include "plantaPrueba.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -304,4 +305,36 @@ TEST(influente, celdaEditada) {
     a.d.influenteEnTiempo(&medioDia, x, q, &fila);
     EXPECT_EQ(fila, 1);
     EXPECT_EQ(q, 400.0 / 24 / 3600);
+}
+
+// El ejemplo del manual (README) se carga tal como se muestra: bloque sangrado de la sección
+// del archivo de influente dinámico.
+TEST(influente, ejemploDelManual) {
+    QFile readme(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(readme.readAll()).split('\n');
+    int i = lineas.indexOf(QRegularExpression("^## Archivo de influente dinámico.*"));
+    ASSERT_GE(i, 0);
+    while (i < lineas.size() && !lineas[i].startsWith("    "))
+        ++i;
+    QString ejemplo;
+    for (; i < lineas.size() && lineas[i].startsWith("    "); ++i)
+        ejemplo += lineas[i].mid(4) + "\n";
+    archivoTemporal f(ejemplo);
+    dialogoAbierto a;
+    const mensajeVisto m = elegirArchivo(a.d, f.ruta());
+    EXPECT_FALSE(m.visto) << m.texto.toStdString();
+    QTableWidget* t = a.tabla();
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->item(1, 0)->text(), "0.5");
+    EXPECT_EQ(t->item(1, 1)->text(), "320");
+    EXPECT_EQ(t->item(2, 0)->text(), "1");
+    // A los 0.25 días, mitad del primer tramo; a 1.25 días, lo mismo.
+    int fila = 0;
+    matriz x;
+    double q = 0;
+    for (int s = 0; s <= 108000; s += 120)
+        a.d.influenteEnTiempo(&s, x, q, &fila);
+    EXPECT_DOUBLE_EQ(q, 285.0 / 86400);
+    EXPECT_DOUBLE_EQ(x(0), (241.5 + 260) / 2);
 }
