@@ -243,21 +243,23 @@ TEST(influenteEnTiempo, nuevoPeriodoReiniciaEnLaPrimeraFila) {
 }
 
 TEST(influenteEnTiempo, ejecucionNuevaTrasOtraMasLarga) {
-    // Tras una ejecución que llegó al tercer periodo, una nueva desde 0 reinicia la fila al
-    // entrar en el segundo: da lo mismo que la primera vez.
+    // Tras una ejecución que llegó al segundo periodo, una nueva desde 0 reinicia la fila al
+    // entrar otra vez en el segundo: da lo mismo que la primera vez.
     const datos d = tablaDiaria();
     consultas c(d);
     c.arrancar(0);
-    c.hasta(0, 2 * 86400 + 3600);
-    EXPECT_EQ(c.nPeriodos, 2);
+    c.hasta(0, 86400 + 3600);
+    EXPECT_EQ(c.nPeriodos, 1);
     c.fila = 0;
     c.arrancar(0);
+    EXPECT_EQ(c.nPeriodos, 0);
     c.hasta(0, 86400 + 21600);
     consultas ref(d);
     ref.arrancar(0);
     ref.hasta(0, 21600);
     EXPECT_EQ(c.fila, ref.fila);
     EXPECT_DOUBLE_EQ(c.caudal, ref.caudal);
+    EXPECT_TRUE(c.influente.isApprox(ref.influente, 1e-14));
 }
 
 TEST(influenteEnTiempo, filasMasCercanasQueUnaInstantanea) {
