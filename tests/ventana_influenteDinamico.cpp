@@ -102,6 +102,22 @@ TEST(influenteDinamico, simulacionSigueLaTabla) {
     }
     // Al terminar, qtrat es el último caudal influente.
     EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente.back());
+
+    // Aceptar de nuevo el modo dinámico tras la ejecución toma la tabla en el tiempo de la
+    // última instantánea (10000 s) para el influente más reciente y qtrat.
+    const std::size_t instantaneas = m.historiaInfluente.size();
+    cuandoHayaModal([&](QWidget* d) {
+        EXPECT_EQ(d->findChild<QTabWidget*>("tabWidget")->currentIndex(), 3);
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_EQ(m.historiaInfluente.size(), instantaneas);
+    double q;
+    matriz x;
+    esperado(10000, q, x);
+    EXPECT_NEAR(m.qtrat, q, 1e-12 * q);
+    EXPECT_EQ(m.historiaCaudalInfluente.back(), m.qtrat);
+    EXPECT_TRUE(m.historiaInfluente.back().isApprox(x, 1e-12));
 }
 
 TEST(influenteDinamico, volverAUnModoFijoMantieneElInfluente) {
