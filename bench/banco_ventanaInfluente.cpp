@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -100,6 +101,26 @@ void consultaTabla(benchmark::State& estado) {
     }
 }
 BENCHMARK(consultaTabla);
+
+// Lo que costaría cada consulta leyendo y convirtiendo los textos de las celdas (31 para una
+// interpolación entre dos filas) en lugar de la copia ya convertida.
+void consultaLeyendoCeldas(benchmark::State& estado) {
+    QTableWidget tabla(97, 15);
+    for (int i = 0; i < 97; ++i)
+        for (int k = 0; k < 15; ++k)
+            tabla.setItem(i, k, new QTableWidgetItem(QString::number(i * 15 + k + 0.25)));
+    int fila = 0;
+    double suma = 0;
+    for (auto _ : estado) {
+        fila = (fila + 1) % 96;
+        for (int i = fila; i <= fila + 1; ++i)
+            for (int k = 0; k < 15; ++k)
+                suma += tabla.item(i, k)->text().toDouble();
+        suma += tabla.item(96, 0)->text().toDouble();
+        benchmark::DoNotOptimize(suma);
+    }
+}
+BENCHMARK(consultaLeyendoCeldas);
 
 } // namespace
 
