@@ -1,11 +1,352 @@
 #include "influente.h"
+#include "ui_influente.h"
 
-influente::influente(QWidget* parent) : QDialog(parent) {}
+#include <QCloseEvent>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+#include <cmath>
 
-influente::~influente() = default;
+namespace {
 
-void influente::cargarInfluente(double*, matriz*) {}
+// Los campos se escriben, validan y leen en notación C (punto decimal, sin separador de
+// miles), aunque la aplicación use la configuración regional española.
+void ponerValidador(QLineEdit* campo) {
+    auto* validador = new QDoubleValidator(0, 1000000, 7, campo);
+    QLocale localeC(QLocale::C);
+    localeC.setNumberOptions(QLocale::RejectGroupSeparator);
+    validador->setLocale(localeC);
+    campo->setValidator(validador);
+}
 
-void influente::buscarFilaInfluente(int, int*) {}
+// Un texto que no es un número vale 0; tampoco se deja pasar al modelo un número que no cabe
+// en un double ("1e400" se lee como infinito).
+double leerCampo(const QLineEdit* campo) {
+    const double v = campo->text().toDouble();
+    return std::isfinite(v) ? v : 0.0;
+}
 
-void influente::influenteEnTiempo(const int*, matriz&, double&, int*) {}
+QString numeroTexto(double v) {
+    return QString::number(v, 'g', 7);
+}
+
+const char* const cabecerasTabla[tablaInfluente::nColumnas] = {
+    "Tiempo (días)", "Caudal (m3/día)", "Si (g/m3)",  "Ss (g/m3)",   "So (g/m3)",
+    "Sno (g/m3)",    "Snh (g/m3)",      "Snd (g/m3)", "Salk (g/m3)", "Xi (g/m3)",
+    "Xs (g/m3)",     "Xbh (g/m3)",      "Xba (g/m3)", "Xp (g/m3)",   "Xnd (g/m3)"};
+
+} // namespace
+
+influente::influente(QWidget* parent) : QDialog(parent), ui(new Ui::influente) {
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Caracterización del Influente"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    connect(ui->qtrat_newBox, &QLineEdit::returnPressed, this, &influente::qtrat_cambio_valor);
+    ponerValidador(ui->qtrat_newBox);
+
+    ui->tabWidget->setTabText(0, QStringLiteral("Fraccionamiento ASM1"));
+    camposConcentracion = {
+        ui->cinl1_newBox,  ui->cinl2_newBox,  ui->cinl3_newBox, ui->cinl4_newBox, ui->cinl5_newBox,
+        ui->cinl6_newBox,  ui->cinl7_newBox,  ui->cinl8_newBox, ui->cinl9_newBox, ui->cinl10_newBox,
+        ui->cinl11_newBox, ui->cinl12_newBox, ui->cinl13_newBox};
+    void (influente::*const confirmar[nComponentes])() = {
+        &influente::cinl1_cambio_valor,  &influente::cinl2_cambio_valor,
+        &influente::cinl3_cambio_valor,  &influente::cinl4_cambio_valor,
+        &influente::cinl5_cambio_valor,  &influente::cinl6_cambio_valor,
+        &influente::cinl7_cambio_valor,  &influente::cinl8_cambio_valor,
+        &influente::cinl9_cambio_valor,  &influente::cinl10_cambio_valor,
+        &influente::cinl11_cambio_valor, &influente::cinl12_cambio_valor,
+        &influente::cinl13_cambio_valor};
+    for (int i = 0; i < nComponentes; ++i) {
+        connect(camposConcentracion[i], &QLineEdit::returnPressed, this, confirmar[i]);
+        ponerValidador(camposConcentracion[i]);
+    }
+
+    ui->tabWidget->setTabText(1, QStringLiteral("Analítica detallada"));
+    for (QLineEdit* campo :
+         {ui->cinl1_newBox_8, ui->cinl2_newBox_8, ui->cinl3_newBox_8, ui->cinl4_newBox_8})
+        ponerValidador(campo);
+    ui->tabWidget->setTabText(2, QStringLiteral("Analítica básica"));
+    for (QLineEdit* campo : {ui->cinl1_newBox_7, ui->cinl2_newBox_7, ui->cinl3_newBox_7})
+        ponerValidador(campo);
+    ui->tabWidget->setTabText(3, QStringLiteral("Fraccionamiento ASM1 DINÁMICO"));
+
+    QTableWidget* tabla = ui->tableWidget;
+    tabla->horizontalHeader()->setSectionsClickable(false);
+    tabla->verticalHeader()->setSectionsClickable(false);
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabla->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tabla->setColumnCount(tablaInfluente::nColumnas);
+    QStringList cabeceras;
+    for (const char* c : cabecerasTabla)
+        cabeceras << QString::fromUtf8(c);
+    tabla->setHorizontalHeaderLabels(cabeceras);
+    connect(tabla, &QTableWidget::cellChanged, this, &influente::celdaEditada);
+
+    ui->tabWidget->setCurrentIndex(0);
+    aceptado = false;
+}
+
+influente::~influente() {
+    delete ui;
+}
+
+void influente::cargarInfluente(double* qtrat, matriz* influente) {
+    copiaQtrat = *qtrat;
+    pQtrat = qtrat;
+    ui->qtrat_newBox->setText(numeroTexto(*qtrat * 24 * 3600));
+
+    pInfluente = influente;
+    copiaInfluente.resize(influente->rows(), influente->cols());
+    copiaInfluente = *influente;
+    const matriz& x = *influente;
+    for (int i = 0; i < nComponentes; ++i)
+        camposConcentracion[i]->setText(numeroTexto(i < x.size() ? x(i) : 0.0));
+
+    if (x.size() >= nComponentes) {
+        const double dqo = x(0) + x(1) + x(2) + x(3) + x(4) + x(11) + x(12);
+        const double ntot = x(6) + x(7) + x(8) + x(9) + 0.01 * x(11) + 0.03 * x(12) +
+                            0.067 * (x(2) + x(3)) + 0.06 * x(4);
+        ui->cinl1_newBox_8->setText(numeroTexto(dqo));
+        ui->cinl2_newBox_8->setText(numeroTexto(x(6)));
+        ui->cinl3_newBox_8->setText(numeroTexto(x(7)));
+        ui->cinl4_newBox_8->setText(numeroTexto(x(10)));
+        ui->cinl1_newBox_7->setText(numeroTexto(dqo));
+        ui->cinl2_newBox_7->setText(numeroTexto(ntot));
+        ui->cinl3_newBox_7->setText(numeroTexto(x(10)));
+    }
+    aceptado = false;
+}
+
+void influente::qtrat_cambio_valor() {
+    if (pQtrat)
+        *pQtrat = leerCampo(ui->qtrat_newBox) / 24 / 3600;
+}
+
+void influente::commitConcentracion(int elemento) {
+    if (pInfluente && pInfluente->size() > elemento)
+        (*pInfluente)(elemento) = leerCampo(camposConcentracion[elemento]);
+}
+
+void influente::cinl1_cambio_valor() {
+    commitConcentracion(0);
+}
+void influente::cinl2_cambio_valor() {
+    commitConcentracion(1);
+}
+void influente::cinl3_cambio_valor() {
+    commitConcentracion(2);
+}
+void influente::cinl4_cambio_valor() {
+    commitConcentracion(3);
+}
+void influente::cinl5_cambio_valor() {
+    commitConcentracion(4);
+}
+void influente::cinl6_cambio_valor() {
+    commitConcentracion(5);
+}
+void influente::cinl7_cambio_valor() {
+    commitConcentracion(6);
+}
+void influente::cinl8_cambio_valor() {
+    commitConcentracion(7);
+}
+void influente::cinl9_cambio_valor() {
+    commitConcentracion(8);
+}
+void influente::cinl10_cambio_valor() {
+    commitConcentracion(9);
+}
+void influente::cinl11_cambio_valor() {
+    commitConcentracion(10);
+}
+void influente::cinl12_cambio_valor() {
+    commitConcentracion(11);
+}
+void influente::cinl13_cambio_valor() {
+    commitConcentracion(12);
+}
+
+void influente::on_actualizarButton_clicked() {
+    qtrat_cambio_valor();
+    const int modo = ui->tabWidget->currentIndex();
+    if (modo == 0) {
+        for (int i = 0; i < nComponentes; ++i)
+            commitConcentracion(i);
+    } else if (modo == 1 || modo == 2) {
+        const double c = leerCampo(modo == 1 ? ui->cinl1_newBox_8 : ui->cinl1_newBox_7);
+        double sno, snh, salk;
+        if (modo == 1) {
+            sno = leerCampo(ui->cinl2_newBox_8);
+            snh = leerCampo(ui->cinl3_newBox_8);
+            salk = leerCampo(ui->cinl4_newBox_8);
+        } else {
+            sno = 0.5;
+            snh = leerCampo(ui->cinl2_newBox_7) - 0.5 - 0.0267 * c - 0.00398 * c;
+            salk = leerCampo(ui->cinl3_newBox_7);
+        }
+        matriz x(nComponentes, 1);
+        x << 0.46 * c, 0.43 * c, 0.04 * c, 0, 0, 0, sno, snh, 0.0138 * c, 0.0129 * c, salk,
+            0.04 * c, 0.03 * c;
+        if (pInfluente)
+            *pInfluente = x;
+    } else if (ui->tableWidget->rowCount() == 0) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("Introduzca datos del influente o cambie el modo de "
+                                            "introducción."));
+        return;
+    }
+    aceptado = true;
+    emit InfActualizado(modo);
+    close();
+}
+
+void influente::on_cancelarButton_clicked() {
+    aceptado = false;
+    close();
+}
+
+void influente::devolverCopia() {
+    if (pQtrat)
+        *pQtrat = copiaQtrat;
+    if (pInfluente) {
+        pInfluente->resize(copiaInfluente.rows(), copiaInfluente.cols());
+        *pInfluente = copiaInfluente;
+    }
+}
+
+void influente::closeEvent(QCloseEvent* event) {
+    if (!aceptado) {
+        devolverCopia();
+        emit InfCancelado();
+    }
+    event->accept();
+}
+
+void influente::reject() {
+    if (!aceptado && isVisible())
+        devolverCopia();
+    QDialog::reject();
+}
+
+QList<QStringList> influente::leerTablaTexto(const QString& text) {
+    return tablaInfluente::leerTablaTexto(text);
+}
+
+void influente::on_pushButton_clicked() {
+    const QString nombre = QFileDialog::getOpenFileName(
+        this, tr("Abrir archivo de condiciones influente"), "./", tr("*.txt"));
+    if (nombre.isEmpty())
+        return;
+    cargarArchivoInfluente(nombre);
+}
+
+bool influente::cargarArchivoInfluente(const QString& nombre) {
+    const QString archivo = QFileInfo(nombre).fileName();
+    QFile f(nombre);
+    if (!f.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se puede abrir el archivo %1:\n%2\nSe conserva "
+                                            "la tabla anterior.")
+                                 .arg(archivo, f.errorString()));
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    // Se comprueban las filas antes de tocar la tabla: un archivo rechazado deja la tabla, el
+    // modo y el modelo como estaban.
+    QList<QStringList> filas;
+    const tablaInfluente::analisis a = tablaInfluente::analizarArchivo(bytes, filas);
+    if (!a.valida) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se ha cargado el archivo %1.\n%2\nSe conserva la "
+                                            "tabla anterior.")
+                                 .arg(archivo, a.error));
+        return false;
+    }
+    filasArchivo = filas;
+    llenarTablaInfluente();
+    if (!a.aviso.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Aviso"),
+                             QStringLiteral("Archivo %1 cargado.\n%2").arg(archivo, a.aviso));
+    return true;
+}
+
+void influente::llenarTablaInfluente() {
+    QTableWidget* tabla = ui->tableWidget;
+    const QSignalBlocker bloqueo(tabla);
+    QList<QStringList> datos;
+    QList<int> numeros;
+    for (int j = tablaInfluente::nFilasCabecera; j < filasArchivo.size(); ++j) {
+        if (tablaInfluente::filaEnBlanco(filasArchivo[j]))
+            continue;
+        QStringList celdas;
+        for (int k = 0; k < tablaInfluente::nColumnas; ++k)
+            celdas << (k < filasArchivo[j].size() ? filasArchivo[j][k] : numeroTexto(0));
+        datos.append(celdas);
+        numeros.append(datos.size());
+    }
+    tabla->clearContents();
+    tabla->setRowCount(datos.size());
+    for (int i = 0; i < datos.size(); ++i)
+        for (int k = 0; k < tablaInfluente::nColumnas; ++k)
+            tabla->setItem(i, k, new QTableWidgetItem(datos[i][k]));
+    tabla->resizeColumnsToContents();
+    QStringList vacias;
+    for (int i = 0; i < datos.size(); ++i)
+        vacias << QString();
+    tabla->setVerticalHeaderLabels(vacias);
+
+    textosTabla = datos;
+    const tablaInfluente::analisis a =
+        tablaInfluente::analizarFilas(datos, numeros, QStringLiteral("Fila %1 de la tabla"));
+    datosTabla = a.valida ? a.tabla : tablaInfluente::datos();
+    periodoInfluente = datosTabla.periodo;
+}
+
+void influente::celdaEditada(int fila, int columna) {
+    QTableWidget* tabla = ui->tableWidget;
+    if (fila < 0 || fila >= textosTabla.size() || columna < 0 ||
+        columna >= tablaInfluente::nColumnas)
+        return;
+    QTableWidgetItem* item = tabla->item(fila, columna);
+    QList<QStringList> datos = textosTabla;
+    datos[fila][columna] = item ? item->text() : QString();
+    QList<int> numeros;
+    for (int i = 0; i < datos.size(); ++i)
+        numeros.append(i + 1);
+    const tablaInfluente::analisis a =
+        tablaInfluente::analizarFilas(datos, numeros, QStringLiteral("Fila %1 de la tabla"));
+    if (!a.valida) {
+        // La celda vuelve a su valor anterior: la tabla sigue siendo válida.
+        if (item) {
+            const QSignalBlocker bloqueo(tabla);
+            item->setText(textosTabla[fila][columna]);
+        }
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se admite el cambio.\n%1").arg(a.error));
+        return;
+    }
+    textosTabla = datos;
+    datosTabla = a.tabla;
+    periodoInfluente = datosTabla.periodo;
+    if (!a.aviso.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Aviso"), a.aviso);
+}
+
+void influente::buscarFilaInfluente(int t, int* fila) {
+    tablaInfluente::buscarFilaInfluente(datosTabla, t, fila, nPeriodos);
+}
+
+void influente::influenteEnTiempo(const int* t, matriz& influente, double& caudal, int* fila) {
+    tablaInfluente::influenteEnTiempo(datosTabla, *t, influente, caudal, fila, nPeriodos);
+}

@@ -1,0 +1,144 @@
+// Simulación con influente dinámico desde la ventana principal: la tabla se carga en el
+// diálogo, se acepta en el modo dinámico y cada instantánea guarda el influente interpolado y
+// los caudales resueltos con él.
+#include "apoyoInfluente.h"
+#include "dialogosModales.h"
+#include "ui_programaASM1.h"
+
+#include <QTabWidget>
+#include <cmath>
+
+namespace {
+
+// Tabla de periodo 0.05 días (4320 s) con filas en múltiplos de 120 s: tiempo (días), caudal
+// (m3/día) y una concentración base de la que salen las 13.
+struct filaFija {
+    double t, q, c;
+};
+const filaFija filas[] = {{0, 250, 10}, {0.0125, 400, 30}, {0.025, 150, 5}, {0.05, 250, 10}};
+
+QString textoTabla() {
+    QString s = cabeceraInfluente();
+    for (const filaFija& f : filas) {
+        s += QString("%1;%2").arg(f.t).arg(f.q);
+        for (int k = 2; k < 15; ++k)
+            s += QString(";%1").arg(f.c * k);
+        s += "\n";
+    }
+    return s;
+}
+
+// Interpolación calculada aparte: tiempo en días dentro del periodo, tramo que lo contiene y
+// peso. En el tiempo exacto del periodo vale la última fila.
+void esperado(int t, double& q, matriz& x) {
+    const double periodo = filas[3].t;
+    double td = t / 86400.0;
+    if (td > periodo)
+        td -= std::floor(td / periodo) * periodo;
+    int i = 0;
+    while (i < 3 && filas[i + 1].t <= td)
+        ++i;
+    x.resize(13, 1);
+    // Columna de cada componente en el orden ASM1.
+    const int columna[13] = {3, 10, 11, 12, 13, 4, 5, 6, 7, 14, 8, 2, 9};
+    if (i == 3) {
+        q = filas[3].q / 86400;
+        for (int j = 0; j < 13; ++j)
+            x(j) = filas[3].c * columna[j];
+        return;
+    }
+    const double w = (td - filas[i].t) / (filas[i + 1].t - filas[i].t);
+    q = (filas[i].q + (filas[i + 1].q - filas[i].q) * w) / 86400;
+    for (int j = 0; j < 13; ++j)
+        x(j) = (filas[i].c + (filas[i + 1].c - filas[i].c) * w) * columna[j];
+}
+
+} // namespace
+
+TEST(influenteDinamico, simulacionSigueLaTabla) {
+    programaASM1 w;
+    archivoTemporal f(textoTabla());
+    cuandoHayaModal([&](QWidget* d) {
+        d->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+        const mensajeVisto m = elegirArchivo(*d, f.ruta());
+        EXPECT_FALSE(m.visto) << m.texto.toStdString();
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    EXPECT_TRUE(w.ui->textEdit->toPlainText().endsWith(
+        "Parámetros de influente actualizados.\nMODO INFLUENTE DINÁMICO Introducido\n"));
+    const modeloPlanta& m = w.modelo;
+    ASSERT_TRUE(m.modoDinamico);
+    // Al entrar en el modo, sin instantáneas: la tabla en t = 0.
+    EXPECT_EQ(m.qtrat, 250.0 / 24 / 3600);
+    EXPECT_EQ(m.historiaCaudalInfluente.back(), m.qtrat);
+    EXPECT_EQ(m.historiaInfluente.back()(0), 30.0);
+    EXPECT_EQ(m.historiaCaudales.back(), m.caudales);
+
+    calcularHasta(w, "10000");
+    ASSERT_EQ(m.historiaTiempos.back(), 10000);
+    const int n = static_cast<int>(m.historiaTiempos.size());
+    ASSERT_EQ(n, 10000 / 120 + 2);
+    // Instantáneas elegidas: inicio, tiempo de una fila, mitad de tramo, fin del periodo,
+    // comienzo del segundo y del tercero, y la última (fuera de la cadencia de 120 s).
+    for (int t : {0, 120, 1080, 1200, 2160, 3000, 4320, 4440, 5400, 8640, 8760, 9960, 10000}) {
+        int k = 0;
+        while (k < n && m.historiaTiempos[k] != t)
+            ++k;
+        ASSERT_LT(k, n) << t;
+        double q;
+        matriz x;
+        esperado(t, q, x);
+        EXPECT_NEAR(m.historiaCaudalInfluente[k], q, 1e-12 * q) << t;
+        EXPECT_TRUE(m.historiaInfluente[k].isApprox(x, 1e-12)) << t;
+        // Caudales resueltos con el caudal influente de esa instantánea.
+        matriz A, b, caudales;
+        double efluente;
+        resolverBalanceCaudales(m.tablaEnlaces, m.nUnidades, m.nUnidadesFangos,
+                                m.historiaCaudalInfluente[k], m.historiaQrec[k], m.historiaQpurg[k],
+                                m.historiaFraccCaudalFangos[k], m.recPrinc, m.retFangos, A, b,
+                                caudales, efluente);
+        EXPECT_TRUE(m.historiaCaudales[k].isApprox(caudales, 1e-12)) << t;
+    }
+    // Al terminar, qtrat es el último caudal influente.
+    EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente.back());
+
+    // Aceptar de nuevo el modo dinámico tras la ejecución toma la tabla en el tiempo de la
+    // última instantánea (10000 s) para el influente más reciente y qtrat.
+    const std::size_t instantaneas = m.historiaInfluente.size();
+    cuandoHayaModal([&](QWidget* d) {
+        EXPECT_EQ(d->findChild<QTabWidget*>("tabWidget")->currentIndex(), 3);
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_EQ(m.historiaInfluente.size(), instantaneas);
+    double q;
+    matriz x;
+    esperado(10000, q, x);
+    EXPECT_NEAR(m.qtrat, q, 1e-12 * q);
+    EXPECT_EQ(m.historiaCaudalInfluente.back(), m.qtrat);
+    EXPECT_TRUE(m.historiaInfluente.back().isApprox(x, 1e-12));
+}
+
+TEST(influenteDinamico, volverAUnModoFijoMantieneElInfluente) {
+    programaASM1 w;
+    archivoTemporal f(textoTabla());
+    cuandoHayaModal([&](QWidget* d) {
+        d->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+        elegirArchivo(*d, f.ruta());
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_TRUE(w.modelo.modoDinamico);
+    cuandoHayaModal([&](QWidget* d) {
+        d->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(0);
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    EXPECT_FALSE(w.modelo.modoDinamico);
+    EXPECT_TRUE(w.ui->textEdit->toPlainText().endsWith(
+        "Introducido\nParámetros de influente actualizados.\n"));
+    calcularHasta(w, "1200");
+    for (double q : w.modelo.historiaCaudalInfluente)
+        EXPECT_EQ(q, 250.0 / 24 / 3600);
+}

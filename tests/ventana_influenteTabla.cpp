@@ -1,0 +1,327 @@
+// Tabla del influente dinámico sin ventanas: lectura del texto, comprobación de las filas,
+// regla del periodo, búsqueda de fila e interpolación.
+#include "tablaInfluente.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace tablaInfluente;
+
+namespace {
+
+struct casoLectura {
+    const char* nombre;
+    QString texto;
+    QList<QStringList> filas;
+};
+
+QList<QStringList> filasDe(std::initializer_list<QStringList> f) {
+    return QList<QStringList>(f);
+}
+
+} // namespace
+
+TEST(leerTablaTexto, casos) {
+    const QString q = QStringLiteral("\"");
+    const casoLectura casos[] = {
+        {"LF", "a;b\nc,d\te\n", filasDe({{"a", "b"}, {"c", "d", "e"}})},
+        {"CR LF igual que LF", "a;b\r\nc,d\te\r\n", filasDe({{"a", "b"}, {"c", "d", "e"}})},
+        {"separadores entre comillas", q + "a;b,c\td" + q + "x;y\n", filasDe({{"a;b,c\tdx", "y"}})},
+        {"CR y LF entre comillas", q + "a\r\nb" + q + ";c\n", filasDe({{"a\r\nb", "c"}})},
+        {"comillas dobladas", q + "di " + q + q + "hola" + q + q + q + ";z\n",
+         filasDe({{"di \"hola\"", "z"}})},
+        {"última línea sin salto", "a;b\nc;d", filasDe({{"a", "b"}, {"c", "d"}})},
+        {"última línea que acaba en separador", "a;b\nc;", filasDe({{"a", "b"}, {"c", ""}})},
+        {"dos separadores seguidos", "a;;b\n", filasDe({{"a", "", "b"}})},
+        {"el espacio no separa", " a ;b c\n", filasDe({{" a ", "b c"}})},
+        {"comilla como último carácter", q + "abc" + q, filasDe({{"abc"}})},
+        {"comillas sin cerrar", q + "abc;d", filasDe({{"abc;d"}})},
+        {"línea en blanco", "a\n\nb\n", filasDe({{"a"}, {""}, {"b"}})},
+        {"texto vacío", "", filasDe({})},
+        {"solo salto", "\n", filasDe({{""}})},
+    };
+    for (const casoLectura& c : casos)
+        EXPECT_EQ(leerTablaTexto(c.texto), c.filas) << c.nombre;
+}
+
+TEST(leerTablaTexto, lineaDondeEmpiezaCadaFila) {
+    QList<int> lineas;
+    const auto filas = leerTablaTexto("h\n\"x\ny\";1\r\nz\nw", &lineas);
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_EQ(lineas, QList<int>({1, 2, 4, 5}));
+}
+
+namespace {
+
+// Filas de datos con tiempo, caudal y una misma concentración en las 13 columnas.
+QStringList fila(double t, double q, double c) {
+    QStringList f{QString::number(t, 'g', 17), QString::number(q, 'g', 17)};
+    for (int k = 2; k < nColumnas; ++k)
+        f << QString::number(c + k, 'g', 17);
+    return f;
+}
+
+analisis analizar(const QList<QStringList>& filas) {
+    QList<int> numeros;
+    for (int i = 0; i < filas.size(); ++i)
+        numeros << i + 6;
+    return analizarFilas(filas, numeros, QStringLiteral("Fila %1 del archivo"));
+}
+
+QStringList cambiar(QStringList f, int k, const QString& texto) {
+    f[k] = texto;
+    return f;
+}
+
+} // namespace
+
+TEST(analizarFilas, rechazos) {
+    const QStringList f0 = fila(0, 100, 10), f1 = fila(0.5, 200, 20), f2 = fila(1, 300, 30);
+    struct caso {
+        const char* nombre;
+        QList<QStringList> filas;
+        QString error; // fragmento del mensaje
+    };
+    const caso casos[] = {
+        {"sin filas de datos", {}, "No hay filas de datos"},
+        {"una sola fila", {f0}, "Fila 6 del archivo: es la única fila de datos"},
+        {"primer tiempo no nulo", {fila(0.1, 1, 1), f1}, "Fila 6 del archivo: la primera fila"},
+        {"tiempos iguales", {f0, f1, fila(0.5, 1, 1)}, "Fila 8 del archivo: el tiempo 0.5 no es"},
+        {"tiempo que baja", {f0, f1, fila(0.25, 1, 1)}, "Fila 8 del archivo: el tiempo 0.25"},
+        {"infinito", {f0, cambiar(f1, 3, "inf")}, "Fila 7 del archivo, columna 4 (Ss)"},
+        {"nan", {f0, cambiar(f1, 0, "nan")}, "columna 1 (Tiempo): el valor \"nan\" no es"},
+        {"número que no cabe",
+         {f0, cambiar(f1, 14, " 1e400 ")},
+         "\"1e400\" no es un número finito"},
+        {"caudal negativo", {f0, cambiar(f1, 1, "-5")}, "columna 2 (Caudal): el valor -5 es"},
+        {"concentración negativa",
+         {f0, f1, cambiar(f2, 9, "-0.1")},
+         "Fila 8 del archivo, columna 10"},
+    };
+    for (const caso& c : casos) {
+        const analisis a = analizar(c.filas);
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_TRUE(a.error.contains(c.error)) << c.nombre << ": " << a.error.toStdString();
+    }
+}
+
+TEST(analizarFilas, textoQueNoEsNumeroValeCeroYSeAvisa) {
+    const QStringList f0 = fila(0, 100, 10), f1 = fila(1, 200, 20);
+    const analisis a = analizar({f0, cambiar(cambiar(f1, 6, "12,5"), 7, "x")});
+    ASSERT_TRUE(a.valida) << a.error.toStdString();
+    EXPECT_EQ(a.tabla.concentraciones(7, 1), 0.0); // Snh, columna 7
+    EXPECT_EQ(a.tabla.concentraciones(8, 1), 0.0); // Snd, columna 8
+    EXPECT_TRUE(a.aviso.startsWith("Fila 7 del archivo, columna 7 (Snh): el texto \"12,5\""))
+        << a.aviso.toStdString();
+}
+
+TEST(analizarFilas, filasCortasYCamposDeMas) {
+    // Los campos que faltan o vacíos valen 0 sin aviso; campos de más con texto sí avisan.
+    analisis a = analizar({{"0", "86400"}, {"1", "", "3"}});
+    ASSERT_TRUE(a.valida);
+    EXPECT_TRUE(a.aviso.isEmpty());
+    EXPECT_EQ(a.tabla.caudales[0], 1.0);
+    EXPECT_EQ(a.tabla.caudales[1], 0.0);
+    EXPECT_EQ(a.tabla.concentraciones(11, 1), 3.0); // Si, columna 2
+    EXPECT_EQ(a.tabla.concentraciones.col(0).sum(), 0.0);
+    EXPECT_EQ(a.tabla.periodo, 1.0);
+
+    QStringList larga = fila(1, 1, 1);
+    larga << ""
+          << " ";
+    EXPECT_TRUE(analizar({fila(0, 1, 1), larga}).aviso.isEmpty());
+    larga << "5";
+    a = analizar({fila(0, 1, 1), larga});
+    ASSERT_TRUE(a.valida);
+    EXPECT_TRUE(a.aviso.startsWith("Fila 7 del archivo: tiene más de 15 campos"));
+}
+
+TEST(analizarFilas, ordenDeLasColumnas) {
+    QStringList f0{"0", "172800"};
+    for (int k = 2; k < nColumnas; ++k)
+        f0 << QString::number(k);
+    const analisis a = analizar({f0, fila(1, 1, 1)});
+    ASSERT_TRUE(a.valida);
+    EXPECT_EQ(a.tabla.caudales[0], 172800.0 / 24 / 3600);
+    for (int j = 0; j < nComponentes; ++j)
+        EXPECT_EQ(a.tabla.concentraciones(j, 0), columnaComponente[j]);
+    // Ss de la columna 3, Xs de la 10, Salk de la 8, Si de la 2, Xi de la 9, Xnd de la 14.
+    EXPECT_EQ(a.tabla.concentraciones(0, 0), 3);
+    EXPECT_EQ(a.tabla.concentraciones(1, 0), 10);
+    EXPECT_EQ(a.tabla.concentraciones(9, 0), 14);
+    EXPECT_EQ(a.tabla.concentraciones(10, 0), 8);
+    EXPECT_EQ(a.tabla.concentraciones(11, 0), 2);
+    EXPECT_EQ(a.tabla.concentraciones(12, 0), 9);
+}
+
+namespace {
+
+datos tablaDe(const QList<QStringList>& filas) {
+    const analisis a = analizar(filas);
+    EXPECT_TRUE(a.valida) << a.error.toStdString();
+    return a.tabla;
+}
+
+// Tabla de tres filas a 0, 0.5 y 1 día.
+datos tablaDiaria() {
+    return tablaDe({fila(0, 100, 10), fila(0.5, 300, 50), fila(1, 200, 20)});
+}
+
+// Interpolación calculada aparte: valor entre dos filas con el peso w.
+double entre(double a, double b, double w) {
+    return a + (b - a) * w;
+}
+
+// Consultas como las del bucle: una al arrancar y una por instantánea cada 120 s.
+struct consultas {
+    const datos& tabla;
+    int fila = 0;
+    int nPeriodos = 0;
+    matriz influente = matriz::Zero(nComponentes, 1);
+    double caudal = 0;
+    explicit consultas(const datos& t) : tabla(t) {}
+    void arrancar(int t) { buscarFilaInfluente(tabla, t, &fila, nPeriodos); }
+    void en(int t) { influenteEnTiempo(tabla, t, influente, caudal, &fila, nPeriodos); }
+    void hasta(int desde, int t) {
+        for (int s = desde; s <= t; s += 120)
+            en(s);
+    }
+};
+
+} // namespace
+
+TEST(influenteEnTiempo, pesoCeroEnElTiempoDeUnaFila) {
+    const datos d = tablaDiaria();
+    for (int i = 0; i < d.filas(); ++i) {
+        consultas c(d);
+        const int t = static_cast<int>(d.tiempos[i] * 86400);
+        c.arrancar(t);
+        EXPECT_EQ(c.fila, i);
+        c.en(t);
+        EXPECT_EQ(c.fila, i);
+        EXPECT_EQ(c.caudal, d.caudales[i]);
+        EXPECT_TRUE(c.influente == d.concentraciones.col(i));
+    }
+}
+
+TEST(influenteEnTiempo, unDiaYCuartoDaLoDeUnCuarto) {
+    const datos d = tablaDiaria();
+    consultas c(d);
+    c.arrancar(0);
+    c.hasta(0, 21600);
+    const double q025 = c.caudal;
+    const matriz x025 = c.influente;
+    EXPECT_DOUBLE_EQ(q025, entre(100, 300, 0.5) / 86400);
+    EXPECT_DOUBLE_EQ(x025(0), entre(13, 53, 0.5)); // Ss, columna 3
+    c.hasta(21720, 108000);
+    EXPECT_EQ(c.nPeriodos, 1);
+    EXPECT_EQ(c.fila, 0);
+    EXPECT_DOUBLE_EQ(c.caudal, q025);
+    EXPECT_TRUE(c.influente.isApprox(x025, 1e-14));
+}
+
+TEST(influenteEnTiempo, nuevoPeriodoReiniciaEnLaPrimeraFila) {
+    const datos d = tablaDiaria();
+    consultas c(d);
+    c.arrancar(0);
+    c.hasta(0, 86400);
+    // En el tiempo exacto del periodo vale la última fila, sin plegar.
+    EXPECT_EQ(c.fila, 2);
+    EXPECT_EQ(c.nPeriodos, 0);
+    EXPECT_EQ(c.caudal, d.caudales[2]);
+    c.en(86520);
+    EXPECT_EQ(c.nPeriodos, 1);
+    EXPECT_EQ(c.fila, 0);
+    EXPECT_DOUBLE_EQ(c.caudal, entre(100, 300, 120.0 / 43200) / 86400);
+    // Un arranque a mitad del segundo periodo sitúa la fila sin reiniciarla después.
+    consultas r(d);
+    r.arrancar(86400 + 50000);
+    EXPECT_EQ(r.fila, 1);
+    EXPECT_EQ(r.nPeriodos, 1);
+    r.en(86400 + 50040);
+    EXPECT_EQ(r.fila, 1);
+}
+
+TEST(influenteEnTiempo, ejecucionNuevaTrasOtraMasLarga) {
+    // Tras una ejecución que llegó al segundo periodo, una nueva desde 0 reinicia la fila al
+    // entrar otra vez en el segundo: da lo mismo que la primera vez.
+    const datos d = tablaDiaria();
+    consultas c(d);
+    c.arrancar(0);
+    c.hasta(0, 86400 + 3600);
+    EXPECT_EQ(c.nPeriodos, 1);
+    c.fila = 0;
+    c.arrancar(0);
+    EXPECT_EQ(c.nPeriodos, 0);
+    c.hasta(0, 86400 + 21600);
+    consultas ref(d);
+    ref.arrancar(0);
+    ref.hasta(0, 21600);
+    EXPECT_EQ(c.fila, ref.fila);
+    EXPECT_DOUBLE_EQ(c.caudal, ref.caudal);
+    EXPECT_TRUE(c.influente.isApprox(ref.influente, 1e-14));
+}
+
+TEST(influenteEnTiempo, filasMasCercanasQueUnaInstantanea) {
+    // Filas cada 60 s: la fila avanza una por consulta y, mientras se retrasa, se extrapola
+    // por el tramo de la fila vigente a la siguiente.
+    QList<QStringList> filas;
+    const int n = 30;
+    for (int i = 0; i < n; ++i)
+        filas << fila(i * 60.0 / 86400, 100 + 10 * i * i, i);
+    const datos d = tablaDe(filas);
+    consultas c(d);
+    c.arrancar(0);
+    for (int k = 1; k <= 10; ++k) {
+        const int t = 120 * k;
+        c.en(t);
+        EXPECT_EQ(c.fila, k);
+        const double td = static_cast<double>(t) / 24 / 3600;
+        const double w = (td - d.tiempos[k]) / (d.tiempos[k + 1] - d.tiempos[k]);
+        EXPECT_NEAR(w, k, 1e-9);
+        EXPECT_DOUBLE_EQ(c.caudal, entre(d.caudales[k], d.caudales[k + 1], w));
+        EXPECT_DOUBLE_EQ(c.influente(0), entre(k + 3, k + 4, w));
+    }
+}
+
+TEST(influenteEnTiempo, nuncaDaValoresNoFinitos) {
+    // Un tramo minúsculo da un peso enorme al extrapolar: se entrega la fila vigente.
+    const datos d = tablaDe({fila(0, 1e300, 1e300), fila(1e-300, 0, 0), fila(1, 1, 1)});
+    consultas c(d);
+    c.arrancar(0);
+    c.en(3600);
+    EXPECT_TRUE(std::isfinite(c.caudal));
+    EXPECT_TRUE(c.influente.allFinite());
+}
+
+TEST(influenteEnTiempo, filaFueraDeLaTablaYTablaVacia) {
+    const datos d = tablaDiaria();
+    consultas c(d);
+    c.fila = 57; // de una tabla anterior más larga
+    c.en(0);
+    EXPECT_EQ(c.fila, 2);
+    EXPECT_EQ(c.caudal, d.caudales[2]);
+    c.fila = -3;
+    c.en(0);
+    EXPECT_EQ(c.fila, 0);
+
+    const datos vacia;
+    consultas v(vacia);
+    v.caudal = 7;
+    v.fila = 4;
+    v.arrancar(1000);
+    v.en(1000);
+    EXPECT_EQ(v.fila, 4);
+    EXPECT_EQ(v.caudal, 7);
+}
+
+TEST(plegarPeriodo, periodosMuyCortosNoDesbordan) {
+    int k = 0;
+    const double td = plegarPeriodo(2147483647, 1e-12, k);
+    EXPECT_EQ(k, INT_MAX);
+    EXPECT_TRUE(std::isfinite(td));
+    EXPECT_DOUBLE_EQ(plegarPeriodo(108000, 1, k), 0.25);
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(plegarPeriodo(86400, 1, k), 1.0);
+    EXPECT_EQ(k, 0);
+}
