@@ -12,6 +12,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Los mensajes se leen mejor como texto en los fallos de las pruebas.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 inline const QString estiloNegro = "font-weight: normal; color: black";
 inline const QString estiloRojo = "font-weight: normal; color: red";
