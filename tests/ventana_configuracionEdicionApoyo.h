@@ -24,13 +24,17 @@ inline const QString estiloRojo = "font-weight: normal; color: red";
 
 struct ventanaEdicion {
     modeloPlanta m;
-    std::unique_ptr<configuracionReac> v{new configuracionReac};
+    std::unique_ptr<configuracionReac> propia;
+    configuracionReac* v = nullptr;
 
-    explicit ventanaEdicion(modeloPlanta planta, int nTiempos = 0) : m(std::move(planta)) {
+    explicit ventanaEdicion(modeloPlanta planta, int nTiempos = 0)
+        : m(std::move(planta)), propia(new configuracionReac), v(propia.get()) {
         cargarModelo(*v, m, nTiempos);
         v->show();
         QApplication::processEvents();
     }
+    // Una ventana ya cargada y abierta por otro (la ventana principal).
+    explicit ventanaEdicion(configuracionReac* abierta) : v(abierta) {}
 
     template <class T> T* w(const QString& nombre) {
         T* widget = v->findChild<T*>(nombre);

@@ -215,7 +215,7 @@ TEST(edicionEstructura, excesoOcultoPorUnaEdicionDeEstructura) {
     p.pulsar("addLineaButton");
     EXPECT_FALSE(accesoConfiguracion::errorFracciones(*p.v));
     EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloNegro);
-    QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.pulsar("actualizarButton");
     EXPECT_EQ(actualizado.count(), 0);
     EXPECT_EQ(p.mensaje(), QString("Error en distribución de cuadales introducidos. Revise "

@@ -20,7 +20,7 @@ const char* const mensajeFracciones = "Error en distribución de cuadales introd
 
 TEST(edicionValores, fraccionExcesivaDeUnaZona) {
     ventanaEdicion p(plantaPorDefecto());
-    QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.teclear(p.caja("enlacesTable", 1, 2), "0.6");
     EXPECT_EQ(p.m.tablaEnlaces(3, 2), 0.6);
     EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloRojo);
@@ -135,7 +135,7 @@ TEST(edicionValores, recirculacionPurgaYRendimiento) {
     p.teclear(rendig, "1.01");
     EXPECT_EQ(rendig->styleSheet(), estiloRojo);
     EXPECT_EQ(p.m.rendig, 1.0) << "guarda el último valor admitido (1.0 al teclear 1.01)";
-    QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.pulsar("actualizarButton");
     EXPECT_EQ(p.mensaje(), QString("rendig introducido mayor que 1."));
     EXPECT_EQ(actualizado.count(), 0);
@@ -164,7 +164,7 @@ TEST(edicionValores, purgaYRecirculacionQueDejanElBalanceSinSentido) {
         ventanaEdicion p(std::move(m));
         p.teclear(p.caja("recPrincTable", 0, 0), c.qrec);
         p.teclear(p.caja("recPrincTable", 0, 1), c.qpurg);
-        QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
         p.pulsar("actualizarButton");
         EXPECT_EQ(p.mensaje(), QString(c.mensaje));
         EXPECT_EQ(actualizado.count(), 0);
