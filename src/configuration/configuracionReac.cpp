@@ -338,9 +338,11 @@ void configuracionReac::llenarTablaLineas() {
     const int indiceCombo = qMax(0, ui->addZonacomboBox->currentIndex());
     ui->addZonacomboBox->clear();
     QTableWidget* tabla = ui->lineaTable;
+    // Todas las filas de una vez y las cabeceras al final: fila a fila, con cada cabecera
+    // puesta de nuevo, una planta grande tardaría en rehacer la tabla más que en todo lo demás.
+    tabla->setRowCount(static_cast<int>(p.fclinea->rows()));
     for (int k = 1; k <= p.fclinea->rows(); ++k) {
-        const int fila = tabla->rowCount();
-        tabla->insertRow(fila);
+        const int fila = k - 1;
         const double fraccion = (*p.fclinea)(k - 1, 0);
         QLineEdit* cajaFraccion =
             crearCaja(QString("fclineaedit%1").arg(k), fraccion > epsilon ? fraccion : 0,
@@ -357,10 +359,10 @@ void configuracionReac::llenarTablaLineas() {
         cajasFclinea << cajaFraccion;
         cajasNzonasLinea << cajaZonas;
         filasLineas << QString("Línea %1").arg(k);
-        tabla->setVerticalHeaderLabels(filasLineas);
         textosLineaZona << QString("en Línea %1").arg(k);
         ui->addZonacomboBox->addItem(textosLineaZona.last());
     }
+    tabla->setVerticalHeaderLabels(filasLineas);
     ui->addZonacomboBox->setCurrentIndex(qMin(indiceCombo, ui->addZonacomboBox->count() - 1));
     tabla->selectRow(tabla->rowCount() - 1);
     ui->addLineaButton->setEnabled(nTiemposGuardados == 0);
@@ -371,9 +373,9 @@ void configuracionReac::llenarTablaZonas() {
     QTableWidget* tabla = ui->zonaTable;
     textosDestino << "Mezcl.";
     const int nZonas = *p.nUnidades - 5;
+    tabla->setRowCount(qMax(0, nZonas));
     for (int k = 1; k <= nZonas; ++k) {
-        const int fila = tabla->rowCount();
-        tabla->insertRow(fila);
+        const int fila = k - 1;
         auto valor = [k](const matriz* m) { return (m && k < m->rows()) ? (*m)(k, 0) : 0.0; };
         QLineEdit* cajaVol = crearCaja(QString("voledit%1").arg(k), valor(p.vol),
                                        validadorNumerico(nullptr, 0, 1e10, 7));
@@ -403,10 +405,10 @@ void configuracionReac::llenarTablaZonas() {
         cajasVlinea << cajaLinea;
         const QString nombre = QString("Zona %1").arg(k);
         filasZonas << nombre;
-        tabla->setVerticalHeaderLabels(filasZonas);
         textosOrigen << nombre;
         textosDestino << nombre;
     }
+    tabla->setVerticalHeaderLabels(filasZonas);
     textosOrigen << "Decant.";
     textosDestino << "Decant.";
     zonaslotSectionClicked(zonaSeleccionada);
@@ -422,10 +424,10 @@ void configuracionReac::llenarTablaEnlaces() {
     // los de las líneas, ni los fijos de la línea de fangos.
     const int nMostrados =
         static_cast<int>(p.tablaEnlaces->rows()) - 1 - *p.nLineas - nEnlacesFijos;
+    tabla->setRowCount(qMax(0, nMostrados));
     for (int k = 1; k <= nMostrados; ++k) {
         const int r = *p.nLineas + k;
-        const int fila = tabla->rowCount();
-        tabla->insertRow(fila);
+        const int fila = k - 1;
         const int origen = static_cast<int>((*p.tablaEnlaces)(r, 0));
         const int destino = static_cast<int>((*p.tablaEnlaces)(r, 1));
         QComboBox* comboOrigen = new QComboBox;
@@ -457,8 +459,8 @@ void configuracionReac::llenarTablaEnlaces() {
         combosDestino << comboDestino;
         cajasFc << cajaFraccion;
         filasEnlaces << QString("Enlace %1").arg(k);
-        tabla->setVerticalHeaderLabels(filasEnlaces);
     }
+    tabla->setVerticalHeaderLabels(filasEnlaces);
     tabla->selectRow(tabla->rowCount() - 1);
     ui->addEnlaceButton->setEnabled(estructuraEditable);
     ui->remEnlaceButton->setEnabled(estructuraEditable);
@@ -498,24 +500,8 @@ void configuracionReac::closeEvent(QCloseEvent* event) {
     if (!isVisible() || !modeloCargado())
         return;
     if (aceptado) {
-        const int nLineas = *p.nLineas;
-        if (p.primeraZonaLinea) {
-            *p.primeraZonaLinea = matriz::Zero(nLineas, 1);
-            for (int i = 0; i < nLineas; ++i)
-                (*p.primeraZonaLinea)(i, 0) =
-                    i == 0 ? 2 : (*p.primeraZonaLinea)(i - 1, 0) + (*p.nzonasLinea)(i - 1, 0);
-        }
-        if (p.tipoUnidad) {
-            const int n = *p.nUnidades;
-            *p.tipoUnidad = vectorEntero::Ones(n);
-            if (n >= 4) {
-                (*p.tipoUnidad)(0) = 2;
-                (*p.tipoUnidad)(n - 4) = 3;
-                (*p.tipoUnidad)(n - 3) = 4;
-                (*p.tipoUnidad)(n - 2) = 4;
-                (*p.tipoUnidad)(n - 1) = 4;
-            }
-        }
+        if (p.primeraZonaLinea && p.tipoUnidad)
+            reconstruirNumeracion(*p.nzonasLinea, *p.nUnidades, *p.primeraZonaLinea, *p.tipoUnidad);
         balanceCaudalesConfiguracion();
     } else {
         restaurarCopia();

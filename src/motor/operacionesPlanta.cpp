@@ -317,6 +317,20 @@ void cambiarOrigenEnlace(estructuraPlanta& p, int k, int origen) {
     actualizarFraccionSalida(p);
 }
 
+void reconstruirNumeracion(const matriz& nzonasLinea, int n, matriz& primeraZonaLinea,
+                           vectorEntero& tipoUnidad) {
+    const int L = static_cast<int>(nzonasLinea.rows());
+    primeraZonaLinea = matriz::Zero(L, 1);
+    for (int i = 0; i < L; ++i)
+        primeraZonaLinea(i, 0) = i == 0 ? 2 : primeraZonaLinea(i - 1, 0) + nzonasLinea(i - 1, 0);
+    tipoUnidad = vectorEntero::Ones(n);
+    if (n >= 4) {
+        tipoUnidad(0) = 2;
+        tipoUnidad(n - 4) = 3;
+        tipoUnidad(n - 3) = tipoUnidad(n - 2) = tipoUnidad(n - 1) = 4;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Comprobaciones
 

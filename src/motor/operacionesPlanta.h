@@ -105,6 +105,11 @@ int destinoTrasCambioOrigen(int origen, int nUnidades);
 // Cambio de origen completo: origen, fracción libre del nuevo origen y destino distinto de él.
 void cambiarOrigenEnlace(estructuraPlanta& p, int k, int origen);
 
+// Numeración que la planta aceptada necesita y que las ediciones no mantienen: la primera zona
+// de cada línea (números desde 1) y el tipo de cada unidad.
+void reconstruirNumeracion(const matriz& nzonasLinea, int nUnidades, matriz& primeraZonaLinea,
+                           vectorEntero& tipoUnidad);
+
 // ---------------------------------------------------------------------------------------------
 // Comprobaciones de la planta editada antes de aceptarla
 
