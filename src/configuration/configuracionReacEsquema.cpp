@@ -52,13 +52,7 @@ void configuracionReac::desplazarLineas(int linea) {
 }
 
 int configuracionReac::lineaDeZona(int numeroZona) const {
-    int suma = 0;
-    for (int i = 0; i < p.nzonasLinea->rows(); ++i) {
-        suma += static_cast<int>((*p.nzonasLinea)(i, 0));
-        if (suma > numeroZona - 1)
-            return i;
-    }
-    return 0;
+    return lineaDeZonaPlanta(*p.nzonasLinea, numeroZona);
 }
 
 void configuracionReac::calcularMaxZonasLinea() {
