@@ -24,6 +24,17 @@
 
 using namespace apoyoConfiguracion;
 
+namespace {
+
+// La hoja de estilo se pone con la caja ya en su celda: puesta antes, el estilo se calcula dos
+// veces y rehacer las tablas de una planta grande tarda el doble.
+void ponerCaja(QTableWidget* tabla, int fila, int columna, QLineEdit* caja) {
+    tabla->setCellWidget(fila, columna, caja);
+    caja->setStyleSheet(estiloNormal);
+}
+
+} // namespace
+
 configuracionReac::configuracionReac(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::configuracionReac) {
     ui->setupUi(this);
@@ -225,9 +236,9 @@ void configuracionReac::cargarConfiguracion(
             SLOT(qpurg_lineedit_textChanged(QString)));
     connect(cajaRendig, SIGNAL(textChanged(QString)), this,
             SLOT(rendig_lineedit_textChanged(QString)));
-    tablaRec->setCellWidget(0, 0, cajaQrec);
-    tablaRec->setCellWidget(0, 1, cajaQpurg);
-    tablaRec->setCellWidget(0, 2, cajaRendig);
+    ponerCaja(tablaRec, 0, 0, cajaQrec);
+    ponerCaja(tablaRec, 0, 1, cajaQpurg);
+    ponerCaja(tablaRec, 0, 2, cajaRendig);
     cajasRecPrinc << cajaQrec << cajaQpurg << cajaRendig;
 
     // Línea de fangos. Mostrar los valores no debe escribir en el modelo: las señales de las
@@ -298,7 +309,6 @@ QLineEdit* configuracionReac::crearCaja(const QString& nombre, double valor,
     QLineEdit* caja = new QLineEdit;
     caja->setObjectName(nombre);
     caja->setFrame(false);
-    caja->setStyleSheet(estiloNormal);
     if (validador) {
         validador->setParent(caja);
         caja->setValidator(validador);
@@ -354,8 +364,8 @@ void configuracionReac::llenarTablaLineas() {
         cajaZonas->setReadOnly(true);
         connect(cajaZonas, SIGNAL(textChanged(QString)), this,
                 SLOT(nzonasLinea_lineedit_vChanged(QString)));
-        tabla->setCellWidget(fila, 0, cajaFraccion);
-        tabla->setCellWidget(fila, 1, cajaZonas);
+        ponerCaja(tabla, fila, 0, cajaFraccion);
+        ponerCaja(tabla, fila, 1, cajaZonas);
         cajasFclinea << cajaFraccion;
         cajasNzonasLinea << cajaZonas;
         filasLineas << QString("Línea %1").arg(k);
@@ -395,10 +405,10 @@ void configuracionReac::llenarTablaZonas() {
         QLineEdit* cajaLinea =
             crearCaja(QString("vlineaedit%1").arg(k), lineaDeZona(k) + 1, validadorLibre(nullptr));
         cajaLinea->setReadOnly(true);
-        tabla->setCellWidget(fila, 0, cajaVol);
-        tabla->setCellWidget(fila, 1, cajaCsg);
+        ponerCaja(tabla, fila, 0, cajaVol);
+        ponerCaja(tabla, fila, 1, cajaCsg);
         tabla->setCellWidget(fila, 2, comboTipo);
-        tabla->setCellWidget(fila, 3, cajaLinea);
+        ponerCaja(tabla, fila, 3, cajaLinea);
         cajasVol << cajaVol;
         cajasCsg << cajaCsg;
         combosTipoCsg << comboTipo;
@@ -454,7 +464,7 @@ void configuracionReac::llenarTablaEnlaces() {
                 SLOT(fc_lineedit_textChanged(QString)));
         tabla->setCellWidget(fila, 0, comboOrigen);
         tabla->setCellWidget(fila, 1, comboDestino);
-        tabla->setCellWidget(fila, 2, cajaFraccion);
+        ponerCaja(tabla, fila, 2, cajaFraccion);
         combosOrigen << comboOrigen;
         combosDestino << comboDestino;
         cajasFc << cajaFraccion;
