@@ -77,7 +77,7 @@ void anadirYQuitarZona(benchmark::State& estado) {
     }
     if (x.m.nUnidades != 53)
         estado.SkipWithError("la planta no volvió a su tamaño");
-    estado.counters["ediciones"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariant);
+    estado.counters["edicionesPorIteracion"] = 2;
 }
 BENCHMARK(anadirYQuitarZona)->Unit(benchmark::kMillisecond);
 
