@@ -287,6 +287,16 @@ TEST(operacionesPlanta, enlacesNuevosQuitadosYCambiados) {
     comprobarCoherencia(x.m);
 }
 
+TEST(operacionesPlanta, numeracionDeLaPlantaAceptada) {
+    matriz primera;
+    vectorEntero tipo;
+    reconstruirNumeracion(columna({2, 0, 3}), 10, primera, tipo);
+    EXPECT_TRUE(igual(primera, columna({2, 4, 4})));
+    vectorEntero esperado(10);
+    esperado << 2, 1, 1, 1, 1, 1, 3, 4, 4, 4;
+    EXPECT_TRUE(igual(tipo, esperado));
+}
+
 TEST(comprobarRepartoPlanta, casos) {
     struct caso {
         const char* nombre;
