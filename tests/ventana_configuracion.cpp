@@ -443,7 +443,8 @@ TEST(configuracion, CerrarUnaVentanaOcultaNoEscribeNada) {
 }
 
 TEST(configuracion, ActualizarAceptaYRehaceNumeracion) {
-    montaje p(plantaLineas({2, 3}));
+    // Cada zona manda su salida a la siguiente; la última de cada línea, al decantador.
+    montaje p(plantaLineas({2, 3}, {{2, 3, 1}, {4, 5, 1}, {5, 6, 1}}));
     p.mostrar();
     QSignalSpy cancelado(p.v.get(), SIGNAL(cRcancelado()));
     QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));

@@ -1,5 +1,9 @@
+// Ventana de configuración: construcción, carga del modelo en las tablas, aceptar, cancelar y
+// cerrar, zoom, clics en las cabeceras y ayuda. El esquema, las ediciones de estructura y las de
+// valores están en sus propias fuentes.
 #include "configuracionReac.h"
 #include "ui_configuracionReac.h"
+#include "configuracionReacComun.h"
 
 #include "ayudaWindow.h"
 #include "enlace.h"
@@ -18,27 +22,17 @@
 #include <QTransform>
 #include <cmath>
 
+using namespace apoyoConfiguracion;
+
 namespace {
-const char* const estiloNormal = "font-weight: normal; color: black";
-const double segundosDia = 24 * 3600;
 
-// Rol de los datos de un elemento de QComboBox que guarda sus banderas.
-const int rolBanderas = Qt::UserRole - 1;
-
-QString numeroCaja(double valor) {
-    return QString::number(valor, 'g', 7);
+// La hoja de estilo se pone con la caja ya en su celda: puesta antes, el estilo se calcula dos
+// veces y rehacer las tablas de una planta grande tarda el doble.
+void ponerCaja(QTableWidget* tabla, int fila, int columna, QLineEdit* caja) {
+    tabla->setCellWidget(fila, columna, caja);
+    caja->setStyleSheet(estiloNormal);
 }
 
-QString textoZona(int unidad, double volumen, double aireacion, int tipoAireacion) {
-    QString texto = QString("Zona %1\n").arg(unidad) + QString::number(volumen, 'g', 3) + " m3\n";
-    if (tipoAireacion == 0)
-        texto += "So " + QString::number(aireacion, 'g', 3) + " g/m3";
-    else if (tipoAireacion == 1)
-        texto += "kla " + QString::number(aireacion, 'g', 3) + " 1/h";
-    else
-        return QString();
-    return texto;
-}
 } // namespace
 
 configuracionReac::configuracionReac(QWidget* parent)
@@ -242,9 +236,9 @@ void configuracionReac::cargarConfiguracion(
             SLOT(qpurg_lineedit_textChanged(QString)));
     connect(cajaRendig, SIGNAL(textChanged(QString)), this,
             SLOT(rendig_lineedit_textChanged(QString)));
-    tablaRec->setCellWidget(0, 0, cajaQrec);
-    tablaRec->setCellWidget(0, 1, cajaQpurg);
-    tablaRec->setCellWidget(0, 2, cajaRendig);
+    ponerCaja(tablaRec, 0, 0, cajaQrec);
+    ponerCaja(tablaRec, 0, 1, cajaQpurg);
+    ponerCaja(tablaRec, 0, 2, cajaRendig);
     cajasRecPrinc << cajaQrec << cajaQpurg << cajaRendig;
 
     // Línea de fangos. Mostrar los valores no debe escribir en el modelo: las señales de las
@@ -315,7 +309,6 @@ QLineEdit* configuracionReac::crearCaja(const QString& nombre, double valor,
     QLineEdit* caja = new QLineEdit;
     caja->setObjectName(nombre);
     caja->setFrame(false);
-    caja->setStyleSheet(estiloNormal);
     if (validador) {
         validador->setParent(caja);
         caja->setValidator(validador);
@@ -355,9 +348,11 @@ void configuracionReac::llenarTablaLineas() {
     const int indiceCombo = qMax(0, ui->addZonacomboBox->currentIndex());
     ui->addZonacomboBox->clear();
     QTableWidget* tabla = ui->lineaTable;
+    // Todas las filas de una vez y las cabeceras al final: fila a fila, con cada cabecera
+    // puesta de nuevo, una planta grande tardaría en rehacer la tabla más que en todo lo demás.
+    tabla->setRowCount(static_cast<int>(p.fclinea->rows()));
     for (int k = 1; k <= p.fclinea->rows(); ++k) {
-        const int fila = tabla->rowCount();
-        tabla->insertRow(fila);
+        const int fila = k - 1;
         const double fraccion = (*p.fclinea)(k - 1, 0);
         QLineEdit* cajaFraccion =
             crearCaja(QString("fclineaedit%1").arg(k), fraccion > epsilon ? fraccion : 0,
@@ -369,15 +364,15 @@ void configuracionReac::llenarTablaLineas() {
         cajaZonas->setReadOnly(true);
         connect(cajaZonas, SIGNAL(textChanged(QString)), this,
                 SLOT(nzonasLinea_lineedit_vChanged(QString)));
-        tabla->setCellWidget(fila, 0, cajaFraccion);
-        tabla->setCellWidget(fila, 1, cajaZonas);
+        ponerCaja(tabla, fila, 0, cajaFraccion);
+        ponerCaja(tabla, fila, 1, cajaZonas);
         cajasFclinea << cajaFraccion;
         cajasNzonasLinea << cajaZonas;
         filasLineas << QString("Línea %1").arg(k);
-        tabla->setVerticalHeaderLabels(filasLineas);
         textosLineaZona << QString("en Línea %1").arg(k);
         ui->addZonacomboBox->addItem(textosLineaZona.last());
     }
+    tabla->setVerticalHeaderLabels(filasLineas);
     ui->addZonacomboBox->setCurrentIndex(qMin(indiceCombo, ui->addZonacomboBox->count() - 1));
     tabla->selectRow(tabla->rowCount() - 1);
     ui->addLineaButton->setEnabled(nTiemposGuardados == 0);
@@ -388,9 +383,9 @@ void configuracionReac::llenarTablaZonas() {
     QTableWidget* tabla = ui->zonaTable;
     textosDestino << "Mezcl.";
     const int nZonas = *p.nUnidades - 5;
+    tabla->setRowCount(qMax(0, nZonas));
     for (int k = 1; k <= nZonas; ++k) {
-        const int fila = tabla->rowCount();
-        tabla->insertRow(fila);
+        const int fila = k - 1;
         auto valor = [k](const matriz* m) { return (m && k < m->rows()) ? (*m)(k, 0) : 0.0; };
         QLineEdit* cajaVol = crearCaja(QString("voledit%1").arg(k), valor(p.vol),
                                        validadorNumerico(nullptr, 0, 1e10, 7));
@@ -410,20 +405,20 @@ void configuracionReac::llenarTablaZonas() {
         QLineEdit* cajaLinea =
             crearCaja(QString("vlineaedit%1").arg(k), lineaDeZona(k) + 1, validadorLibre(nullptr));
         cajaLinea->setReadOnly(true);
-        tabla->setCellWidget(fila, 0, cajaVol);
-        tabla->setCellWidget(fila, 1, cajaCsg);
+        ponerCaja(tabla, fila, 0, cajaVol);
+        ponerCaja(tabla, fila, 1, cajaCsg);
         tabla->setCellWidget(fila, 2, comboTipo);
-        tabla->setCellWidget(fila, 3, cajaLinea);
+        ponerCaja(tabla, fila, 3, cajaLinea);
         cajasVol << cajaVol;
         cajasCsg << cajaCsg;
         combosTipoCsg << comboTipo;
         cajasVlinea << cajaLinea;
         const QString nombre = QString("Zona %1").arg(k);
         filasZonas << nombre;
-        tabla->setVerticalHeaderLabels(filasZonas);
         textosOrigen << nombre;
         textosDestino << nombre;
     }
+    tabla->setVerticalHeaderLabels(filasZonas);
     textosOrigen << "Decant.";
     textosDestino << "Decant.";
     zonaslotSectionClicked(zonaSeleccionada);
@@ -439,10 +434,10 @@ void configuracionReac::llenarTablaEnlaces() {
     // los de las líneas, ni los fijos de la línea de fangos.
     const int nMostrados =
         static_cast<int>(p.tablaEnlaces->rows()) - 1 - *p.nLineas - nEnlacesFijos;
+    tabla->setRowCount(qMax(0, nMostrados));
     for (int k = 1; k <= nMostrados; ++k) {
         const int r = *p.nLineas + k;
-        const int fila = tabla->rowCount();
-        tabla->insertRow(fila);
+        const int fila = k - 1;
         const int origen = static_cast<int>((*p.tablaEnlaces)(r, 0));
         const int destino = static_cast<int>((*p.tablaEnlaces)(r, 1));
         QComboBox* comboOrigen = new QComboBox;
@@ -469,13 +464,13 @@ void configuracionReac::llenarTablaEnlaces() {
                 SLOT(fc_lineedit_textChanged(QString)));
         tabla->setCellWidget(fila, 0, comboOrigen);
         tabla->setCellWidget(fila, 1, comboDestino);
-        tabla->setCellWidget(fila, 2, cajaFraccion);
+        ponerCaja(tabla, fila, 2, cajaFraccion);
         combosOrigen << comboOrigen;
         combosDestino << comboDestino;
         cajasFc << cajaFraccion;
         filasEnlaces << QString("Enlace %1").arg(k);
-        tabla->setVerticalHeaderLabels(filasEnlaces);
     }
+    tabla->setVerticalHeaderLabels(filasEnlaces);
     tabla->selectRow(tabla->rowCount() - 1);
     ui->addEnlaceButton->setEnabled(estructuraEditable);
     ui->remEnlaceButton->setEnabled(estructuraEditable);
@@ -495,6 +490,8 @@ void configuracionReac::on_actualizarButton_clicked() {
         ui->statusBar->showMessage("rendig introducido mayor que 1.", 5000);
         return;
     }
+    if (!plantaAceptable())
+        return;
     aceptado = true;
     emit cRactualizado();
     close();
@@ -513,24 +510,8 @@ void configuracionReac::closeEvent(QCloseEvent* event) {
     if (!isVisible() || !modeloCargado())
         return;
     if (aceptado) {
-        const int nLineas = *p.nLineas;
-        if (p.primeraZonaLinea) {
-            *p.primeraZonaLinea = matriz::Zero(nLineas, 1);
-            for (int i = 0; i < nLineas; ++i)
-                (*p.primeraZonaLinea)(i, 0) =
-                    i == 0 ? 2 : (*p.primeraZonaLinea)(i - 1, 0) + (*p.nzonasLinea)(i - 1, 0);
-        }
-        if (p.tipoUnidad) {
-            const int n = *p.nUnidades;
-            *p.tipoUnidad = vectorEntero::Ones(n);
-            if (n >= 4) {
-                (*p.tipoUnidad)(0) = 2;
-                (*p.tipoUnidad)(n - 4) = 3;
-                (*p.tipoUnidad)(n - 3) = 4;
-                (*p.tipoUnidad)(n - 2) = 4;
-                (*p.tipoUnidad)(n - 1) = 4;
-            }
-        }
+        if (p.primeraZonaLinea && p.tipoUnidad)
+            reconstruirNumeracion(*p.nzonasLinea, *p.nUnidades, *p.primeraZonaLinea, *p.tipoUnidad);
         balanceCaudalesConfiguracion();
     } else {
         restaurarCopia();
@@ -615,367 +596,3 @@ void configuracionReac::on_ayudaButton_clicked() {
     ayuda.setModal(true);
     ayuda.exec();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Carriles de los enlaces largos
-
-void configuracionReac::reiniciarEnlLargosLinea() {
-    const int nLineas = p.nzonasLinea ? static_cast<int>(p.nzonasLinea->rows()) : 0;
-    enlLargosLinea = vectorEntero::Zero(qMax(1, 2 * nLineas));
-    nDesplazamientos = 0;
-}
-
-void configuracionReac::enLargoIntermedio(int linea) {
-    if (linea < 0 || linea >= enlLargosLinea.size())
-        return;
-    enlLargosLinea(linea) += 1;
-    ajustarEscena();
-    const int ultimo = 2 * static_cast<int>(p.nzonasLinea->rows()) - 1;
-    const int b = linea % 2;
-    if (0 < linea && linea < ultimo) {
-        const int s = enlLargosLinea(linea + b) + enlLargosLinea(linea + b - 1);
-        if (s > 3)
-            desplazarLineas(b + linea / 2);
-    } else if (linea == ultimo && *p.recPrinc) {
-        desplazarLineas(b + linea / 2);
-        nDesplazamientos -= 1;
-    }
-}
-
-void configuracionReac::desplazarLineas(int linea) {
-    int primera = 1;
-    for (int i = 0; i < linea && i < p.nzonasLinea->rows(); ++i)
-        primera += static_cast<int>((*p.nzonasLinea)(i, 0));
-    nDesplazamientos += 1;
-    const int decantador = *p.nUnidades - 4;
-    for (int i = primera; i < listaZonas.size(); ++i) {
-        if (i == decantador)
-            continue;
-        for (zona* z : {listaZonas[i], listaZonasEsquema[i]}) {
-            z->moveBy(0, separacionFangos);
-            z->setTipo(z->getTipo());
-        }
-    }
-}
-
-int configuracionReac::lineaDeZona(int numeroZona) const {
-    int suma = 0;
-    for (int i = 0; i < p.nzonasLinea->rows(); ++i) {
-        suma += static_cast<int>((*p.nzonasLinea)(i, 0));
-        if (suma > numeroZona - 1)
-            return i;
-    }
-    return 0;
-}
-
-void configuracionReac::calcularMaxZonasLinea() {
-    maxZonasLinea = 0;
-    if (p.nzonasLinea && p.nzonasLinea->rows() > 0)
-        maxZonasLinea = static_cast<int>(p.nzonasLinea->maxCoeff());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Caudales y esquema
-
-void configuracionReac::balanceCaudalesConfiguracion() {
-    if (!modeloCargado())
-        return;
-    const int n = static_cast<int>(p.vol->rows());
-    *p.caudales = matriz::Zero(n, 1);
-    resolverBalanceCaudales(*p.tablaEnlaces, n, nUnidadesFangos, *p.qtrat, *p.qrec, *p.qpurg,
-                            *p.fraccCaudalFangos, *p.recPrinc, *p.retFangos, *p.matrizCaudales,
-                            *p.terminoCaudales, *p.caudales, *p.caudalEfluente);
-}
-
-void configuracionReac::borrarElementosNoEntregados() {
-    if (elementosEntregados)
-        return;
-    // Los primeros de cada pareja siguen en la escena de la ventana, que los borra; los segundos
-    // no están en ninguna escena y sólo esta ventana los conoce.
-    for (zona* z : qAsConst(listaZonasEsquema))
-        if (!z->scene())
-            delete z;
-    for (enlace* e : qAsConst(listaEnlacesEsquema))
-        if (!e->scene())
-            delete e;
-    for (zona* z : qAsConst(listaZonas))
-        if (!z->scene())
-            delete z;
-    for (enlace* e : qAsConst(listaEnlaces))
-        if (!e->scene())
-            delete e;
-    listaZonas.clear();
-    listaEnlaces.clear();
-    listaZonasEsquema.clear();
-    listaEnlacesEsquema.clear();
-    elementosEntregados = true;
-}
-
-void configuracionReac::actualizarEtiquetasEsquema() {
-    if (!modeloCargado())
-        return;
-    borrarElementosNoEntregados();
-    escena->clear();
-    etiqueta = nullptr;
-    listaZonas.clear();
-    listaEnlaces.clear();
-    listaZonasEsquema.clear();
-    listaEnlacesEsquema.clear();
-    elementosEntregados = false;
-
-    calcularMaxZonasLinea();
-    reiniciarEnlLargosLinea();
-
-    const int n = static_cast<int>(p.vol->rows());
-    for (int u = 0; u <= n - 2; ++u)
-        if (u < n - 3 || *p.retFangos)
-            construirZonas(u);
-    const int R = static_cast<int>(p.tablaEnlaces->rows());
-    for (int a = 0; a <= R - 3; ++a)
-        construirEnlaces(a);
-    ajustarEscena();
-
-    if (listaZonas.isEmpty())
-        return;
-    const QPointF mezclador = *listaZonas[0]->getPuntoIzq();
-    QGraphicsTextItem* influente =
-        escena->addText("Influente: " + QString::number(*p.qtrat * 24 * 3600, 'f', 3) + " m3/día");
-    influente->setPos(mezclador.x() - 3 * largoFlechaEntrada, mezclador.y() - largoFlechaSalida);
-
-    const int decantador = n - 4;
-    const double qRetorno = *p.recPrinc ? *p.qrec : 0;
-    const double qDecantador =
-        decantador >= 0 && decantador < p.caudales->rows() ? (*p.caudales)(decantador, 0) : 0;
-    etiqueta = escena->addText(
-        "Efluente: " + QString::number((qDecantador - qRetorno) * 24 * 3600, 'f', 3) + " m3/día");
-    if (decantador >= 0 && decantador < listaZonas.size()) {
-        const QPointF salida = *listaZonas[decantador]->getPuntoDer();
-        posEtiquetaEfluente =
-            QPointF(salida.x() + largoFlechaEntrada, salida.y() - largoFlechaSalida);
-    }
-    etiqueta->setPos(posEtiquetaEfluente);
-}
-
-int configuracionReac::tipoDibujo(int u) const {
-    const int n = static_cast<int>(p.vol->rows());
-    if (u == 0)
-        return 2;
-    if (u == n - 4)
-        return 3;
-    if (u == n - 3)
-        return 4;
-    if (u == n - 2)
-        return 5;
-    return 1;
-}
-
-QPointF configuracionReac::posicionRejilla(int u) const {
-    const int n = static_cast<int>(p.vol->rows());
-    const int L = static_cast<int>(p.nzonasLinea->rows());
-    const int M = maxZonasLinea;
-    const long long centro = static_cast<long long>(L - 1) * pasoY / 2;
-    const int alturaFangos = tamZona / 2 + 2 * separacionFangos;
-    if (u == 0)
-        return QPointF(0, centro);
-    if (u == n - 4)
-        return QPointF((M + 1) * pasoX, centro);
-    if (u == n - 3)
-        return QPointF((M + 1) * pasoX / 2,
-                       std::trunc(centro + alturaFangos + (L - 0.5) * pasoY * 0.5));
-    if (u == n - 2)
-        return QPointF((M + 1) * pasoX / 2, centro + alturaFangos + L * pasoY / 2);
-    const int l = lineaDeZona(u);
-    int anteriores = 0;
-    for (int i = 0; i < l; ++i)
-        anteriores += static_cast<int>((*p.nzonasLinea)(i, 0));
-    const int k = u - 1 - anteriores;
-    return QPointF((k + 1) * pasoX, l * pasoY);
-}
-
-void configuracionReac::construirZonas(int u) {
-    zona* principal = new zona(&tamZona, &tamEspecial, &largoFlechaSalida, &largoFlechaEntrada);
-    zona* esquema = new zona(&tamZona, &tamEspecial, &largoFlechaSalida, &largoFlechaEntrada);
-    listaZonas << principal;
-    listaZonasEsquema << esquema;
-    escena->addItem(principal);
-
-    const QPointF posicion = posicionRejilla(u);
-    const int tipo = tipoDibujo(u);
-    for (zona* z : {principal, esquema}) {
-        z->setIndice(u);
-        z->setPos(posicion);
-        z->setTipo(tipo);
-    }
-
-    if (tipo == 1) {
-        const double volumen = u < p.vol->rows() ? (*p.vol)(u, 0) : 0;
-        const double aireacion = u < p.csg->rows() ? (*p.csg)(u, 0) : 0;
-        const int modo = u < p.tipoCsg->rows() ? (*p.tipoCsg)(u) : -1;
-        principal->setTexto(textoZona(u, volumen, aireacion, modo));
-    } else if (tipo == 4) {
-        principal->setTexto("   Espesador");
-    } else if (tipo == 5) {
-        principal->setTexto(" Deshidratador");
-    }
-
-    const double fraccion = u < p.fraccionSalida->rows() ? (*p.fraccionSalida)(u, 0) : 0;
-    const double caudal = u < p.caudales->rows() ? (*p.caudales)(u, 0) : 0;
-    for (zona* z : {principal, esquema}) {
-        z->setFraccionSalida(fraccion);
-        z->setCaudal(caudal);
-    }
-}
-
-void configuracionReac::construirEnlaces(int a) {
-    const int R = static_cast<int>(p.tablaEnlaces->rows());
-    const int n = static_cast<int>(p.vol->rows());
-    const int S = n - 4;
-    auto nuevoEnlace = [this]() {
-        return new enlace(p.nzonasLinea, p.vol, p.tablaEnlaces, p.caudales, p.fraccCaudalFangos,
-                          &tamZona, &tamEspecial, &largoFlechaSalida, &pasoY, &separacionFangos,
-                          p.qrec, p.qpurg, &nUnidadesFangos);
-    };
-
-    if (a < R - 4) {
-        const int r = a + 1;
-        const int o = static_cast<int>((*p.tablaEnlaces)(r, 0) - 1);
-        const int d = static_cast<int>((*p.tablaEnlaces)(r, 1) - 1);
-        // Un enlace a una unidad sin elemento (fuera del esquema) no se puede dibujar.
-        if (o < 0 || d < 0 || o >= listaZonas.size() || d >= listaZonas.size())
-            return;
-        enlace* principal = nuevoEnlace();
-        enlace* esquema = nuevoEnlace();
-        listaEnlaces << principal;
-        escena->addItem(principal);
-        listaEnlacesEsquema << esquema;
-        // Cada enlace se sujeta a las unidades de su misma escena.
-        const QList<zona*>* zonas[2] = {&listaZonas, &listaZonasEsquema};
-        enlace* enlaces[2] = {principal, esquema};
-        for (int i = 0; i < 2; ++i) {
-            const zona* origen = (*zonas[i])[o];
-            const zona* destino = (*zonas[i])[d];
-            enlaces[i]->setIndice(a);
-            enlaces[i]->setOrigen(origen->getPuntoDer(), o);
-            enlaces[i]->setDestino(destino->getPuntoIzq(), d);
-            enlaces[i]->setOrigenInferior(origen->getPuntoInf());
-            enlaces[i]->setDestinoInferior(destino->getPuntoInf());
-            enlaces[i]->setRecirculacion(false, false);
-        }
-
-        // Carril de los enlaces largos.
-        const int lo = lineaDeZona(o);
-        int finLinea = 0;
-        for (int i = 0; i <= lo && i < p.nzonasLinea->rows(); ++i)
-            finLinea += static_cast<int>((*p.nzonasLinea)(i, 0));
-        if (o == 0 || (o == finLinea && d == S) || (d == o + 1 && lineaDeZona(d) == lo) || o == S)
-            return;
-        const double yDestino = listaZonas[d]->getPuntoIzq()->y();
-        const double yOrigen = listaZonas[o]->getPuntoDer()->y();
-        const bool debajo = (d == 0 && yDestino < yOrigen) || (d != 0 && yDestino > yOrigen);
-        const int banda = debajo ? 2 * lo + 1 : 2 * lo;
-        enLargoIntermedio(banda);
-        if (banda < enlLargosLinea.size()) {
-            principal->setCarril(enlLargosLinea(banda) - 1);
-            esquema->setCarril(enlLargosLinea(banda) - 1);
-        }
-    } else if (a == R - 3 && *p.recPrinc) {
-        const int s = listaZonas.size() - (*p.retFangos ? 3 : 1);
-        if (s < 0 || s >= listaZonas.size())
-            return;
-        enlace* principal = nuevoEnlace();
-        enlace* esquema = nuevoEnlace();
-        listaEnlaces << principal;
-        escena->addItem(principal);
-        principal->setIndice(a);
-        listaEnlacesEsquema << esquema;
-        const QList<zona*>* zonas[2] = {&listaZonas, &listaZonasEsquema};
-        enlace* enlaces[2] = {principal, esquema};
-        for (int i = 0; i < 2; ++i) {
-            const QList<zona*>& z = *zonas[i];
-            enlaces[i]->setOrigen(z[s]->getPuntoDer(), s);
-            enlaces[i]->setDestino(z[0]->getPuntoIzq(), 0);
-            enlaces[i]->setOrigenInferior(z[s]->getPuntoInf());
-            enlaces[i]->setDestinoInferior(z[0]->getPuntoInf());
-            enlaces[i]->setRecirculacion(true, *p.retFangos);
-            if (*p.retFangos && s + 2 < z.size())
-                enlaces[i]->setPuntosFangos(z[s + 1]->getPuntoIzq(), z[s + 2]->getPuntoIzq(),
-                                            z[s + 1]->getPuntoSup(), z[s + 1]->getPuntoInf(),
-                                            z[s + 2]->getPuntoSup(), z[s + 2]->getPuntoInf());
-            enlaces[i]->setCarril(nDesplazamientos + enlLargosLinea(enlLargosLinea.size() - 1));
-        }
-    }
-}
-
-void configuracionReac::ajustarEscena() {
-    if (!modeloCargado())
-        return;
-    const int L = static_cast<int>(p.nzonasLinea->rows());
-    const int e0 = enlLargosLinea.size() > 0 ? enlLargosLinea(0) : 0;
-    const int eUltimo = enlLargosLinea.size() > 0 ? enlLargosLinea(enlLargosLinea.size() - 1) : 0;
-    const double x = -3 * largoFlechaEntrada - tamEspecial;
-    const double y = -tamZona - e0 * separacionFangos - 3 * largoFlechaSalida;
-    const double w =
-        static_cast<int>(2.5 * tamEspecial + (maxZonasLinea + 1) * pasoX + 6 * largoFlechaEntrada);
-    double h =
-        L * pasoY + 3 * largoFlechaSalida + (eUltimo + e0 + nDesplazamientos) * separacionFangos;
-    if (*p.recPrinc) {
-        h += tamZona;
-        if (*p.retFangos)
-            h += 3 * separacionFangos;
-    }
-    ui->graphicsView->setSceneRect(x, y, w, h);
-}
-
-void configuracionReac::entregarElementosEsquema(QList<zona*>* zonas, QList<enlace*>* enlaces,
-                                                 QList<zona*>* zonasEsquema,
-                                                 QList<enlace*>* enlacesEsquema, QRectF* rect,
-                                                 QPointF* posEfluente, int* flechaSalida,
-                                                 int* flechaEntrada) {
-    if (zonas)
-        *zonas = listaZonas;
-    if (enlaces)
-        *enlaces = listaEnlaces;
-    if (zonasEsquema)
-        *zonasEsquema = listaZonasEsquema;
-    if (enlacesEsquema)
-        *enlacesEsquema = listaEnlacesEsquema;
-    if (rect)
-        *rect = ui->graphicsView->sceneRect();
-    if (posEfluente)
-        *posEfluente = posEtiquetaEfluente;
-    if (flechaSalida)
-        *flechaSalida = largoFlechaSalida;
-    if (flechaEntrada)
-        *flechaEntrada = largoFlechaEntrada;
-    elementosEntregados = true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Ediciones de valores y de estructura: se atienden en su propio módulo de edición.
-
-void configuracionReac::fclinea_lineedit_textChanged(QString) {}
-void configuracionReac::vol_lineedit_textChanged(QString) {}
-void configuracionReac::csg_lineedit_textChanged(QString) {}
-void configuracionReac::nzonasLinea_lineedit_vChanged(QString) {}
-void configuracionReac::tipoCsg_comboBox_itemChanged(int) {}
-void configuracionReac::orgEnlaces_comboBox_itemChanged(int) {}
-void configuracionReac::destEnlaces_comboBox_itemChanged(int) {}
-void configuracionReac::fc_lineedit_textChanged(QString) {}
-void configuracionReac::recPrinc_activacion(bool) {}
-void configuracionReac::qrec_lineedit_textChanged(QString) {}
-void configuracionReac::qpurg_lineedit_textChanged(QString) {}
-void configuracionReac::rendig_lineedit_textChanged(QString) {}
-void configuracionReac::on_addLineaButton_clicked() {}
-void configuracionReac::on_remLineaButton_clicked() {}
-void configuracionReac::on_duniformepushButton_clicked() {}
-void configuracionReac::on_addZonaButton_clicked() {}
-void configuracionReac::on_remZonaButton_clicked() {}
-void configuracionReac::on_addEnlaceButton_clicked() {}
-void configuracionReac::on_remEnlaceButton_clicked() {}
-void configuracionReac::rhoFangos_lineedit_textChanged(QString) {}
-void configuracionReac::tsdq_lineedit_textChanged(QString) {}
-void configuracionReac::fraccEsp_lineedit_textChanged(QString) {}
-void configuracionReac::rendEsp_lineedit_textChanged(QString) {}
-void configuracionReac::fraccDesh_lineedit_textChanged(QString) {}
-void configuracionReac::rendDesh_lineedit_textChanged(QString) {}
-void configuracionReac::retFangos_activacion(bool) {}

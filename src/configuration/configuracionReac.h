@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modeloPlanta.h"
+#include "operacionesPlanta.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -180,6 +181,35 @@ private:
 
     void restaurarCopia();
     bool modeloCargado() const;
+    // Los miembros del modelo que cambian las ediciones de estructura.
+    estructuraPlanta estructura() const;
+
+    // Operaciones de filas sobre las matrices del modelo (las hace el motor).
+    void eliminarFila(matriz& m, int r);
+    void eliminarFila(vectorEntero& v, int r);
+    void insertarFila(matriz& m, int r, double valor);
+    void insertarFila(vectorEntero& v, int r, int valor);
+    void insertarFilaEnlace(matriz& tabla, int r, double origen, double destino, double fraccion);
+    void eliminarZona(int u);
+
+    // Comprobación del reparto de la salida de una unidad: colores, error, caudales y esquema.
+    void comprobarFracciones(int unidad);
+    // Sólo los colores de las fracciones de la unidad; devuelve si reparte de más.
+    bool colorearFracciones(int unidad);
+    // Tras una edición de estructura: colores de las unidades 1..n-1, y después una sola vez
+    // los caudales y el esquema.
+    void comprobarFraccionesTodas();
+    // Lo que "Actualizar" exige además de los dos errores marcados: reparto completo y balance
+    // con solución, sin caudales negativos y con efluente. Muestra el motivo si no se cumple.
+    bool plantaAceptable();
+    void rellenarTablas();
+    void actualizarTextoZona(int k);
+    // Fila (desde 1) de la caja o lista que llamó al slot, por su nombre; -1 si no es de la clase.
+    int filaEmisor(const QString& prefijo) const;
+    int filaSeleccionada(QTableWidget* tabla) const;
+    // Valor de la línea de fangos: colorea la caja y dice si se puede guardar.
+    bool valorFangosAdmitido(QLineEdit* caja, bool admitido);
+    void mostrarMensaje(const QString& texto, int ms);
 
     void limpiarTablaLineas();
     void limpiarTablaZonas();

@@ -1,0 +1,331 @@
+// Ediciones de valores de la ventana de configuración: fracciones, volúmenes, aireación,
+// enlaces, recirculación y purga, rendimiento del decantador, línea de fangos y los dos
+// interruptores; y las comprobaciones que bloquean "Actualizar".
+#include "configuracionReac.h"
+#include "configuracionReacComun.h"
+#include "ui_configuracionReac.h"
+#include "zona.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace apoyoConfiguracion;
+
+namespace {
+// Tolerancia por encima de 1 que admiten el rendimiento del decantador y los valores de la
+// línea de fangos.
+const double maximoUnidad = 1.000001;
+} // namespace
+
+int configuracionReac::filaEmisor(const QString& prefijo) const {
+    const QObject* emisor = sender();
+    if (!emisor)
+        return -1;
+    const QString nombre = emisor->objectName();
+    if (!nombre.contains(prefijo))
+        return -1;
+    bool ok = false;
+    const int k = nombre.split(prefijo).value(1).toInt(&ok, 10);
+    return ok ? k : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comprobación de fracciones
+
+bool configuracionReac::colorearFracciones(int u) {
+    *p.fraccionSalida = calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades);
+    const bool excede =
+        u >= 0 && u < p.fraccionSalida->rows() && (*p.fraccionSalida)(u, 0) + epsilon < 0;
+    bool error = false;
+    if (u == 0) {
+        for (QLineEdit* caja : qAsConst(cajasFclinea))
+            caja->setStyleSheet(excede ? estiloError : estiloNormal);
+        error = excede;
+    }
+    for (int j = 0; j < combosOrigen.size() && j < cajasFc.size(); ++j)
+        if (combosOrigen[j]->currentIndex() + 1 == u) {
+            cajasFc[j]->setStyleSheet(excede ? estiloError : estiloNormal);
+            error = error || excede;
+        }
+    return error;
+}
+
+void configuracionReac::comprobarFracciones(int u) {
+    if (!modeloCargado())
+        return;
+    errorFracciones = colorearFracciones(u);
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+bool configuracionReac::plantaAceptable() {
+    const errorPlanta reparto = comprobarRepartoPlanta(*p.tablaEnlaces, *p.nUnidades, *p.nLineas);
+    if (reparto.tipo == tipoErrorPlanta::fraccionesExcedidas) {
+        // El error marcado sólo describe la última unidad comprobada: se marca la que reparte
+        // de más para que el usuario la vea en rojo.
+        comprobarFracciones(reparto.unidad);
+        errorFracciones = true;
+    }
+    errorPlanta error = reparto;
+    if (!error.hay()) {
+        balanceCaudalesConfiguracion();
+        error = comprobarBalancePlanta(*p.matrizCaudales, *p.terminoCaudales, *p.caudales,
+                                       *p.caudalEfluente);
+    }
+    if (!error.hay())
+        return true;
+    mostrarMensaje(QString::fromStdString(textoErrorPlanta(error)), 5000);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Líneas y zonas
+
+void configuracionReac::fclinea_lineedit_textChanged(QString texto) {
+    const int k = filaEmisor("fclineaedit");
+    if (!modeloCargado() || k < 1 || k > p.fclinea->rows() || k >= p.tablaEnlaces->rows())
+        return;
+    const double valor = leerNumero(texto);
+    (*p.tablaEnlaces)(k, 2) = valor;
+    (*p.fclinea)(k - 1, 0) = valor;
+    comprobarFracciones(0);
+}
+
+void configuracionReac::actualizarTextoZona(int k) {
+    if (k < 0 || k >= listaZonas.size() || k >= p.vol->rows())
+        return;
+    const QString texto = textoZona(k, (*p.vol)(k, 0), (*p.csg)(k, 0), (*p.tipoCsg)(k));
+    if (!texto.isEmpty())
+        listaZonas[k]->setTexto(texto);
+}
+
+void configuracionReac::vol_lineedit_textChanged(QString texto) {
+    const int k = filaEmisor("voledit");
+    if (!modeloCargado() || k < 1 || k >= p.vol->rows())
+        return;
+    (*p.vol)(k, 0) = leerNumero(texto);
+    actualizarTextoZona(k);
+    escena->update();
+}
+
+void configuracionReac::csg_lineedit_textChanged(QString texto) {
+    const int k = filaEmisor("csgedit");
+    if (!modeloCargado() || k < 1 || k >= p.csg->rows())
+        return;
+    (*p.csg)(k, 0) = leerNumero(texto);
+    actualizarTextoZona(k);
+    escena->update();
+}
+
+void configuracionReac::nzonasLinea_lineedit_vChanged(QString) {}
+
+void configuracionReac::tipoCsg_comboBox_itemChanged(int tipoCsg) {
+    const int k = filaEmisor("tipoCsgBox");
+    if (!modeloCargado() || k < 1 || k >= p.tipoCsg->rows())
+        return;
+    (*p.tipoCsg)(k) = tipoCsg;
+    actualizarTextoZona(k);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enlaces
+
+void configuracionReac::orgEnlaces_comboBox_itemChanged(int origen) {
+    const int k = filaEmisor("orgEnlaceBox");
+    if (!modeloCargado() || k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas) ||
+        k > cajasFc.size() || k > combosDestino.size() || origen < 0)
+        return;
+    const int r = filaEnlaceMostrado(*p.nLineas, k);
+    // Lo que el nuevo origen no reparte, contando aún este enlace en su origen anterior.
+    const double libre =
+        fraccionLibre(calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades), origen + 1);
+    (*p.tablaEnlaces)(r, 0) = origen + 2;
+    cajasFc[k - 1]->setText(numeroCaja(libre));
+
+    QComboBox* destino = combosDestino[k - 1];
+    for (int i = 0; i < destino->count(); ++i)
+        destino->setItemData(i, banderasHabilitado, rolBanderas);
+    if (destino->currentIndex() == origen + 1)
+        destino->setCurrentIndex(origen + 1 < destino->count() - 1 ? origen + 2 : 0);
+    destino->setItemData(origen + 1, 0, rolBanderas);
+    comprobarFracciones(origen + 1);
+}
+
+void configuracionReac::destEnlaces_comboBox_itemChanged(int destino) {
+    const int k = filaEmisor("destEnlaceBox");
+    if (!modeloCargado() || k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas) ||
+        destino < 0)
+        return;
+    (*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 1) = destino + 1;
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::fc_lineedit_textChanged(QString texto) {
+    const int k = filaEmisor("fcedit");
+    if (!modeloCargado() || k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas) ||
+        k > combosOrigen.size())
+        return;
+    (*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 2) = leerNumero(texto);
+    comprobarFracciones(combosOrigen[k - 1]->currentIndex() + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recirculación externa, purga y decantador
+
+void configuracionReac::qrec_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    *p.qrec = leerNumero(texto) / segundosDia;
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::qpurg_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    *p.qpurg = leerNumero(texto) / segundosDia;
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::rendig_lineedit_textChanged(QString texto) {
+    if (!modeloCargado() || cajasRecPrinc.size() < 3)
+        return;
+    const double valor = leerNumero(texto);
+    if (valor <= maximoUnidad) {
+        cajasRecPrinc[2]->setStyleSheet(estiloNormal);
+        errorRendig = false;
+        *p.rendig = valor;
+    } else {
+        cajasRecPrinc[2]->setStyleSheet(estiloError);
+        errorRendig = true;
+    }
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::recPrinc_activacion(bool click) {
+    if (!modeloCargado())
+        return;
+    *p.recPrinc = click;
+    ui->RecPrinccheckBox->setChecked(click);
+    ui->recPrincTable->setEnabled(click);
+    ui->retFangoscheckBox->setEnabled(click);
+    const QList<QLineEdit*> cajasFangos = {ui->rhoFangos_newBox, ui->tsdq_newBox,
+                                           ui->fraccEsp_newBox,  ui->rendEsp_newBox,
+                                           ui->fraccDesh_newBox, ui->rendDesh_newBox};
+    if (click) {
+        if (ui->retFangoscheckBox->isChecked()) {
+            *p.retFangos = true;
+            for (QLineEdit* caja : cajasFangos)
+                caja->setEnabled(true);
+        }
+    } else {
+        *p.retFangos = false;
+        for (QLineEdit* caja : cajasFangos)
+            caja->setEnabled(false);
+    }
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::retFangos_activacion(bool click) {
+    if (!modeloCargado())
+        return;
+    *p.retFangos = click;
+    ui->retFangoscheckBox->setChecked(click);
+    for (QLineEdit* caja : {ui->rhoFangos_newBox, ui->tsdq_newBox, ui->fraccEsp_newBox,
+                            ui->rendEsp_newBox, ui->fraccDesh_newBox, ui->rendDesh_newBox})
+        caja->setEnabled(click);
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Línea de fangos
+//
+// Los factores de concentración dividen por la fracción de clarificado, por su complemento y
+// por la fracción de escurrido, y la sequedad de cada purga por (1 - fracción) y
+// (1 - rendimiento): las fracciones han de quedar entre 0 y 1 sin tocarlos y los rendimientos
+// por debajo de 1. Un valor fuera de rango se marca en rojo y no se guarda.
+
+bool configuracionReac::valorFangosAdmitido(QLineEdit* caja, bool admitido) {
+    caja->setStyleSheet(admitido ? estiloNormal : estiloError);
+    return admitido;
+}
+
+void configuracionReac::rhoFangos_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    *p.rhoFangos = leerNumero(texto);
+}
+
+void configuracionReac::tsdq_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    *p.tsdq = leerNumero(texto);
+    balanceCaudalesConfiguracion();
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::fraccEsp_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    const int n = *p.nUnidades;
+    const double f = leerNumero(texto);
+    if (valorFangosAdmitido(ui->fraccEsp_newBox, f > 0 && f < 1)) {
+        matriz& fracc = *p.fraccCaudalFangos;
+        matriz& factor = *p.factorParticulados;
+        const matriz& rend = *p.rendFangos;
+        fracc(n - 3, 0) = f;
+        factor(n - 3, 0) = (1 - rend(n - 3, 0)) / fracc(n - 3, 0);
+        fracc(n - 2, 0) = 1 - fracc(n - 3, 0);
+        factor(n - 2, 0) = rend(n - 3, 0) / fracc(n - 2, 0);
+        balanceCaudalesConfiguracion();
+    }
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::rendEsp_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    const int n = *p.nUnidades;
+    const double eta = leerNumero(texto);
+    if (valorFangosAdmitido(ui->rendEsp_newBox, eta < 1)) {
+        matriz& fracc = *p.fraccCaudalFangos;
+        matriz& factor = *p.factorParticulados;
+        (*p.rendFangos)(n - 3, 0) = eta;
+        factor(n - 3, 0) = (1 - eta) / fracc(n - 3, 0);
+        factor(n - 2, 0) = eta / fracc(n - 2, 0);
+        balanceCaudalesConfiguracion();
+    }
+}
+
+void configuracionReac::fraccDesh_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    const int n = *p.nUnidades;
+    const double f = leerNumero(texto);
+    if (valorFangosAdmitido(ui->fraccDesh_newBox, f > 0 && f < 1)) {
+        (*p.fraccCaudalFangos)(n - 1, 0) = f;
+        (*p.factorParticulados)(n - 1, 0) = (1 - (*p.rendFangos)(n - 1, 0)) / f;
+        (*p.tablaEnlaces)(p.tablaEnlaces->rows() - 1, 2) = f;
+        balanceCaudalesConfiguracion();
+    }
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::rendDesh_lineedit_textChanged(QString texto) {
+    if (!modeloCargado())
+        return;
+    const int n = *p.nUnidades;
+    const double eta = leerNumero(texto);
+    if (valorFangosAdmitido(ui->rendDesh_newBox, eta < 1)) {
+        (*p.rendFangos)(n - 1, 0) = eta;
+        (*p.factorParticulados)(n - 1, 0) = (1 - eta) / (*p.fraccCaudalFangos)(n - 1, 0);
+        balanceCaudalesConfiguracion();
+    }
+}

@@ -1,0 +1,448 @@
+// Ediciones de estructura de la planta y comprobaciones de la planta editada.
+#include "operacionesPlanta.h"
+
+#include <cmath>
+#include <cstdio>
+
+estructuraPlanta estructuraDe(modeloPlanta& m) {
+    estructuraPlanta p;
+    p.nLineas = &m.nLineas;
+    p.nzonasLinea = &m.nzonasLinea;
+    p.fclinea = &m.fclinea;
+    p.nUnidades = &m.nUnidades;
+    p.vol = &m.vol;
+    p.csg = &m.csg;
+    p.tipoCsg = &m.tipoCsg;
+    p.tablaEnlaces = &m.tablaEnlaces;
+    p.fraccionSalida = &m.fraccionSalida;
+    p.fraccCaudalFangos = &m.fraccCaudalFangos;
+    p.factorParticulados = &m.factorParticulados;
+    p.rendFangos = &m.rendFangos;
+    p.sequedadInicial = m.historiaSequedad.empty() ? nullptr : &m.historiaSequedad.front();
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filas
+
+namespace {
+
+template <class M> void quitarFila(M& m, int r) {
+    const int filas = static_cast<int>(m.rows());
+    if (r < 0 || r >= filas)
+        return;
+    const int bajo = filas - r - 1;
+    if (bajo > 0)
+        m.middleRows(r, bajo) = m.middleRows(r + 1, bajo).eval();
+    m.conservativeResize(filas - 1, m.cols());
+}
+
+template <class M, class V> void ponerFila(M& m, int r, const V* valores) {
+    const int filas = static_cast<int>(m.rows());
+    if (r < 0 || r > filas)
+        return;
+    const int columnas = m.cols() > 0 ? static_cast<int>(m.cols()) : 1;
+    m.conservativeResize(filas + 1, columnas);
+    const int bajo = filas - r;
+    if (bajo > 0)
+        m.middleRows(r + 1, bajo) = m.middleRows(r, bajo).eval();
+    for (int c = 0; c < columnas; ++c)
+        m(r, c) = valores[c];
+}
+
+} // namespace
+
+void eliminarFila(matriz& m, int r) {
+    quitarFila(m, r);
+}
+
+void eliminarFila(vectorEntero& v, int r) {
+    quitarFila(v, r);
+}
+
+void insertarFila(matriz& m, int r, double valor) {
+    ponerFila(m, r, &valor);
+}
+
+void insertarFila(vectorEntero& v, int r, int valor) {
+    const int filas = static_cast<int>(v.rows());
+    if (r < 0 || r > filas)
+        return;
+    v.conservativeResize(filas + 1);
+    for (int i = filas; i > r; --i)
+        v(i) = v(i - 1);
+    v(r) = valor;
+}
+
+void insertarFilaEnlace(matriz& tabla, int r, double origen, double destino, double fraccion) {
+    const double fila[3] = {origen, destino, fraccion};
+    if (tabla.cols() != 3 && tabla.rows() == 0)
+        tabla.resize(0, 3);
+    ponerFila(tabla, r, fila);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Consultas
+
+int lineaDeZonaPlanta(const matriz& nzonasLinea, int numeroZona) {
+    int suma = 0;
+    for (int i = 0; i < nzonasLinea.rows(); ++i) {
+        suma += static_cast<int>(nzonasLinea(i, 0));
+        if (suma > numeroZona - 1)
+            return i;
+    }
+    return 0;
+}
+
+matriz calcularFraccionSalida(const matriz& tablaEnlaces, int nUnidades) {
+    matriz fraccion = matriz::Ones(nUnidades, 1);
+    for (int r = 1; r < tablaEnlaces.rows(); ++r) {
+        const int u = static_cast<int>(tablaEnlaces(r, 0)) - 1;
+        if (u >= 0 && u < nUnidades)
+            fraccion(u, 0) -= tablaEnlaces(r, 2);
+    }
+    return fraccion;
+}
+
+int enlacesMostrados(const matriz& tablaEnlaces, int nLineas) {
+    return static_cast<int>(tablaEnlaces.rows()) - 1 - nLineas - nEnlacesFijos;
+}
+
+namespace {
+
+int sumaZonas(const matriz& nzonasLinea, int hastaLinea) {
+    int suma = 0;
+    for (int i = 0; i <= hastaLinea && i < nzonasLinea.rows(); ++i)
+        suma += static_cast<int>(nzonasLinea(i, 0));
+    return suma;
+}
+
+void actualizarFraccionSalida(estructuraPlanta& p) {
+    *p.fraccionSalida = calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades);
+}
+
+// Cada vector por unidad, con el valor que toma una unidad nueva.
+template <class F> void paraCadaVectorUnidad(estructuraPlanta& p, F accion) {
+    accion(*p.vol, volumenZonaNueva);
+    accion(*p.csg, 0.0);
+    accion(*p.fraccionSalida, 0.0);
+    accion(*p.fraccCaudalFangos, 0.0);
+    accion(*p.factorParticulados, 0.0);
+    accion(*p.rendFangos, 0.0);
+    if (p.sequedadInicial)
+        accion(*p.sequedadInicial, 0.0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Líneas
+
+int anadirLinea(estructuraPlanta& p) {
+    const int n = *p.nUnidades;
+    const double libre = calcularFraccionSalida(*p.tablaEnlaces, n)(0, 0);
+    const double fraccion = libre < 0 ? 0 : libre;
+    insertarFila(*p.nzonasLinea, static_cast<int>(p.nzonasLinea->rows()), 0.0);
+    *p.nLineas = static_cast<int>(p.nzonasLinea->rows());
+    insertarFila(*p.fclinea, static_cast<int>(p.fclinea->rows()), fraccion);
+    insertarFilaEnlace(*p.tablaEnlaces, *p.nLineas, 1, n - 3, fraccion);
+    actualizarFraccionSalida(p);
+    return *p.nLineas;
+}
+
+resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L) {
+    matriz& nz = *p.nzonasLinea;
+    if (L < 0 || L >= nz.rows())
+        return resultadoEliminarLinea::unicaLinea;
+    if (nz.rows() <= 1)
+        return nz(L, 0) > 1 ? resultadoEliminarLinea::unicaLinea
+                            : resultadoEliminarLinea::unicaLineaUnaZona;
+    const int zonas = static_cast<int>(nz(L, 0));
+    for (int k = 0; k < zonas; ++k)
+        eliminarZona(p, sumaZonas(nz, L));
+    eliminarFila(nz, L);
+    *p.nLineas = static_cast<int>(nz.rows());
+    eliminarFila(*p.fclinea, L);
+    eliminarFila(*p.tablaEnlaces, L + 1);
+    actualizarFraccionSalida(p);
+    return resultadoEliminarLinea::eliminada;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zonas
+
+int anadirZona(estructuraPlanta& p, int a) {
+    matriz& nz = *p.nzonasLinea;
+    if (a < 0 || a >= nz.rows())
+        return -1;
+    nz(a, 0) += 1;
+    const bool lineaVacia = static_cast<int>(nz(a, 0)) == 1;
+    // La zona nueva ocupa el último puesto de su línea; e es también el número (desde 1) de la
+    // unidad que la precede: la última zona anterior o, si no hay ninguna, el mezclador.
+    const int e = sumaZonas(nz, a);
+    paraCadaVectorUnidad(p, [e](auto& v, double valor) { insertarFila(v, e, valor); });
+    insertarFila(*p.tipoCsg, e, 0);
+    *p.nUnidades = static_cast<int>(p.vol->rows());
+    const int n = *p.nUnidades;
+    const int decantadorAntes = n - 4, decantador = n - 3, g = e + 1;
+
+    matriz& t = *p.tablaEnlaces;
+    const int nL = *p.nLineas;
+    bool alimentaDecantador = false;
+    for (int i = 1; i < t.rows();) {
+        const int o = static_cast<int>(t(i, 0));
+        const int d = static_cast<int>(t(i, 1));
+        // Los enlaces de línea nunca se toman por el enlace de la unidad anterior al
+        // decantador: si la unidad anterior es el mezclador, es la línea la que alimenta la zona.
+        if (i > nL && o == e && d == decantadorAntes) {
+            const double f = t(i, 2);
+            t(i, 0) = g;
+            t(i, 1) = decantador;
+            // Delante de la fila anterior, pero nunca entre los enlaces de línea.
+            const int fila = i - 1 > nL ? i - 1 : i;
+            insertarFilaEnlace(t, fila, e, lineaVacia ? decantador : g, f);
+            alimentaDecantador = true;
+            i += 2;
+            continue;
+        }
+        if (o > e)
+            t(i, 0) = o + 1;
+        if (d > e)
+            t(i, 1) = d + 1;
+        ++i;
+    }
+    if (lineaVacia) {
+        t(a + 1, 1) = g;
+        // Sin enlace al decantador que heredar, la zona manda al decantador toda su salida.
+        if (!alimentaDecantador)
+            insertarFilaEnlace(t, static_cast<int>(t.rows()) - nEnlacesFijos, g, decantador, 1);
+    }
+    actualizarFraccionSalida(p);
+    return e;
+}
+
+void eliminarZona(estructuraPlanta& p, int u) {
+    matriz& nz = *p.nzonasLinea;
+    const int n = *p.nUnidades;
+    if (u < 1 || u > n - 5)
+        return;
+    const int f = u + 1;
+    const int linea = lineaDeZonaPlanta(nz, u);
+    const int b = linea + 1;
+    matriz& t = *p.tablaEnlaces;
+    for (int i = 1; i < t.rows();) {
+        // El enlace de la línea se queda: tras renumerar, su destino f es la zona siguiente.
+        if (i == b) {
+            ++i;
+            continue;
+        }
+        const int o = static_cast<int>(t(i, 0));
+        const int d = static_cast<int>(t(i, 1));
+        if (o == f || d == f) {
+            eliminarFila(t, i);
+            continue;
+        }
+        if (o > f)
+            t(i, 0) = o - 1;
+        if (d > f)
+            t(i, 1) = d - 1;
+        ++i;
+    }
+    nz(linea, 0) -= 1;
+    paraCadaVectorUnidad(p, [u](auto& v, double) { eliminarFila(v, u); });
+    eliminarFila(*p.tipoCsg, u);
+    *p.nUnidades = static_cast<int>(p.vol->rows());
+    actualizarFraccionSalida(p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enlaces
+
+bool anadirEnlace(estructuraPlanta& p) {
+    const int n = *p.nUnidades;
+    if (n - 5 < 1)
+        return false;
+    const double libre = calcularFraccionSalida(*p.tablaEnlaces, n)(n - 5, 0);
+    insertarFilaEnlace(*p.tablaEnlaces, static_cast<int>(p.tablaEnlaces->rows()) - nEnlacesFijos,
+                       n - 4, n - 3, libre > epsilonFracciones ? libre : 0);
+    actualizarFraccionSalida(p);
+    return true;
+}
+
+void eliminarEnlace(estructuraPlanta& p, int k) {
+    if (k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas))
+        return;
+    eliminarFila(*p.tablaEnlaces, filaEnlaceMostrado(*p.nLineas, k));
+    actualizarFraccionSalida(p);
+}
+
+void cambiarFraccionEnlace(estructuraPlanta& p, int k, double fraccion) {
+    if (k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas))
+        return;
+    (*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 2) = fraccion;
+    actualizarFraccionSalida(p);
+}
+
+void cambiarDestinoEnlace(estructuraPlanta& p, int k, int destino) {
+    if (k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas))
+        return;
+    (*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 1) = destino;
+    actualizarFraccionSalida(p);
+}
+
+double fraccionLibre(const matriz& fraccionSalida, int u) {
+    if (u < 0 || u >= fraccionSalida.rows())
+        return 0;
+    const double x = fraccionSalida(u, 0);
+    return x + epsilonFracciones >= 0 && x > 0 ? x : 0;
+}
+
+int destinoTrasCambioOrigen(int origen, int nUnidades) {
+    return origen < nUnidades - 3 ? origen + 1 : 1;
+}
+
+void cambiarOrigenEnlace(estructuraPlanta& p, int k, int origen) {
+    if (k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas))
+        return;
+    const int r = filaEnlaceMostrado(*p.nLineas, k);
+    matriz& t = *p.tablaEnlaces;
+    // Elegir el mismo origen no cambia nada, como en la lista desplegable.
+    if (static_cast<int>(t(r, 0)) != origen) {
+        const double x = fraccionLibre(calcularFraccionSalida(t, *p.nUnidades), origen - 1);
+        t(r, 0) = origen;
+        t(r, 2) = x;
+        if (static_cast<int>(t(r, 1)) == origen)
+            t(r, 1) = destinoTrasCambioOrigen(origen, *p.nUnidades);
+    }
+    actualizarFraccionSalida(p);
+}
+
+void reconstruirNumeracion(const matriz& nzonasLinea, int n, matriz& primeraZonaLinea,
+                           vectorEntero& tipoUnidad) {
+    const int L = static_cast<int>(nzonasLinea.rows());
+    primeraZonaLinea = matriz::Zero(L, 1);
+    for (int i = 0; i < L; ++i)
+        primeraZonaLinea(i, 0) = i == 0 ? 2 : primeraZonaLinea(i - 1, 0) + nzonasLinea(i - 1, 0);
+    tipoUnidad = vectorEntero::Ones(n);
+    if (n >= 4) {
+        tipoUnidad(0) = 2;
+        tipoUnidad(n - 4) = 3;
+        tipoUnidad(n - 3) = tipoUnidad(n - 2) = tipoUnidad(n - 1) = 4;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comprobaciones
+
+errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int n, int nLineas) {
+    errorPlanta e;
+    e.nUnidades = n;
+    const matriz fraccion = calcularFraccionSalida(tablaEnlaces, n);
+    for (int u = 0; u < n; ++u)
+        if (fraccion(u, 0) + epsilonFracciones < 0) {
+            e.tipo = tipoErrorPlanta::fraccionesExcedidas;
+            e.unidad = u;
+            e.valor = fraccion(u, 0);
+            return e;
+        }
+    const int mostrados = enlacesMostrados(tablaEnlaces, nLineas);
+    for (int k = 1; k <= mostrados; ++k) {
+        const int r = filaEnlaceMostrado(nLineas, k);
+        if (static_cast<int>(tablaEnlaces(r, 0)) == n - 3 && tablaEnlaces(r, 2) > 0) {
+            e.tipo = tipoErrorPlanta::enlaceDesdeDecantador;
+            e.enlace = k;
+            e.unidad = n - 4;
+            return e;
+        }
+    }
+    // El mezclador y las zonas no tienen más salida que sus enlaces: lo que no reparten se
+    // perdería del balance.
+    for (int u = 0; u <= n - 5; ++u)
+        if (fraccion(u, 0) > epsilonFracciones) {
+            e.tipo = tipoErrorPlanta::caudalSinAsignar;
+            e.unidad = u;
+            e.valor = fraccion(u, 0);
+            return e;
+        }
+    return e;
+}
+
+errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
+                                   const matriz& caudales, double caudalEfluente) {
+    errorPlanta e;
+    const int n = static_cast<int>(caudales.rows());
+    e.nUnidades = n;
+    if (!caudales.allFinite() || !std::isfinite(caudalEfluente) ||
+        !(matrizCaudales.partialPivLu().rcond() > 1e-12)) {
+        e.tipo = tipoErrorPlanta::balanceSinSolucion;
+        return e;
+    }
+    // Los errores de redondeo de la solución son relativos a los caudales que entran.
+    const double escala = terminoCaudales.size() > 0 ? terminoCaudales.cwiseAbs().maxCoeff() : 0;
+    const double tolerancia = 1e-9 * escala;
+    for (int u = 0; u < n; ++u)
+        if (caudales(u, 0) < -tolerancia) {
+            e.tipo = tipoErrorPlanta::caudalNegativo;
+            e.unidad = u;
+            e.valor = caudales(u, 0);
+            return e;
+        }
+    if (caudalEfluente <= tolerancia) {
+        e.tipo = tipoErrorPlanta::efluenteNoPositivo;
+        e.valor = caudalEfluente;
+    }
+    return e;
+}
+
+namespace {
+
+std::string nombreUnidad(int u, int n) {
+    if (u == 0)
+        return "el mezclador";
+    if (u == n - 4)
+        return "el decantador";
+    if (u == n - 3)
+        return "el clarificado del espesador";
+    if (u == n - 2)
+        return "el fango espesado";
+    if (u == n - 1)
+        return "el deshidratador";
+    return "la zona " + std::to_string(u);
+}
+
+std::string numero(double x, const char* formato) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, formato, x);
+    return texto;
+}
+
+} // namespace
+
+std::string textoErrorPlanta(const errorPlanta& e) {
+    const std::string unidad = nombreUnidad(e.unidad, e.nUnidades);
+    switch (e.tipo) {
+    case tipoErrorPlanta::ninguno:
+        return "";
+    case tipoErrorPlanta::fraccionesExcedidas:
+        return "Error en distribución de cuadales introducidos. Revise fracciones de caudal en "
+               "color rojo para ajustarlos.";
+    case tipoErrorPlanta::caudalSinAsignar:
+        return "Caudal sin destino en " + unidad + ": una fracción " + numero(e.valor, "%.7g") +
+               " de su salida no va a ninguna unidad. Revise sus enlaces.";
+    case tipoErrorPlanta::enlaceDesdeDecantador:
+        return "El enlace " + std::to_string(e.enlace) +
+               " sale del decantador, cuyo caudal sólo sale como efluente y recirculación "
+               "externa. Cambie su origen o elimínelo.";
+    case tipoErrorPlanta::balanceSinSolucion:
+        return "El balance de caudales no tiene solución: hay un circuito de enlaces sin salida "
+               "al decantador.";
+    case tipoErrorPlanta::caudalNegativo:
+        return "El balance de caudales da un caudal negativo en " + unidad + " (" +
+               numero(e.valor * 86400, "%.3f") +
+               " m3/día). Revise los caudales a cabecera y purgado.";
+    case tipoErrorPlanta::efluenteNoPositivo:
+        return "El caudal de efluente es " + numero(e.valor * 86400, "%.3f") +
+               " m3/día: el caudal a cabecera supera el que llega al decantador.";
+    }
+    return "";
+}

@@ -1,0 +1,141 @@
+// Ediciones de la estructura de la planta y comprobaciones de la planta editada.
+//
+// La ventana de configuración edita el modelo en vivo a través de punteros a sus miembros; estas
+// operaciones trabajan sobre esos mismos miembros, sin ventanas, para que la numeración de las
+// unidades, la tabla de enlaces y cada vector por unidad se mantengan coherentes y se puedan
+// probar sin pantalla.
+//
+// Disposición de `tablaEnlaces` que todas conservan: fila 0 el influente (0, 1, 1); filas
+// 1..nLineas los enlaces del mezclador a cada línea; después los enlaces que muestra la tabla de
+// enlaces (de usuario y al decantador); al final las tres filas de la línea de fangos.
+#pragma once
+
+#include "modeloPlanta.h"
+
+#include <string>
+
+// Tolerancia de todas las comprobaciones de fracciones.
+constexpr double epsilonFracciones = 1e-7;
+// Filas finales de `tablaEnlaces` que son los enlaces de la línea de fangos.
+constexpr int nEnlacesFijos = 3;
+// Volumen (m3) de una zona recién añadida.
+constexpr double volumenZonaNueva = 30;
+
+// Miembros del modelo que cambian las ediciones de estructura.
+struct estructuraPlanta {
+    int* nLineas = nullptr;
+    matriz* nzonasLinea = nullptr;
+    matriz* fclinea = nullptr;
+    int* nUnidades = nullptr;
+    matriz* vol = nullptr;
+    matriz* csg = nullptr;
+    vectorEntero* tipoCsg = nullptr;
+    matriz* tablaEnlaces = nullptr;
+    matriz* fraccionSalida = nullptr;
+    matriz* fraccCaudalFangos = nullptr;
+    matriz* factorParticulados = nullptr;
+    matriz* rendFangos = nullptr;
+    // Primera entrada de `historiaSequedad`.
+    matriz* sequedadInicial = nullptr;
+};
+
+// La estructura de un modelo completo (sequedad: la primera entrada de su historia).
+estructuraPlanta estructuraDe(modeloPlanta& m);
+
+// ---------------------------------------------------------------------------------------------
+// Filas
+
+// Quita la fila r; las siguientes suben un puesto. Nada si r no es una fila.
+void eliminarFila(matriz& m, int r);
+void eliminarFila(vectorEntero& v, int r);
+// Inserta en la fila r de una columna el valor dado; las filas r.. bajan un puesto. Nada si r es
+// mayor que el número de filas.
+void insertarFila(matriz& m, int r, double valor);
+void insertarFila(vectorEntero& v, int r, int valor);
+// Lo mismo para una fila (origen, destino, fracción) de una tabla de enlaces.
+void insertarFilaEnlace(matriz& tabla, int r, double origen, double destino, double fraccion);
+
+// ---------------------------------------------------------------------------------------------
+// Consultas
+
+// Línea (desde 0) de la zona de número `numeroZona` (desde 1); 0 si ninguna la contiene.
+int lineaDeZonaPlanta(const matriz& nzonasLinea, int numeroZona);
+// Parte de la salida de cada unidad que ninguna fila de la tabla envía a otra unidad.
+matriz calcularFraccionSalida(const matriz& tablaEnlaces, int nUnidades);
+// Enlaces que muestra la tabla de enlaces de la ventana.
+int enlacesMostrados(const matriz& tablaEnlaces, int nLineas);
+// Fila de `tablaEnlaces` del enlace mostrado k (desde 1).
+inline int filaEnlaceMostrado(int nLineas, int k) {
+    return nLineas + k;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ediciones de estructura. Todas dejan `fraccionSalida` recalculada.
+
+// Línea nueva sin zonas: recibe lo que el mezclador no reparte y lo lleva al decantador.
+// Devuelve el nuevo número de líneas.
+int anadirLinea(estructuraPlanta& p);
+
+enum class resultadoEliminarLinea { eliminada, unicaLinea, unicaLineaUnaZona };
+// Quita la línea L (desde 0) con todas sus zonas y su enlace; no quita la única línea.
+resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L);
+
+// Añade una zona al final de la línea a (desde 0). Devuelve su índice de unidad.
+int anadirZona(estructuraPlanta& p, int a);
+
+// Quita la zona de índice u (1..n-5) y renumera; no enlaza la zona anterior con la siguiente.
+void eliminarZona(estructuraPlanta& p, int u);
+
+// Enlace nuevo de la última zona al decantador con lo que esa zona no reparte. Devuelve false
+// (sin cambiar nada) si la planta no tiene zonas.
+bool anadirEnlace(estructuraPlanta& p);
+
+// Quita el enlace mostrado k (desde 1).
+void eliminarEnlace(estructuraPlanta& p, int k);
+
+// Cambios de un enlace mostrado k (desde 1), con números de unidad desde 1.
+void cambiarFraccionEnlace(estructuraPlanta& p, int k, double fraccion);
+void cambiarDestinoEnlace(estructuraPlanta& p, int k, int destino);
+// Fracción que toma un enlace al pasar a salir de la unidad de índice u: lo que u no reparte,
+// o 0 si ya reparte toda su salida.
+double fraccionLibre(const matriz& fraccionSalida, int u);
+// Destino que toma un enlace cuyo nuevo origen coincide con su destino: la unidad siguiente, o
+// el mezclador si el origen es el decantador.
+int destinoTrasCambioOrigen(int origen, int nUnidades);
+// Cambio de origen completo: origen, fracción libre del nuevo origen y destino distinto de él.
+void cambiarOrigenEnlace(estructuraPlanta& p, int k, int origen);
+
+// Numeración que la planta aceptada necesita y que las ediciones no mantienen: la primera zona
+// de cada línea (números desde 1) y el tipo de cada unidad.
+void reconstruirNumeracion(const matriz& nzonasLinea, int nUnidades, matriz& primeraZonaLinea,
+                           vectorEntero& tipoUnidad);
+
+// ---------------------------------------------------------------------------------------------
+// Comprobaciones de la planta editada antes de aceptarla
+
+enum class tipoErrorPlanta {
+    ninguno,
+    fraccionesExcedidas,   // una unidad reparte más de toda su salida
+    caudalSinAsignar,      // el mezclador o una zona deja parte de su salida sin destino
+    enlaceDesdeDecantador, // un enlace saca caudal del decantador (crearía agua)
+    balanceSinSolucion,    // circuito de enlaces sin salida
+    caudalNegativo,        // el balance da un caudal negativo
+    efluenteNoPositivo,    // caudal de efluente 0 o negativo
+};
+
+struct errorPlanta {
+    tipoErrorPlanta tipo = tipoErrorPlanta::ninguno;
+    int unidad = -1;   // índice de la unidad afectada
+    int enlace = -1;   // enlace mostrado (desde 1)
+    double valor = 0;  // fracción sin asignar o caudal (m3/s)
+    int nUnidades = 0; // para nombrar la unidad
+    bool hay() const { return tipo != tipoErrorPlanta::ninguno; }
+};
+
+// Reparto de la salida de cada unidad: excesos, salidas sin destino y enlaces del decantador.
+errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int nUnidades, int nLineas);
+// Balance ya resuelto: solución única, ningún caudal negativo y efluente positivo.
+errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
+                                   const matriz& caudales, double caudalEfluente);
+// Texto en castellano (UTF-8) para la barra de estado.
+std::string textoErrorPlanta(const errorPlanta& e);

@@ -1,0 +1,116 @@
+// Ventana de configuración cargada con un modelo de prueba y manejada como lo hace el usuario:
+// clics en los botones, texto tecleado en las cajas y elecciones en las listas.
+#pragma once
+
+#include "ventana_diagramaApoyo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Los mensajes se leen mejor como texto en los fallos de las pruebas.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline const QString estiloNegro = "font-weight: normal; color: black";
+inline const QString estiloRojo = "font-weight: normal; color: red";
+
+struct ventanaEdicion {
+    modeloPlanta m;
+    std::unique_ptr<configuracionReac> propia;
+    configuracionReac* v = nullptr;
+
+    explicit ventanaEdicion(modeloPlanta planta, int nTiempos = 0)
+        : m(std::move(planta)), propia(new configuracionReac), v(propia.get()) {
+        cargarModelo(*v, m, nTiempos);
+        v->show();
+        QApplication::processEvents();
+    }
+    // Una ventana ya cargada y abierta por otro (la ventana principal).
+    explicit ventanaEdicion(configuracionReac* abierta) : v(abierta) {}
+
+    template <class T> T* w(const QString& nombre) {
+        T* widget = v->findChild<T*>(nombre);
+        EXPECT_NE(widget, nullptr) << nombre.toStdString();
+        return widget;
+    }
+    QTableWidget* tabla(const char* nombre) { return w<QTableWidget>(nombre); }
+    QLineEdit* caja(const char* tablaNombre, int fila, int columna) {
+        return qobject_cast<QLineEdit*>(tabla(tablaNombre)->cellWidget(fila, columna));
+    }
+    QComboBox* combo(const char* tablaNombre, int fila, int columna) {
+        return qobject_cast<QComboBox*>(tabla(tablaNombre)->cellWidget(fila, columna));
+    }
+    QString mensaje() { return w<QStatusBar>("statusBar")->currentMessage(); }
+
+    void pulsar(const char* boton) {
+        QTest::mouseClick(w<QPushButton>(boton), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void marcar(const char* casilla) {
+        QCheckBox* c = w<QCheckBox>(casilla);
+        QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(6, c->height() / 2));
+        QApplication::processEvents();
+    }
+    // Borra el texto de la caja y teclea otro, tecla a tecla.
+    void teclear(QLineEdit* caja, const QString& texto) {
+        ASSERT_NE(caja, nullptr);
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        QTest::keyClicks(caja, texto);
+        QApplication::processEvents();
+    }
+    // Elige un elemento de una lista desplegable con el teclado, como el usuario.
+    void elegir(QComboBox* c, int indice) {
+        ASSERT_NE(c, nullptr);
+        c->setFocus();
+        while (c->currentIndex() < indice) {
+            const int antes = c->currentIndex();
+            QTest::keyClick(c, Qt::Key_Down);
+            if (c->currentIndex() == antes)
+                break;
+        }
+        while (c->currentIndex() > indice) {
+            const int antes = c->currentIndex();
+            QTest::keyClick(c, Qt::Key_Up);
+            if (c->currentIndex() == antes)
+                break;
+        }
+        QApplication::processEvents();
+    }
+    // Selecciona una fila por su cabecera, como el clic del usuario.
+    void seleccionarFila(const char* tablaNombre, int fila) {
+        QTableWidget* t = tabla(tablaNombre);
+        t->scrollTo(t->model()->index(fila, 0));
+        QApplication::processEvents();
+        QHeaderView* cabecera = t->verticalHeader();
+        const QPoint punto(cabecera->width() / 2, cabecera->sectionViewportPosition(fila) +
+                                                      cabecera->sectionSize(fila) / 2);
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+    }
+    int filas(const char* tablaNombre) { return tabla(tablaNombre)->rowCount(); }
+};
+
+// Igualdad de matrices que también compara los tamaños.
+template <class A, class B> bool mismaMatriz(const A& a, const B& b) {
+    return a.rows() == b.rows() && a.cols() == b.cols() && a == b;
+}
+
+inline matriz tablaDe(std::initializer_list<std::array<double, 3>> lista) {
+    matriz t(static_cast<int>(lista.size()), 3);
+    int r = 0;
+    for (const auto& f : lista) {
+        for (int c = 0; c < 3; ++c)
+            t(r, c) = f[c];
+        ++r;
+    }
+    return t;
+}

@@ -1,0 +1,235 @@
+// Ventana de configuración: añadir y quitar líneas, zonas y enlaces y repartir el caudal entre
+// las líneas, con los botones de la ventana.
+#include "ventana_configuracionEdicionApoyo.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+TEST(edicionEstructura, anadirZonaALaPlantaPorDefecto) {
+    ventanaEdicion p(plantaPorDefecto());
+    p.pulsar("addZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Zona 3 añadida en línea 1."));
+    EXPECT_EQ(p.m.nUnidades, 8);
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                       {1, 2, 1},
+                                                       {2, 3, 1},
+                                                       {3, 4, 0.5},
+                                                       {3, 1, 0.5},
+                                                       {4, 5, 0.5},
+                                                       {6, 1, 1},
+                                                       {7, 8, 1},
+                                                       {8, 1, 0.87333}})));
+    EXPECT_EQ(p.m.vol(3, 0), 30);
+    EXPECT_EQ(p.m.csg(3, 0), 0);
+    EXPECT_EQ(p.m.tipoCsg(3), 0);
+    EXPECT_EQ(p.m.historiaSequedad.front().rows(), 8);
+    // Las tablas muestran la zona nueva y sus enlaces.
+    ASSERT_EQ(p.filas("zonaTable"), 3);
+    EXPECT_EQ(p.caja("zonaTable", 2, 0)->text(), QString("30"));
+    EXPECT_EQ(p.caja("zonaTable", 2, 0)->objectName(), QString("voledit3"));
+    EXPECT_EQ(p.caja("lineaTable", 0, 1)->text(), QString("3"));
+    ASSERT_EQ(p.filas("enlacesTable"), 4);
+    EXPECT_EQ(p.combo("enlacesTable", 3, 0)->currentText(), QString("Zona 3"));
+    EXPECT_EQ(p.combo("enlacesTable", 3, 1)->currentText(), QString("Decant."));
+    // El esquema de la ventana tiene la zona nueva con su texto.
+    const QList<zona*>& zonas = accesoConfiguracion::zonas(*p.v);
+    ASSERT_EQ(zonas.size(), 7);
+    EXPECT_EQ(zonas[3]->getTexto(), QString("Zona 3\n30 m3\nSo 0 g/m3"));
+    EXPECT_EQ(p.m.caudales.rows(), 8);
+}
+
+TEST(edicionEstructura, lineaNuevaYZonaEnElla) {
+    ventanaEdicion p(plantaPorDefecto());
+    p.pulsar("addLineaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 2 añadida."));
+    EXPECT_EQ(p.m.nLineas, 2);
+    EXPECT_TRUE(mismaMatriz(p.m.fclinea, (matriz(2, 1) << 1, 0).finished()));
+    EXPECT_TRUE(
+        mismaMatriz(p.m.tablaEnlaces.topRows(3), tablaDe({{0, 1, 1}, {1, 2, 1}, {1, 4, 0}})));
+    EXPECT_EQ(p.caja("lineaTable", 1, 0)->text(), QString("0"));
+    QComboBox* lineaZona = p.w<QComboBox>("addZonacomboBox");
+    EXPECT_EQ(lineaZona->count(), 2);
+
+    p.elegir(lineaZona, 1);
+    p.pulsar("addZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Zona 3 añadida en línea 2."));
+    // La línea alimenta la zona nueva, la zona 2 conserva su enlace al decantador y la zona
+    // nueva lleva al decantador la misma fracción.
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                       {1, 2, 1},
+                                                       {1, 4, 0},
+                                                       {2, 3, 1},
+                                                       {3, 5, 0.5},
+                                                       {3, 1, 0.5},
+                                                       {4, 5, 0.5},
+                                                       {6, 1, 1},
+                                                       {7, 8, 1},
+                                                       {8, 1, 0.87333}})));
+    EXPECT_EQ(p.caja("zonaTable", 2, 3)->text(), QString("2")) << "línea de la zona 3";
+}
+
+TEST(edicionEstructura, quitarZonas) {
+    // Una línea de tres zonas en serie y una segunda línea de una zona.
+    ventanaEdicion p(plantaLineas({3, 1}, {{2, 3, 1}, {3, 4, 1}}));
+    // Quitar la primera zona de la línea 1: la línea alimenta la siguiente.
+    p.seleccionarFila("zonaTable", 0);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Zona 1 (en línea 1) eliminada."));
+    EXPECT_EQ(p.m.nUnidades, 8);
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                       {1, 2, 0.5},
+                                                       {1, 4, 0.5},
+                                                       {2, 3, 1},
+                                                       {3, 5, 1},
+                                                       {4, 5, 1},
+                                                       {6, 1, 1},
+                                                       {7, 8, 1},
+                                                       {8, 1, 0.87333}})));
+    EXPECT_EQ(p.filas("zonaTable"), 3);
+
+    // La zona 3 es la única de la línea 2: se quita la línea elegida en la tabla de líneas.
+    p.seleccionarFila("lineaTable", 1);
+    p.seleccionarFila("zonaTable", 2);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 2 eliminada."));
+    EXPECT_EQ(p.m.nLineas, 1);
+    EXPECT_EQ(p.m.nUnidades, 7);
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                       {1, 2, 0.5},
+                                                       {2, 3, 1},
+                                                       {3, 4, 1},
+                                                       {5, 1, 1},
+                                                       {6, 7, 1},
+                                                       {7, 1, 0.87333}})));
+
+    // Con una sola línea de varias zonas no se quita la línea.
+    p.pulsar("remLineaButton");
+    EXPECT_EQ(p.mensaje(), QString("Sólo hay una línea. No se puede eliminar."));
+    EXPECT_EQ(p.m.nUnidades, 7);
+}
+
+TEST(edicionEstructura, unaSolaLineaDeUnaZonaNoSeQuita) {
+    ventanaEdicion p(plantaLineas({1}));
+    const matriz tabla = p.m.tablaEnlaces;
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Sólo hay una línea con una zona. No se puede eliminar."));
+    p.pulsar("remLineaButton");
+    EXPECT_EQ(p.mensaje(), QString("Sólo hay una línea con una zona. No se puede eliminar."));
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tabla));
+    EXPECT_EQ(p.m.nUnidades, 6);
+}
+
+TEST(edicionEstructura, quitarLaPrimeraDeTresLineas) {
+    ventanaEdicion p(plantaLineas({2, 1, 1}, {{2, 3, 1}}));
+    p.seleccionarFila("lineaTable", 0);
+    p.pulsar("remLineaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 1 eliminada."));
+    EXPECT_EQ(p.m.nLineas, 2);
+    EXPECT_EQ(p.m.nUnidades, 7);
+    EXPECT_TRUE(mismaMatriz(p.m.nzonasLinea, (matriz(2, 1) << 1, 1).finished()));
+    EXPECT_TRUE(
+        mismaMatriz(p.m.tablaEnlaces.topRows(5),
+                    tablaDe({{0, 1, 1}, {1, 2, 1.0 / 3}, {1, 3, 1.0 / 3}, {2, 4, 1}, {3, 4, 1}})));
+    EXPECT_EQ(p.filas("lineaTable"), 2);
+    EXPECT_EQ(p.w<QComboBox>("addZonacomboBox")->count(), 2);
+    // Las líneas restantes ya no reciben todo el caudal: "Actualizar" lo dice.
+    p.pulsar("actualizarButton");
+    EXPECT_TRUE(p.v->isVisible());
+    EXPECT_EQ(p.mensaje(), QString("Caudal sin destino en el mezclador: una fracción 0.3333333 "
+                                   "de su salida no va a ninguna unidad. Revise sus enlaces."));
+}
+
+TEST(edicionEstructura, distribucionUniforme) {
+    ventanaEdicion p(plantaLineas({1, 1, 1}));
+    p.teclear(p.caja("lineaTable", 0, 0), "0.9");
+    EXPECT_EQ(p.caja("lineaTable", 0, 0)->styleSheet(), estiloRojo);
+    p.pulsar("duniformepushButton");
+    EXPECT_EQ(p.mensaje(), QString("Caudales uniformemente distribuidos por líneas."));
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.caja("lineaTable", k, 0)->text(), QString("0.33333333"));
+        EXPECT_EQ(p.caja("lineaTable", k, 0)->styleSheet(), estiloNegro);
+        EXPECT_EQ(p.m.fclinea(k, 0), 0.33333333);
+        EXPECT_EQ(p.m.tablaEnlaces(k + 1, 2), 0.33333333);
+    }
+    EXPECT_FALSE(accesoConfiguracion::errorFracciones(*p.v));
+}
+
+TEST(edicionEstructura, enlacesNuevosYQuitados) {
+    ventanaEdicion p(plantaPorDefecto());
+    p.pulsar("addEnlaceButton");
+    EXPECT_EQ(p.mensaje(), QString("Enlace 4 añadido."));
+    ASSERT_EQ(p.filas("enlacesTable"), 4);
+    EXPECT_EQ(p.combo("enlacesTable", 3, 0)->currentText(), QString("Zona 2"));
+    EXPECT_EQ(p.combo("enlacesTable", 3, 1)->currentText(), QString("Decant."));
+    EXPECT_EQ(p.caja("enlacesTable", 3, 2)->text(), QString("0"));
+    EXPECT_EQ(p.m.tablaEnlaces.rows(), 9);
+
+    p.seleccionarFila("enlacesTable", 1);
+    p.pulsar("remEnlaceButton");
+    EXPECT_EQ(p.mensaje(), QString("Enlace 2 eliminado."));
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces.middleRows(2, 3),
+                            tablaDe({{2, 3, 1}, {3, 4, 0.5}, {3, 4, 0}})));
+    // Zona 2 deja ahora sin destino la mitad de su salida.
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(p.mensaje(), QString("Caudal sin destino en la zona 2: una fracción 0.5 de su "
+                                   "salida no va a ninguna unidad. Revise sus enlaces."));
+
+    for (int i = 0; i < 3; ++i)
+        p.pulsar("remEnlaceButton");
+    EXPECT_EQ(p.filas("enlacesTable"), 0);
+    p.pulsar("remEnlaceButton");
+    EXPECT_EQ(p.mensaje(), QString("No hay enlaces para eliminar."));
+}
+
+TEST(edicionEstructura, plantaSinZonas) {
+    // Dos líneas de una zona; quitar la única zona de la primera con la primera línea elegida
+    // deja la segunda, vacía, como única línea.
+    ventanaEdicion p(plantaLineas({1, 0}));
+    p.seleccionarFila("lineaTable", 0);
+    p.seleccionarFila("zonaTable", 0);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 1 eliminada."));
+    EXPECT_EQ(p.m.nUnidades, 5);
+    EXPECT_EQ(p.filas("zonaTable"), 0);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("No hay zonas para eliminar."));
+    p.pulsar("addEnlaceButton");
+    EXPECT_EQ(p.mensaje(), QString("No hay zonas que enlazar."));
+    EXPECT_EQ(p.m.tablaEnlaces.rows(), 5);
+
+    // Una zona en la única línea: la línea la alimenta y ella lleva todo al decantador.
+    p.pulsar("addZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Zona 1 añadida en línea 1."));
+    EXPECT_TRUE(mismaMatriz(
+        p.m.tablaEnlaces,
+        tablaDe({{0, 1, 1}, {1, 2, 0.5}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})));
+}
+
+TEST(edicionEstructura, excesoOcultoPorUnaEdicionDeEstructura) {
+    // La zona 2 reparte de más; tras añadir una línea la marca de error describe la última
+    // unidad comprobada, pero "Actualizar" vuelve a mirar todas y pinta la fracción en rojo.
+    ventanaEdicion p(plantaPorDefecto());
+    p.teclear(p.caja("enlacesTable", 1, 2), "0.6");
+    EXPECT_TRUE(accesoConfiguracion::errorFracciones(*p.v));
+    p.pulsar("addLineaButton");
+    EXPECT_FALSE(accesoConfiguracion::errorFracciones(*p.v));
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloNegro);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 0);
+    EXPECT_EQ(p.mensaje(), QString("Error en distribución de cuadales introducidos. Revise "
+                                   "fracciones de caudal en color rojo para ajustarlos."));
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloRojo);
+    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->styleSheet(), estiloRojo);
+}
+
+TEST(edicionEstructura, conInstantaneasLosBotonesNoCambianNada) {
+    ventanaEdicion p(plantaPorDefecto(), 4);
+    const matriz tabla = p.m.tablaEnlaces;
+    for (const char* boton : {"addLineaButton", "remLineaButton", "addZonaButton", "remZonaButton",
+                              "addEnlaceButton", "remEnlaceButton"})
+        p.pulsar(boton);
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tabla));
+    EXPECT_EQ(p.m.nUnidades, 7);
+}

@@ -1,0 +1,175 @@
+// Ventana de configuración: "Cancelar" tras muchas ediciones deja el modelo como se cargó, y una
+// planta construida con las ediciones se acepta en la ventana principal y se simula.
+#include "ventana_configuracionEdicionApoyo.h"
+
+#include "programaASM1.h"
+#include "ui_programaASM1.h"
+
+#include <QSignalSpy>
+#include <QTextEdit>
+
+namespace {
+
+// Cada miembro que la ventana recibe por puntero, igual en los dos modelos (tamaños incluidos).
+void comprobarMismoModelo(const modeloPlanta& a, const modeloPlanta& b) {
+    EXPECT_EQ(a.nLineas, b.nLineas);
+    EXPECT_TRUE(mismaMatriz(a.nzonasLinea, b.nzonasLinea));
+    EXPECT_TRUE(mismaMatriz(a.fclinea, b.fclinea));
+    EXPECT_EQ(a.nUnidades, b.nUnidades);
+    EXPECT_TRUE(mismaMatriz(a.primeraZonaLinea, b.primeraZonaLinea));
+    EXPECT_TRUE(mismaMatriz(a.tipoUnidad, b.tipoUnidad));
+    EXPECT_TRUE(mismaMatriz(a.vol, b.vol));
+    EXPECT_TRUE(mismaMatriz(a.csg, b.csg));
+    EXPECT_TRUE(mismaMatriz(a.tipoCsg, b.tipoCsg));
+    EXPECT_EQ(a.nEnlaces, b.nEnlaces);
+    EXPECT_TRUE(mismaMatriz(a.tablaEnlaces, b.tablaEnlaces));
+    EXPECT_TRUE(mismaMatriz(a.fraccionSalida, b.fraccionSalida));
+    EXPECT_EQ(a.nEnlacesDecantador, b.nEnlacesDecantador);
+    EXPECT_TRUE(mismaMatriz(a.enlacesDecantador, b.enlacesDecantador));
+    EXPECT_EQ(a.qrec, b.qrec);
+    EXPECT_EQ(a.qpurg, b.qpurg);
+    EXPECT_EQ(a.rendig, b.rendig);
+    EXPECT_TRUE(mismaMatriz(a.caudales, b.caudales));
+    EXPECT_TRUE(mismaMatriz(a.terminoCaudales, b.terminoCaudales));
+    EXPECT_TRUE(mismaMatriz(a.matrizCaudales, b.matrizCaudales));
+    EXPECT_EQ(a.qtrat, b.qtrat);
+    EXPECT_EQ(a.caudalEfluente, b.caudalEfluente);
+    EXPECT_TRUE(mismaMatriz(a.fraccCaudalFangos, b.fraccCaudalFangos));
+    EXPECT_TRUE(mismaMatriz(a.factorParticulados, b.factorParticulados));
+    EXPECT_EQ(a.rhoFangos, b.rhoFangos);
+    EXPECT_EQ(a.tsdq, b.tsdq);
+    EXPECT_TRUE(mismaMatriz(a.rendFangos, b.rendFangos));
+    EXPECT_TRUE(mismaMatriz(a.historiaSequedad.front(), b.historiaSequedad.front()));
+    EXPECT_EQ(a.recPrinc, b.recPrinc);
+    EXPECT_EQ(a.retFangos, b.retFangos);
+}
+
+// Dos líneas de tres zonas con una recirculación interna, hecha con los botones y las cajas
+// desde la planta por defecto.
+void construirDosLineasDeTresZonas(ventanaEdicion& p) {
+    p.pulsar("addZonaButton");
+    p.pulsar("addLineaButton");
+    p.pulsar("duniformepushButton");
+    p.elegir(p.w<QComboBox>("addZonacomboBox"), 1);
+    for (int i = 0; i < 3; ++i)
+        p.pulsar("addZonaButton");
+    ASSERT_EQ(p.filas("enlacesTable"), 7);
+    // Enlaces: zona 1 a 2, 2 a 3, 2 al mezclador (recirculación interna), 3 al decantador,
+    // 4 a 5, 5 a 6 y 6 al decantador. Las zonas nuevas heredan medio caudal: cada zona ha de
+    // mandar toda su salida a la siguiente o al decantador.
+    QStringList enlaces, esperados;
+    for (int k = 0; k < 7; ++k)
+        enlaces << p.combo("enlacesTable", k, 0)->currentText() + " a " +
+                       p.combo("enlacesTable", k, 1)->currentText();
+    esperados << "Zona 1 a Zona 2"
+              << "Zona 2 a Zona 3"
+              << "Zona 2 a Mezcl."
+              << "Zona 3 a Decant."
+              << "Zona 4 a Zona 5"
+              << "Zona 5 a Zona 6"
+              << "Zona 6 a Decant.";
+    QStringList ordenados = enlaces;
+    ordenados.sort();
+    esperados.sort();
+    ASSERT_EQ(ordenados, esperados);
+    for (int k = 0; k < 7; ++k)
+        if (enlaces[k].endsWith("Decant.") || enlaces[k].startsWith("Zona 4") ||
+            enlaces[k].startsWith("Zona 5"))
+            p.teclear(p.caja("enlacesTable", k, 2), "1");
+}
+
+} // namespace
+
+TEST(edicionPlanta, cancelarTrasMuchasEdicionesDejaElModeloComoSeCargo) {
+    modeloPlanta planta = plantaPorDefecto();
+    balanceCaudalesConfiguracion(planta);
+    const modeloPlanta original = planta;
+    ventanaEdicion p(std::move(planta));
+    QSignalSpy cancelado(p.v, SIGNAL(cRcancelado()));
+
+    construirDosLineasDeTresZonas(p);
+    p.elegir(p.combo("zonaTable", 4, 2), 1);
+    p.teclear(p.caja("zonaTable", 4, 1), "5");
+    p.teclear(p.caja("zonaTable", 0, 0), "250");
+    p.elegir(p.combo("enlacesTable", 2, 1), 1);
+    p.elegir(p.combo("enlacesTable", 2, 0), 3);
+    p.pulsar("addEnlaceButton");
+    p.seleccionarFila("enlacesTable", 0);
+    p.pulsar("remEnlaceButton");
+    p.teclear(p.caja("recPrincTable", 0, 0), "400");
+    p.teclear(p.caja("recPrincTable", 0, 1), "7");
+    p.teclear(p.caja("recPrincTable", 0, 2), "1.2");
+    p.teclear(p.w<QLineEdit>("fraccEsp_newBox"), "0.7");
+    p.teclear(p.w<QLineEdit>("rendEsp_newBox"), "0.9");
+    p.teclear(p.w<QLineEdit>("fraccDesh_newBox"), "0.8");
+    p.teclear(p.w<QLineEdit>("rendDesh_newBox"), "0.95");
+    p.teclear(p.w<QLineEdit>("rhoFangos_newBox"), "1000000");
+    p.teclear(p.w<QLineEdit>("tsdq_newBox"), "0.7");
+    p.marcar("retFangoscheckBox");
+    p.marcar("RecPrinccheckBox");
+    p.seleccionarFila("zonaTable", 1);
+    p.pulsar("remZonaButton");
+    p.seleccionarFila("lineaTable", 0);
+    p.pulsar("remLineaButton");
+    p.pulsar("addLineaButton");
+    ASSERT_NE(p.m.nUnidades, original.nUnidades);
+
+    p.pulsar("cancelarButton");
+    EXPECT_FALSE(p.v->isVisible());
+    EXPECT_EQ(cancelado.count(), 1);
+    comprobarMismoModelo(p.m, original);
+    // El esquema se rehízo con el modelo restaurado.
+    EXPECT_EQ(accesoConfiguracion::zonas(*p.v).size(), 6);
+    EXPECT_EQ(accesoConfiguracion::etiqueta(*p.v)->toPlainText(),
+              "Efluente: " + QString::number((p.m.caudales(3, 0) - p.m.qrec) * 86400, 'f', 3) +
+                  " m3/día");
+}
+
+TEST(edicionPlanta, plantaEditadaSeSimulaDesdeLaVentanaPrincipal) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    configuracionReac* v = w.configuracionVentana;
+    ASSERT_TRUE(v->isVisible());
+
+    // La ventana ya está cargada con el modelo de la ventana principal.
+    ventanaEdicion p(v);
+
+    construirDosLineasDeTresZonas(p);
+    // La zona 5 aireada por kLa, las zonas 3 y 6 con consigna de oxígeno.
+    p.elegir(p.combo("zonaTable", 4, 2), 1);
+    p.teclear(p.caja("zonaTable", 4, 1), "5");
+    p.teclear(p.caja("zonaTable", 2, 1), "2");
+    p.teclear(p.caja("zonaTable", 5, 1), "2");
+    p.marcar("retFangoscheckBox");
+    EXPECT_FALSE(w.modelo.retFangos);
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(v->isVisible()) << p.mensaje().toStdString();
+    EXPECT_TRUE(w.ui->textEdit->toPlainText().contains(
+        "Reactor Actualizado. Condiciones iniciales reiniciadas"));
+
+    modeloPlanta& m = w.modelo;
+    EXPECT_EQ(m.nUnidades, 11);
+    EXPECT_TRUE(mismaMatriz(m.primeraZonaLinea, (matriz(2, 1) << 2, 5).finished()));
+    EXPECT_EQ(m.tipoCsg(5), 1);
+    EXPECT_EQ(m.csg(5, 0), 5);
+    EXPECT_EQ(m.estadoInicial.cols(), 11);
+    EXPECT_TRUE(mismaMatriz(m.historiaCaudales.back(), m.caudales));
+    // El esquema de la ventana principal: mezclador, seis zonas y decantador.
+    EXPECT_EQ(w.listaZonas.size(), 8);
+    EXPECT_EQ(w.escena, w.listaZonas[0]->scene());
+
+    m.dt = 5;
+    m.tf = 2 * 86400;
+    interfazSimulacion sinVentanas;
+    const problemaSimulacion problema = ejecutarSimulacion(m, sinVentanas);
+    ASSERT_FALSE(problema.hay()) << textoProblema(problema);
+    EXPECT_EQ(m.historiaTiempos.back(), 2 * 86400);
+    for (const matriz& estado : m.historiaEstados)
+        ASSERT_TRUE(estado.allFinite());
+    for (const matriz& efluente : m.historiaEfluente)
+        ASSERT_TRUE(efluente.allFinite());
+    EXPECT_GT(m.caudalEfluente, 0);
+    // El agua que entra sale por el efluente y la purga.
+    EXPECT_NEAR(m.caudalEfluente + m.qpurg, m.qtrat, 1e-12);
+}
