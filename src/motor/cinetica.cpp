@@ -1,6 +1,12 @@
 // Velocidades de proceso ASM1 y paso de Euler explícito de una zona de reactor.
 #include "modeloPlanta.h"
 
+// Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
+// nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0.
+static inline double conmutacion(double numerador, double denominador) {
+    return denominador == 0 ? 0.0 : numerador / denominador;
+}
+
 void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,
                         const double* estado, int dt, double csg, int tipoCsg,
                         double& oxigenoAportado, double csat, double* salida) {
@@ -15,13 +21,13 @@ void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const do
                  Salk = estado[10], Si = estado[11], Xi = estado[12];
 
     // Funciones de conmutación
-    const double MS = Ss / (ks + Ss);
-    const double MOH = So / (koh + So);
-    const double IOH = koh / (koh + So);
-    const double MNO = Sno / (kno + Sno);
-    const double MNHH = Snh / (knhh + Snh);
-    const double MNHA = Snh / (knh + Snh);
-    const double MOA = So / (koa + So);
+    const double MS = conmutacion(Ss, ks + Ss);
+    const double MOH = conmutacion(So, koh + So);
+    const double IOH = conmutacion(koh, koh + So);
+    const double MNO = conmutacion(Sno, kno + Sno);
+    const double MNHH = conmutacion(Snh, knhh + Snh);
+    const double MNHA = conmutacion(Snh, knh + Snh);
+    const double MOA = conmutacion(So, koa + So);
 
     // Velocidades de proceso, g/(m3·s)
     const double r1 = muh * MS * MOH * MNHH * Xbh;
