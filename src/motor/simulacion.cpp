@@ -92,8 +92,8 @@ std::string textoProblema(const problemaSimulacion& p) {
                "cabecera mayor que 0 o desactive la recirculación externa.";
     case tipoProblema::efluenteNulo:
         return "El caudal de efluente del decantador es " + numero(p.caudal * 86400) +
-               " m3/día y debe ser mayor que 0.\nReduzca el caudal de recirculación externa "
-               "antes de calcular.";
+               " m3/día y debe ser mayor que 0.\nRevise los caudales de recirculación externa y de "
+               "purga antes de calcular.";
     case tipoProblema::caudalNegativo:
         return "El balance de caudales da un caudal negativo en " +
                nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * 86400) +
@@ -571,6 +571,15 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
             problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
             if (primerValorNoFinito(estado, oxigeno, sequedad, c, noFinito.unidad,
                                     noFinito.componente)) {
+                // La divergencia nace en una zona de reactor (Euler) y se propaga por la mezcla:
+                // se nombra la zona antes que el mezclador o el decantador que la recogen.
+                for (int u = c - 1; u >= 0; --u)
+                    if (tipoUnidad[u] == 1)
+                        for (int j = nComponentes - 1; j >= 0; --j)
+                            if (!std::isfinite(estado(j, u))) {
+                                noFinito.unidad = u;
+                                noFinito.componente = j;
+                            }
                 noFinito.tiempo = t;
                 noFinito.nUnidades = n;
                 problema = noFinito;
