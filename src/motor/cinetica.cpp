@@ -7,13 +7,33 @@ static inline double conmutacion(double numerador, double denominador) {
     return denominador == 0 ? 0.0 : numerador / denominador;
 }
 
-void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,
-                        const double* estado, int dt, double csg, int tipoCsg,
-                        double& oxigenoAportado, double csat, double* salida) {
+constantesASM1 prepararConstantesASM1(const double* p) {
+    constantesASM1 k;
+    for (int i = 0; i < 24; ++i)
+        k.p[i] = p[i];
+    const double yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ixp = p[19], icodno3 = p[20],
+                 ino3n2 = p[21], ichsnhx = p[22], ichsnox = p[23];
+    // Las mismas operaciones, en el mismo orden, que escritas dentro de cada paso: los
+    // resultados no cambian en un solo bit.
+    k.Y = (1 - yh) / (ino3n2 * yh);
+    k.unoMenosFp = 1 - fp;
+    k.oxigenoHeterotrofa = -((1 - yh) / yh);
+    k.oxigenoAutotrofa = (-icodno3 - ya) / ya;
+    k.amonioAutotrofa = 1 / ya + ixb;
+    k.nitrogenoDecaimiento = ixb - fp * ixp;
+    k.alcalinidadR1 = ixb * ichsnhx;
+    k.alcalinidadR2 = k.Y * ichsnox + ixb * ichsnhx;
+    k.alcalinidadR3 = (1 / ya + ixb) * ichsnhx - ichsnox / ya;
+    return k;
+}
+
+void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,
+                           const double* entrada, const double* estado, int dt, double csg,
+                           int tipoCsg, double& oxigenoAportado, double csat, double* salida) {
+    const double* p = k.p;
     const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
                  ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
-                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ixp = p[19],
-                 icodno3 = p[20], ino3n2 = p[21], ichsnhx = p[22], ichsnox = p[23];
+                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ichsnhx = p[22];
 
     // Todo se lee antes de escribir: `salida` puede ser el propio estado.
     const double Ss = estado[0], Xs = estado[1], Xbh = estado[2], Xba = estado[3], Xp = estado[4],
@@ -41,20 +61,19 @@ void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const do
     const double r8 = (Xs != 0) ? r7 * Xnd / Xs : 0.0;
 
     // Estequiometría
-    const double Y = (1 - yh) / (ino3n2 * yh);
+    const double Y = k.Y;
     double R[nComponentes];
     R[0] = r7 - (r1 + r2) / yh;
-    R[1] = (1 - fp) * (r4 + r5) - r7;
+    R[1] = k.unoMenosFp * (r4 + r5) - r7;
     R[2] = r1 + r2 - r4;
     R[3] = r3 - r5;
     R[4] = fp * (r4 + r5);
-    R[5] = -((1 - yh) / yh) * r1 - ((-icodno3 - ya) / ya) * r3;
+    R[5] = k.oxigenoHeterotrofa * r1 - k.oxigenoAutotrofa * r3;
     R[6] = r3 / ya - Y * r2;
-    R[7] = r6 - ixb * (r1 + r2) - (1 / ya + ixb) * r3;
+    R[7] = r6 - ixb * (r1 + r2) - k.amonioAutotrofa * r3;
     R[8] = r8 - r6;
-    R[9] = (ixb - fp * ixp) * (r4 + r5) - r8;
-    R[10] = ichsnhx * r6 - ixb * ichsnhx * r1 - (Y * ichsnox + ixb * ichsnhx) * r2 -
-            ((1 / ya + ixb) * ichsnhx - ichsnox / ya) * r3;
+    R[9] = k.nitrogenoDecaimiento * (r4 + r5) - r8;
+    R[10] = ichsnhx * r6 - k.alcalinidadR1 * r1 - k.alcalinidadR2 * r2 - k.alcalinidadR3 * r3;
     R[11] = 0;
     R[12] = 0;
 
@@ -79,6 +98,13 @@ void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const do
 
     for (int c = 0; c < nComponentes; ++c)
         salida[c] = nuevo[c];
+}
+
+void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,
+                        const double* estado, int dt, double csg, int tipoCsg,
+                        double& oxigenoAportado, double csat, double* salida) {
+    pasoZonaASM1Preparado(prepararConstantesASM1(p), caudal, volumen, entrada, estado, dt, csg,
+                          tipoCsg, oxigenoAportado, csat, salida);
 }
 
 matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& parametros,

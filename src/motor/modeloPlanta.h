@@ -136,6 +136,26 @@ void pasoZonaASM1Nucleo(double caudal, double volumen, const double* parametros,
                         const double* entrada, const double* estado, int dt, double csg,
                         int tipoCsg, double& oxigenoAportado, double csat, double* salida);
 
+// Parámetros por segundo y los coeficientes estequiométricos que solo dependen de ellos,
+// calculados una vez por ejecución en lugar de en cada paso de cada zona.
+struct constantesASM1 {
+    double p[24];
+    double Y;                    // (1 - yh) / (ino3n2 · yh)
+    double unoMenosFp;           // 1 - fp
+    double oxigenoHeterotrofa;   // -((1 - yh) / yh)
+    double oxigenoAutotrofa;     // (-icodno3 - ya) / ya
+    double amonioAutotrofa;      // 1/ya + ixb
+    double nitrogenoDecaimiento; // ixb - fp · ixp
+    double alcalinidadR1;        // ixb · ichsnhx
+    double alcalinidadR2;        // Y · ichsnox + ixb · ichsnhx
+    double alcalinidadR3;        // (1/ya + ixb) · ichsnhx - ichsnox / ya
+};
+constantesASM1 prepararConstantesASM1(const double* parametros);
+// El mismo paso con las constantes ya preparadas; da exactamente los mismos números.
+void pasoZonaASM1Preparado(const constantesASM1& constantes, double caudal, double volumen,
+                           const double* entrada, const double* estado, int dt, double csg,
+                           int tipoCsg, double& oxigenoAportado, double csat, double* salida);
+
 // ---------------------------------------------------------------------------------------------
 // Hidráulica
 

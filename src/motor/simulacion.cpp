@@ -477,7 +477,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     mezclaUnidades mezcla;
     mezcla.preparar(m, caudales, caudalInfluente, c);
 
-    const double* p = m.parametros.data();
+    const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
     double x[nComponentes];
 
     // Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
@@ -539,8 +539,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
             double* col = S + nComponentes * u;
             switch (tipoUnidad[u]) {
             case 1:
-                pasoZonaASM1Nucleo(caudales(u), vol[u], p, x, col, m.dt, csg[u], tipoCsg[u],
-                                   oxigeno(u), m.csat, col);
+                pasoZonaASM1Preparado(cinetica, caudales(u), vol[u], x, col, m.dt, csg[u],
+                                      tipoCsg[u], oxigeno(u), m.csat, col);
                 break;
             case 2:
                 std::copy(x, x + nComponentes, col);
