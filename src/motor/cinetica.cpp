@@ -3,8 +3,12 @@
 
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0.
-static inline double conmutacion(double numerador, double denominador) {
-    return denominador == 0 ? 0.0 : numerador / denominador;
+// Dos números en un registro; las operaciones se hacen elemento a elemento.
+typedef double par __attribute__((vector_size(16)));
+
+static inline par conmutacion2(par numerador, par denominador) {
+    const par cociente = numerador / denominador;
+    return denominador == par{0, 0} ? par{0, 0} : cociente;
 }
 
 constantesASM1 prepararConstantesASM1(const double* p) {
@@ -40,14 +44,15 @@ void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volume
                  So = estado[5], Sno = estado[6], Snh = estado[7], Snd = estado[8], Xnd = estado[9],
                  Salk = estado[10], Si = estado[11], Xi = estado[12];
 
-    // Funciones de conmutación
-    const double MS = conmutacion(Ss, ks + Ss);
-    const double MOH = conmutacion(So, koh + So);
-    const double IOH = conmutacion(koh, koh + So);
-    const double MNO = conmutacion(Sno, kno + Sno);
-    const double MNHH = conmutacion(Snh, knhh + Snh);
-    const double MNHA = conmutacion(Snh, knh + Snh);
-    const double MOA = conmutacion(So, koa + So);
+    // Funciones de conmutación, de dos en dos: cada división de un par da exactamente lo
+    // mismo que sola, y el par cuesta lo que una (la división domina el paso).
+    const par c1 = conmutacion2(par{Ss, So}, par{ks + Ss, koh + So});
+    const par c2 = conmutacion2(par{koh, Sno}, par{koh + So, kno + Sno});
+    const par c3 = conmutacion2(par{Snh, Snh}, par{knhh + Snh, knh + Snh});
+    // MOA con el cociente de saturación de la hidrólisis (que lleva su propio 1e-6).
+    const par c4 = par{So, kh * Xs} / par{koa + So, kx * Xbh + 0.000001 + Xs};
+    const double MS = c1[0], MOH = c1[1], IOH = c2[0], MNO = c2[1], MNHH = c3[0], MNHA = c3[1];
+    const double MOA = (koa + So == 0) ? 0.0 : c4[0];
 
     // Velocidades de proceso, g/(m3·s)
     const double r1 = muh * MS * MOH * MNHH * Xbh;
@@ -56,20 +61,21 @@ void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volume
     const double r4 = bh * Xbh;
     const double r5 = ba * Xba;
     const double r6 = ka * Snd * Xbh;
-    const double r7 = kh * Xs / (kx * Xbh + 0.000001 + Xs) * (MOH + nh * IOH * MNO) * Xbh;
+    const double r7 = c4[1] * (MOH + nh * IOH * MNO) * Xbh;
     // Sin Xs no hay materia lenta que hidrolizar: r7 es 0 y el cociente Xnd/Xs no existe.
     const double r8 = (Xs != 0) ? r7 * Xnd / Xs : 0.0;
 
     // Estequiometría
     const double Y = k.Y;
     double R[nComponentes];
-    R[0] = r7 - (r1 + r2) / yh;
+    const par crecimiento = par{r1 + r2, r3} / par{yh, ya};
+    R[0] = r7 - crecimiento[0];
     R[1] = k.unoMenosFp * (r4 + r5) - r7;
     R[2] = r1 + r2 - r4;
     R[3] = r3 - r5;
     R[4] = fp * (r4 + r5);
     R[5] = k.oxigenoHeterotrofa * r1 - k.oxigenoAutotrofa * r3;
-    R[6] = r3 / ya - Y * r2;
+    R[6] = crecimiento[1] - Y * r2;
     R[7] = r6 - ixb * (r1 + r2) - k.amonioAutotrofa * r3;
     R[8] = r8 - r6;
     R[9] = k.nitrogenoDecaimiento * (r4 + r5) - r8;
