@@ -3,6 +3,15 @@
 
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0.
+// En x86-64 el paso se compila también con AVX2 y el cargador elige la versión del procesador:
+// las divisiones van de cuatro en cuatro. AVX2 no trae FMA y la compilación ISO no contrae
+// operaciones, así que las dos versiones dan los mismos números.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ELEGIR_SEGUN_PROCESADOR __attribute__((target_clones("avx2", "default")))
+#else
+#define ELEGIR_SEGUN_PROCESADOR
+#endif
+
 // Dos números en un registro; las operaciones se hacen elemento a elemento.
 typedef double par __attribute__((vector_size(16)));
 
@@ -31,9 +40,11 @@ constantesASM1 prepararConstantesASM1(const double* p) {
     return k;
 }
 
-void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,
-                           const double* entrada, const double* estado, int dt, double csg,
-                           int tipoCsg, double& oxigenoAportado, double csat, double* salida) {
+ELEGIR_SEGUN_PROCESADOR void pasoZonaASM1Preparado(const constantesASM1& k, double caudal,
+                                                   double volumen, const double* entrada,
+                                                   const double* estado, int dt, double csg,
+                                                   int tipoCsg, double& oxigenoAportado,
+                                                   double csat, double* salida) {
     const double* p = k.p;
     const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
                  ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
