@@ -529,10 +529,14 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     const int* tipoUnidad = m.tipoUnidad.data();
     bool parada = false;
     bool primerPaso = true;
+    // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
+    int restoPasos = m.nPasos % s;
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
+        if (++restoPasos == s)
+            restoPasos = 0;
         double* S = estado.data();
         for (int u = 0; u < c; ++u) {
             mezcla.entrada(u, S, influente.data(), x);
@@ -565,7 +569,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         primerPaso = false;
 
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
-        if (m.nPasos % s == 0 || ultimo) {
+        if (restoPasos == 0 || ultimo) {
             // Un estado no finito no se guarda: la ejecución se detiene con las instantáneas
             // anteriores intactas.
             problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
