@@ -740,6 +740,11 @@ std::int64_t bytesHistorias(const modeloPlanta& m) {
 // La estimación que decide si una ejecución cabe en memoria, frente a lo que crecen las
 // historias de dos plantas (margen del 20 %).
 TEST(memoria, estimacionFrenteAlCrecimientoDeLasHistorias) {
+#if !EIGEN_MALLOC_ALREADY_ALIGNED
+    // Con AddressSanitizer Eigen desplaza los bloques para alinearlos y el asignador no es el
+    // del programa: lo que se mide aquí no es lo que gasta el programa.
+    GTEST_SKIP() << "Eigen no usa malloc directamente en esta compilación";
+#endif
     const std::pair<const char*, modeloPlanta (*)()> plantas[] = {
         {"porDefecto", [] { return plantaPorDefecto(); }},
         {"unaLineaDeCincoZonas", [] { return plantaUnaLinea(5); }},
