@@ -9,6 +9,12 @@
 //
 // Contadores: instantáneas guardadas; bytes de pico por instantánea (VmHWM) frente a los bytes
 // de los valores que guarda; y la estimación de memoria del motor frente al pico medido.
+//
+// Por ejemplo, cinco veces cada caso en procesos nuevos:
+//   for i in 1 2 3 4 5; do ./banco_motorLarga --benchmark_filter='^larga200Dias/'; done
+//   for i in 1 2 3 4 5; do ./banco_motorLarga --benchmark_filter='SinGuardar'; done
+// Compilado con -DBANCO_MOTOR_ANTERIOR enlaza también con un motor sin el interruptor de guardado
+// ni la estimación de memoria, para comparar con una versión anterior en la misma máquina.
 #include "modeloPlanta.h"
 #include "plantaPrueba.h"
 #include <benchmark/benchmark.h>
