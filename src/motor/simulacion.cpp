@@ -24,9 +24,17 @@ void calcularResultadosDerivados(modeloPlanta& m, int k) {
     m.historiaDqoSslmInfluente.push_back(std::move(influente));
 }
 
+// Divisor de la sequedad de una unidad de fangos: constante durante una ejecución.
+static double divisorSequedad(double f, double eta, double rhoFangos, double tsdq) {
+    return (1 - f) * (1 - eta) * rhoFangos / tsdq;
+}
+
+static double sequedadConDivisor(const double* x, double f, double eta, double divisor) {
+    return (x[1] + x[2] + x[3] + x[4] + x[12]) * 100 * f * eta / divisor;
+}
+
 double sequedadPurga(const double* x, double f, double eta, double rhoFangos, double tsdq) {
-    return (x[1] + x[2] + x[3] + x[4] + x[12]) * 100 * f * eta /
-           ((1 - f) * (1 - eta) * rhoFangos / tsdq);
+    return sequedadConDivisor(x, f, eta, divisorSequedad(f, eta, rhoFangos, tsdq));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,6 +531,11 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         reservar(m.historiaSequedad);
     }
 
+    // El divisor de la sequedad no cambia en la ejecución: una división menos por paso y unidad.
+    std::vector<double> divisor(n, 0.0);
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) == 4)
+            divisor[u] = divisorSequedad(fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
     const double* vol = m.vol.data();
     const double* csg = m.csg.data();
     const int* tipoCsg = m.tipoCsg.data();
@@ -554,8 +567,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                 break;
             case 4:
                 separar(factores.data() + nComponentes * u, x, col);
-                sequedad(u) =
-                    sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
+                sequedad(u) = sequedadConDivisor(col, fraccFangos(u), m.rendFangos(u), divisor[u]);
                 break;
             default:
                 break;
