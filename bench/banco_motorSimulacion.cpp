@@ -60,6 +60,22 @@ void pasoZonaNucleo(benchmark::State& estado) {
 }
 BENCHMARK(pasoZonaNucleo);
 
+// El paso que da el bucle: constantes de la estequiometría preparadas una vez por ejecución.
+void pasoZonaPreparado(benchmark::State& estado) {
+    modeloPlanta m;
+    valoresPorDefecto(m);
+    const constantesASM1 k = prepararConstantesASM1(m.parametros.data());
+    double entrada[13] = {40, 90, 700, 30, 600, 0.3, 3, 12, 2, 3, 110, 21, 200};
+    double x[13] = {12, 60, 1500, 80, 1300, 1.2, 6, 4, 0.7, 5, 95, 22, 340};
+    double salida[13];
+    double oxigeno = 0;
+    for (auto _ : estado) {
+        pasoZonaASM1Preparado(k, 0.003, 128, entrada, x, 5, 2.0, 0, oxigeno, m.csat, salida);
+        benchmark::DoNotOptimize(salida);
+    }
+}
+BENCHMARK(pasoZonaPreparado);
+
 } // namespace
 
 BENCHMARK_MAIN();

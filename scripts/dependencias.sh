@@ -2,7 +2,8 @@
 # Instala con apt-get los paquetes de Debian que falten para compilar, ejecutar y probar.
 set -euo pipefail
 paquetes=(cmake ninja-build g++ qtbase5-dev libqcustomplot-dev libeigen3-dev
-          libgtest-dev libbenchmark-dev xvfb xauth fonts-liberation2 imagemagick clang-format)
+          libgtest-dev libbenchmark-dev libjemalloc-dev xvfb xauth fonts-liberation2 imagemagick
+          clang-format)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -208,4 +208,59 @@ TEST(pasoZonaASM1, nucleoEnSitioIgualQueLaFuncion) {
     EXPECT_EQ(o1, o2);
 }
 
+// Una función de conmutación con denominador 0 (constante de semisaturación y concentración
+// nulas) no tiene sustrato: su proceso aporta 0 y el paso sigue siendo finito. Una constante 0
+// con concentración positiva es legal y satura (vale 1).
+TEST(pasoZonaASM1, conmutacionConDenominadorNulo) {
+    struct casoNulo {
+        const char* nombre;
+        double modeloPlanta::*constante;
+        int componente;
+        bool creceHeterotrofa; // r1 o r2 siguen vivos
+        bool creceAutotrofa;   // r3 sigue vivo
+    };
+    const casoNulo casos[] = {
+        {"ks", &modeloPlanta::ks, 0, false, true},
+        {"knhh", &modeloPlanta::knhh, 7, false, false}, // sin Snh tampoco crece la autótrofa
+        {"knh", &modeloPlanta::knh, 7, false, false},
+        {"koh", &modeloPlanta::koh, 5, false, false}, // sin So ni koh: MOH = IOH = 0, MOA = 0
+        {"kno", &modeloPlanta::kno, 6, true, true},
+        {"koa", &modeloPlanta::koa, 5, true, false},
+    };
+    for (const casoNulo& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        caso k;
+        k.m.*c.constante = 0;
+        construirParametros(k.m);
+        k.estado(c.componente) = 0;
+        double oxigeno = 1;
+        // Sin caudal el paso es solo reacción: el crecimiento se ve en Xbh y Xba.
+        const matriz nuevo = pasoZonaASM1(0.0, 100.0, k.m.parametros, k.entrada, k.estado, 5, 0.0,
+                                          0, oxigeno, k.m.csat);
+        ASSERT_TRUE(nuevo.allFinite());
+        EXPECT_EQ(oxigeno, 0);
+        const double* p = k.m.parametros.data();
+        const double soloDecaeH = k.estado(2) + 5 * (-p[11] * k.estado(2));
+        const double soloDecaeA = k.estado(3) + 5 * (-p[12] * k.estado(3));
+        if (c.creceHeterotrofa)
+            EXPECT_GT(nuevo(2), soloDecaeH);
+        else
+            EXPECT_DOUBLE_EQ(nuevo(2), soloDecaeH);
+        if (c.creceAutotrofa)
+            EXPECT_GT(nuevo(3), soloDecaeA);
+        else
+            EXPECT_DOUBLE_EQ(nuevo(3), soloDecaeA);
+    }
+
+    // knhh = 0 con amonio presente: la heterótrofa crece sin límite por nutriente.
+    caso k;
+    k.m.knhh = 0;
+    construirParametros(k.m);
+    double oxigeno = 0;
+    const matriz nuevo =
+        pasoZonaASM1(0.0, 100.0, k.m.parametros, k.entrada, k.estado, 5, 0.0, 0, oxigeno, k.m.csat);
+    ASSERT_TRUE(nuevo.allFinite());
+    EXPECT_GT(nuevo(2), k.estado(2) + 5 * (-k.m.parametros(11) * k.estado(2)));
+}
+
 } // namespace

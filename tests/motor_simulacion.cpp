@@ -4,6 +4,8 @@
 #include "plantaPrueba.h"
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <malloc.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,9 @@ struct interfazPrueba : interfazSimulacion {
     void simulacionFinalizada(int t) override { finalizada = t; }
     void simulacionParada(int t) override { paradaEn = t; }
     void finEjecucion() override { ++finales; }
+    // Memoria libre que ve el motor: -1 (sin comprobar) salvo en las pruebas de memoria.
+    std::int64_t memoria = -1;
+    std::int64_t memoriaDisponible() override { return memoria; }
 };
 
 std::size_t tamanoHistorias(const modeloPlanta& m) {
@@ -522,6 +527,400 @@ TEST(simulacion, influenteDinamicoEnCadaInstantanea) {
     }
     EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente.back());
     EXPECT_EQ(m.caudales, m.historiaCaudales.back());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ejecuciones rechazadas o detenidas: el modelo queda como estaba y lo guardado se conserva.
+
+// Todo lo que una ejecución puede cambiar en el modelo.
+void esperarModeloIgual(const modeloPlanta& a, const modeloPlanta& b) {
+    EXPECT_EQ(a.dt, b.dt);
+    EXPECT_EQ(a.tf, b.tf);
+    EXPECT_EQ(a.nPasos, b.nPasos);
+    EXPECT_EQ(a.filaInfluente, b.filaInfluente);
+    EXPECT_EQ(a.simulacionReiniciada, b.simulacionReiniciada);
+    EXPECT_EQ(a.parametros, b.parametros);
+    EXPECT_EQ(a.caudales, b.caudales);
+    EXPECT_EQ(a.qtrat, b.qtrat);
+    EXPECT_EQ(a.historiaTiempos, b.historiaTiempos);
+    EXPECT_EQ(a.historiaCaudalInfluente, b.historiaCaudalInfluente);
+    EXPECT_EQ(a.historiaQrec, b.historiaQrec);
+    EXPECT_EQ(a.historiaQpurg, b.historiaQpurg);
+    const std::pair<const std::vector<matriz>*, const std::vector<matriz>*> historias[] = {
+        {&a.historiaEstados, &b.historiaEstados},
+        {&a.historiaOUR, &b.historiaOUR},
+        {&a.historiaEfluente, &b.historiaEfluente},
+        {&a.historiaDqoSslm, &b.historiaDqoSslm},
+        {&a.historiaDqoSslmEfluente, &b.historiaDqoSslmEfluente},
+        {&a.historiaDqoSslmInfluente, &b.historiaDqoSslmInfluente},
+        {&a.historiaInfluente, &b.historiaInfluente},
+        {&a.historiaCaudales, &b.historiaCaudales},
+        {&a.historiaFraccionSalida, &b.historiaFraccionSalida},
+        {&a.historiaFraccCaudalFangos, &b.historiaFraccCaudalFangos},
+        {&a.historiaSequedad, &b.historiaSequedad},
+    };
+    for (const auto& [x, y] : historias) {
+        ASSERT_EQ(x->size(), y->size());
+        for (std::size_t k = 0; k < x->size(); ++k)
+            ASSERT_EQ((*x)[k], (*y)[k]) << k;
+    }
+}
+
+// Ninguna historia guarda un valor no finito.
+void esperarHistoriasFinitas(const modeloPlanta& m) {
+    for (const auto* h :
+         {&m.historiaEstados, &m.historiaOUR, &m.historiaEfluente, &m.historiaDqoSslm,
+          &m.historiaDqoSslmEfluente, &m.historiaSequedad, &m.historiaCaudales})
+        for (const matriz& e : *h)
+            ASSERT_TRUE(e.allFinite());
+}
+
+struct casoRechazo {
+    const char* nombre;
+    std::function<void(modeloPlanta&, interfazPrueba&)> preparar;
+    tipoProblema tipo;
+    std::string mensaje;
+};
+
+// Cada rechazo deja el modelo intacto, tanto en una ejecución nueva como al continuar una.
+TEST(rechazos, antesDeTocarElModelo) {
+    auto rehacerCaudales = [](modeloPlanta& m) {
+        balanceCaudalesConfiguracion(m);
+        m.historiaCaudales.back() = m.caudales;
+        m.historiaQrec.back() = m.qrec;
+        m.historiaQpurg.back() = m.qpurg;
+        prepararHidraulica(m);
+    };
+    const casoRechazo casos[] = {
+        {"pasoNulo", [](modeloPlanta&, interfazPrueba& ui) { ui.dt = 0; },
+         tipoProblema::intervaloNoValido, "El intervalo de tiempo debe ser de al menos 1 s."},
+        {"yh", [](modeloPlanta& m, interfazPrueba&) { m.yh = 0; }, tipoProblema::parametroNulo,
+         "El parámetro yh vale 0 y la estequiometría ASM1 divide por él.\nAsigne un valor "
+         "distinto de 0 en los parámetros ASM1 antes de calcular."},
+        {"ya", [](modeloPlanta& m, interfazPrueba&) { m.ya = 0; }, tipoProblema::parametroNulo,
+         "El parámetro ya vale 0 y la estequiometría ASM1 divide por él.\nAsigne un valor "
+         "distinto de 0 en los parámetros ASM1 antes de calcular."},
+        {"ino3n2", [](modeloPlanta& m, interfazPrueba&) { m.ino3n2 = 0; },
+         tipoProblema::parametroNulo,
+         "El parámetro ino3n2 vale 0 y la estequiometría ASM1 divide por él.\nAsigne un valor "
+         "distinto de 0 en los parámetros ASM1 antes de calcular."},
+        {"caudalInfluenteNoFinito",
+         [](modeloPlanta& m, interfazPrueba&) {
+             m.historiaCaudalInfluente.back() = std::numeric_limits<double>::infinity();
+         },
+         tipoProblema::valoresNoFinitos,
+         "Los caudales de la planta no son números finitos.\nRevise la configuración del "
+         "reactor y el influente."},
+        {"sinHistoriaDeCaudales",
+         [](modeloPlanta& m, interfazPrueba&) { m.historiaCaudales.clear(); },
+         tipoProblema::valoresNoFinitos,
+         "Los caudales de la planta no son números finitos.\nRevise la configuración del "
+         "reactor y el influente."},
+        // La zona 2 devuelve al mezclador 1,5 veces su salida: el balance da caudales negativos.
+        {"caudalNegativo",
+         [&](modeloPlanta& m, interfazPrueba&) {
+             m.tablaEnlaces(3, 2) = 1.5;
+             rehacerCaudales(m);
+         },
+         tipoProblema::caudalNegativo, ""},
+        // Sin línea de fangos, una purga mayor que el influente deja un efluente negativo.
+        {"efluenteNegativo",
+         [&](modeloPlanta& m, interfazPrueba&) {
+             m.retFangos = false;
+             m.qpurg = 300.0 / 86400;
+             rehacerCaudales(m);
+         },
+         tipoProblema::efluenteNulo,
+         "El caudal de efluente del decantador es -50 m3/día y debe ser mayor que 0.\nRevise "
+         "los caudales de recirculación externa y de purga antes de calcular."},
+        {"memoria", [](modeloPlanta&, interfazPrueba& ui) { ui.memoria = 1 << 20; },
+         tipoProblema::memoriaInsuficiente, ""},
+    };
+    for (const bool continuar : {false, true}) {
+        for (const casoRechazo& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (continuar ? " al continuar" : " nueva"));
+            modeloPlanta m = plantaPorDefecto();
+            if (continuar) {
+                interfazPrueba previa(5, 3600);
+                ASSERT_FALSE(ejecutarSimulacion(m, previa).hay());
+            }
+            interfazPrueba ui(5, 4 * 86400);
+            c.preparar(m, ui);
+            const modeloPlanta antes = m;
+            const problemaSimulacion p = ejecutarSimulacion(m, ui);
+            EXPECT_EQ(p.tipo, c.tipo);
+            if (!c.mensaje.empty()) {
+                EXPECT_EQ(textoProblema(p), c.mensaje);
+            }
+            esperarModeloIgual(m, antes);
+            EXPECT_EQ(ui.finalizada, -1);
+            EXPECT_EQ(ui.paradaEn, -1);
+            EXPECT_EQ(ui.finales, 0);
+        }
+    }
+}
+
+TEST(rechazos, caudalNegativoNombraLaUnidad) {
+    modeloPlanta m = plantaPorDefecto();
+    m.tablaEnlaces(3, 2) = 1.5;
+    balanceCaudalesConfiguracion(m);
+    m.historiaCaudales.back() = m.caudales;
+    const problemaSimulacion p = comprobarHidraulica(m);
+    ASSERT_EQ(p.tipo, tipoProblema::caudalNegativo);
+    EXPECT_EQ(p.unidad, 0);
+    EXPECT_DOUBLE_EQ(p.caudal, m.caudales(0));
+    EXPECT_EQ(textoProblema(p).rfind(
+                  "El balance de caudales da un caudal negativo en el mezclador de cabecera (-", 0),
+              0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Memoria de las instantáneas
+
+// Número de instantáneas que añade cada ejecución, también al continuar tras una parada (la
+// fase de las instantáneas se desplaza).
+TEST(memoria, instantaneasDeCadaEjecucion) {
+    struct tramo {
+        int dt, tf;
+        int pararTrasPasos; // 0: sin parar
+    };
+    const std::vector<std::vector<tramo>> casos = {
+        {{5, 4320000, 0}},
+        {{7, 100, 0}},
+        {{500, 2000, 0}, {500, 2600, 0}},
+        {{5, 3600, 50}, {5, 7200, 0}, {7, 9000, 0}},
+        {{13, 5000, 100}, {13, 5000, 0}},
+    };
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        modeloPlanta m = plantaPorDefecto();
+        for (const tramo& t : casos[i]) {
+            SCOPED_TRACE(testing::Message() << "caso " << i << " dt " << t.dt << " tf " << t.tf);
+            const bool nueva = m.historiaEstados.empty();
+            const std::int64_t esperadas = instantaneasEjecucion(
+                nueva ? 0 : m.historiaTiempos.back(), t.tf, t.dt, m.nPasos, nueva);
+            const std::size_t antes = m.historiaTiempos.size();
+            interfazPrueba ui(t.dt, t.tf);
+            int pasos = 0;
+            if (t.pararTrasPasos)
+                ui.alProcesar = [&] {
+                    if (++pasos == t.pararTrasPasos)
+                        m.pararSimulacion = true;
+                };
+            ejecutarSimulacion(m, ui);
+            const auto anadidas = static_cast<std::int64_t>(m.historiaTiempos.size() - antes);
+            if (t.pararTrasPasos) {
+                EXPECT_LE(anadidas, esperadas);
+            } else {
+                EXPECT_EQ(anadidas, esperadas);
+            }
+        }
+    }
+}
+
+// Bytes que ocupan de verdad las historias: sus vectores y cada bloque de memoria de sus
+// entradas según el asignador.
+std::int64_t bytesHistorias(const modeloPlanta& m) {
+    std::int64_t total =
+        static_cast<std::int64_t>(m.historiaTiempos.capacity() * sizeof(int) +
+                                  (m.historiaCaudalInfluente.capacity() +
+                                   m.historiaQrec.capacity() + m.historiaQpurg.capacity()) *
+                                      sizeof(double));
+    for (const auto* h :
+         {&m.historiaEstados, &m.historiaOUR, &m.historiaEfluente, &m.historiaDqoSslm,
+          &m.historiaDqoSslmEfluente, &m.historiaDqoSslmInfluente, &m.historiaInfluente,
+          &m.historiaCaudales, &m.historiaFraccionSalida, &m.historiaFraccCaudalFangos,
+          &m.historiaSequedad}) {
+        total += static_cast<std::int64_t>(h->capacity() * sizeof(matriz));
+        for (const matriz& e : *h)
+            total += static_cast<std::int64_t>(malloc_usable_size(const_cast<double*>(e.data())));
+    }
+    return total;
+}
+
+// La estimación que decide si una ejecución cabe en memoria, frente a lo que crecen las
+// historias de dos plantas (margen del 20 %).
+TEST(memoria, estimacionFrenteAlCrecimientoDeLasHistorias) {
+#if !EIGEN_MALLOC_ALREADY_ALIGNED
+    // Con AddressSanitizer Eigen desplaza los bloques para alinearlos y el asignador no es el
+    // del programa: lo que se mide aquí no es lo que gasta el programa.
+    GTEST_SKIP() << "Eigen no usa malloc directamente en esta compilación";
+#endif
+    const std::pair<const char*, modeloPlanta (*)()> plantas[] = {
+        {"porDefecto", [] { return plantaPorDefecto(); }},
+        {"unaLineaDeCincoZonas", [] { return plantaUnaLinea(5); }},
+    };
+    for (const auto& [nombre, crear] : plantas) {
+        SCOPED_TRACE(nombre);
+        modeloPlanta m = crear();
+        const std::int64_t antes = bytesHistorias(m);
+        interfazPrueba ui(5, 86400);
+        ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+        const std::int64_t medido = bytesHistorias(m) - antes;
+        const std::int64_t estimado =
+            instantaneasEjecucion(0, 86400, 5, 0, true) * bytesPorInstantanea(m.nUnidades);
+        EXPECT_EQ(m.historiaTiempos.size(), 721u);
+        EXPECT_NEAR(static_cast<double>(estimado) / medido, 1.0, 0.2)
+            << "estimado " << estimado << " medido " << medido;
+    }
+}
+
+TEST(memoria, disponibleSegunElSistema) {
+    EXPECT_GT(memoriaDisponibleSistema(), 0);
+}
+
+// Una ejecución que no cabe no arranca y explica cuánto necesita y cuánto hay; lo que cabe
+// justo sí arranca. Al continuar cuenta lo ya guardado.
+TEST(memoria, ejecucionQueNoCabe) {
+    for (const bool continuar : {false, true}) {
+        SCOPED_TRACE(continuar ? "al continuar" : "nueva");
+        modeloPlanta m = plantaPorDefecto();
+        if (continuar) {
+            interfazPrueba previa(5, 86400);
+            ASSERT_FALSE(ejecutarSimulacion(m, previa).hay());
+        }
+        const int tf = 3 * 86400;
+        const bool nueva = m.historiaEstados.empty();
+        const std::int64_t guardadas = static_cast<std::int64_t>(m.historiaTiempos.size());
+        const std::int64_t nuevas =
+            instantaneasEjecucion(nueva ? 0 : m.historiaTiempos.back(), tf, 5, m.nPasos, nueva);
+        const std::int64_t necesarios =
+            nuevas * bytesPorInstantanea(m.nUnidades) + guardadas * bytesCabecerasInstantanea();
+
+        interfazPrueba ui(5, tf);
+        ui.memoria = necesarios - 1;
+        const modeloPlanta antes = m;
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, tipoProblema::memoriaInsuficiente);
+        EXPECT_EQ(p.instantaneas, nuevas);
+        EXPECT_EQ(p.bytesNecesarios, necesarios);
+        EXPECT_EQ(p.bytesDisponibles, necesarios - 1);
+        esperarModeloIgual(m, antes);
+
+        problemaSimulacion texto(tipoProblema::memoriaInsuficiente);
+        texto.instantaneas = 144001;
+        texto.bytesNecesarios = 330LL << 20;
+        texto.bytesDisponibles = (120LL << 20) + 1;
+        EXPECT_EQ(textoProblema(texto),
+                  "No hay memoria suficiente para esta simulación: guardar sus 144001 "
+                  "instantáneas necesita unos 330 MB y hay 121 MB libres.\nReduzca el tiempo "
+                  "final o simule menos días en cada ejecución. Los resultados guardados se "
+                  "conservan.");
+
+        ui.memoria = necesarios;
+        EXPECT_FALSE(ejecutarSimulacion(m, ui).hay());
+        EXPECT_EQ(m.historiaTiempos.back(), tf);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Valores no finitos durante la ejecución
+
+struct casoNoFinito {
+    const char* nombre;
+    std::function<void(modeloPlanta&)> estropear;
+    int dt;
+};
+
+// Un estado no finito detiene la ejecución en la instantánea en que aparece, sin guardarla;
+// las anteriores quedan intactas y el mensaje nombra el tiempo, la unidad y el componente.
+TEST(noFinitos, detienenLaEjecucionSinGuardarlos) {
+    const casoNoFinito casos[] = {
+        // Un parámetro tecleado como "inf".
+        {"parametroInfinito",
+         [](modeloPlanta& m) { m.muh = std::numeric_limits<double>::infinity(); }, 5},
+        // Un paso demasiado largo para Euler explícito en una zona diminuta: la oscilación crece
+        // unas cien veces por paso hasta desbordar.
+        {"pasoDemasiadoLargo", [](modeloPlanta& m) { m.vol(1) = 0.01; }, 100},
+    };
+    for (const casoNoFinito& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        interfazPrueba previa(c.dt, 3600);
+        ASSERT_FALSE(ejecutarSimulacion(m, previa).hay());
+        const modeloPlanta guardado = m;
+        c.estropear(m);
+        interfazPrueba ui(c.dt, 86400);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, tipoProblema::estadoNoFinito);
+        EXPECT_GT(p.tiempo, 3600);
+        EXPECT_LT(p.tiempo, 86400);
+        EXPECT_GE(p.unidad, 0);
+        EXPECT_LT(p.unidad, m.nUnidades);
+        EXPECT_GE(p.componente, 0);
+        EXPECT_EQ(ui.paradaEn, m.historiaTiempos.back());
+        EXPECT_EQ(ui.finalizada, -1);
+        EXPECT_FALSE(m.pararSimulacion);
+        esperarHistoriasFinitas(m);
+        // Lo guardado antes sigue igual.
+        ASSERT_GE(m.historiaTiempos.size(), guardado.historiaTiempos.size());
+        for (std::size_t k = 0; k < guardado.historiaTiempos.size(); ++k) {
+            EXPECT_EQ(m.historiaTiempos[k], guardado.historiaTiempos[k]);
+            EXPECT_EQ(m.historiaEstados[k], guardado.historiaEstados[k]);
+        }
+        EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
+        const std::string texto = textoProblema(p);
+        EXPECT_EQ(texto.rfind("Simulación detenida en t = " + std::to_string(p.tiempo) + " s (", 0),
+                  0u)
+            << texto;
+        EXPECT_NE(texto.find("Reduzca el intervalo de tiempo o revise los parámetros."),
+                  std::string::npos);
+        EXPECT_EQ(m.tipoUnidad(p.unidad), 1) << texto; // se nombra la zona, no el mezclador
+    }
+}
+
+TEST(noFinitos, mensajeConTiempoUnidadYComponente) {
+    problemaSimulacion p(tipoProblema::estadoNoFinito, 2, 7);
+    p.componente = 7;
+    p.tiempo = 5400;
+    EXPECT_EQ(textoProblema(p),
+              "Simulación detenida en t = 5400 s (1.5 h): la zona 2 da un valor no finito de "
+              "Snh.\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo o "
+              "revise los parámetros.");
+    p.unidad = 3;
+    p.componente = 13;
+    EXPECT_NE(textoProblema(p).find("el decantador da un valor no finito de OUR"),
+              std::string::npos);
+}
+
+// Un estado inicial no finito no llega a ser la instantánea 0.
+TEST(noFinitos, estadoInicialNoFinitoNoArranca) {
+    modeloPlanta m = plantaPorDefecto();
+    m.estadoInicial(6, 2) = std::nan("");
+    const modeloPlanta antes = m;
+    interfazPrueba ui(5, 600);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    ASSERT_EQ(p.tipo, tipoProblema::estadoNoFinito);
+    EXPECT_EQ(p.unidad, 2);
+    EXPECT_EQ(p.componente, 6);
+    EXPECT_EQ(p.tiempo, 0);
+    esperarModeloIgual(m, antes);
+}
+
+// Influente dinámico: a mitad de la ejecución la tabla da un caudal con el que el efluente del
+// decantador sería negativo. La ejecución se detiene en esa instantánea con los caudales
+// anteriores, y lo guardado sigue siendo finito.
+TEST(noFinitos, problemaDeCaudalesAMitadDelInfluenteDinamico) {
+    struct interfazCaida : interfazPrueba {
+        using interfazPrueba::interfazPrueba;
+        void influenteEnTiempo(int* t, matriz*, double* caudal, int*) override {
+            if (*t >= 1200)
+                *caudal = 1.0 / 86400; // menos que la purga
+        }
+    };
+    modeloPlanta m = plantaPorDefecto(true, false);
+    m.modoDinamico = true;
+    const matriz caudalesIniciales = m.historiaCaudales.back();
+    interfazCaida ui(5, 3600);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    ASSERT_EQ(p.tipo, tipoProblema::efluenteNulo);
+    EXPECT_EQ(m.historiaTiempos.back(), 1200);
+    EXPECT_EQ(ui.paradaEn, 1200);
+    EXPECT_EQ(ui.finalizada, -1);
+    EXPECT_EQ(m.historiaCaudales.back(), caudalesIniciales);
+    EXPECT_EQ(m.caudales, caudalesIniciales);
+    EXPECT_EQ(m.historiaCaudalInfluente.back(), 1.0 / 86400);
+    tamanoHistorias(m);
+    esperarHistoriasFinitas(m);
 }
 
 } // namespace

@@ -417,6 +417,42 @@ TEST_F(ventanaCalcular, pararDuranteLaSimulacion) {
     EXPECT_EQ(cierres.count(), 1);
 }
 
+// Durante la simulación los campos de tiempo no se editan con el teclado: vaciar el tiempo
+// final deshabilitaría el botón, que entonces es "Parar", y no quedaría forma de parar.
+TEST_F(ventanaCalcular, camposDeSoloLecturaMientrasSeCalcula) {
+    QSignalSpy paradas(dlg.get(), &calcular::cancelarCalculoSignal);
+    preparar(5, 7200, 0);
+    alCalcular = [&] {
+        for (QLineEdit* campo : {tf, dt}) {
+            SCOPED_TRACE(campo->objectName().toStdString());
+            EXPECT_TRUE(campo->isReadOnly());
+            const QString antes = campo->text();
+            campo->setFocus();
+            QTest::keyClick(campo, Qt::Key_End);
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(campo, Qt::Key_Backspace);
+            QTest::keyClicks(campo, "0");
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(campo, Qt::Key_Delete);
+            EXPECT_EQ(campo->text(), antes);
+            EXPECT_EQ(estado(), (estadoBotones{"Parar", true, false, false}));
+        }
+        pulsar(botonCalcular);
+        EXPECT_EQ(paradas.count(), 1);
+        dlg->simulacionParada(3600);
+    };
+    pulsar(botonCalcular);
+    EXPECT_EQ(estado(), (estadoBotones{"Calcular", true, true, true}));
+
+    // Al terminar se vuelven a editar.
+    EXPECT_FALSE(tf->isReadOnly());
+    EXPECT_FALSE(dt->isReadOnly());
+    escribir(tf, "9000");
+    EXPECT_EQ(tf->text(), "9000");
+    escribir(tf, "");
+    EXPECT_FALSE(botonCalcular->isEnabled());
+}
+
 // El motor rechaza la simulación (por ejemplo, una zona sin volumen) antes de dar un paso:
 // el diálogo explica el motivo y vuelve a su estado anterior.
 TEST_F(ventanaCalcular, simulacionRechazadaSinPasos) {

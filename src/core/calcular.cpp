@@ -232,7 +232,13 @@ void calcular::on_calcularPushButton_clicked() {
     ui->reiniciarPushButton->setEnabled(false);
     calculando = true;
     simulacionEnCurso = true;
+    // Mientras corre la simulación los tiempos no se editan: vaciar el tiempo final
+    // deshabilitaría el botón, que ahora es "Parar".
+    ui->tf_lineEdit->setReadOnly(true);
+    ui->dt_lineEdit->setReadOnly(true);
     emit calcularSignal();
+    ui->tf_lineEdit->setReadOnly(false);
+    ui->dt_lineEdit->setReadOnly(false);
     simulacionEnCurso = false;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <Eigen/Dense>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,26 @@ void pasoZonaASM1Nucleo(double caudal, double volumen, const double* parametros,
                         const double* entrada, const double* estado, int dt, double csg,
                         int tipoCsg, double& oxigenoAportado, double csat, double* salida);
 
+// Parámetros por segundo y los coeficientes estequiométricos que solo dependen de ellos,
+// calculados una vez por ejecución en lugar de en cada paso de cada zona.
+struct constantesASM1 {
+    double p[24];
+    double Y;                    // (1 - yh) / (ino3n2 · yh)
+    double unoMenosFp;           // 1 - fp
+    double oxigenoHeterotrofa;   // -((1 - yh) / yh)
+    double oxigenoAutotrofa;     // (-icodno3 - ya) / ya
+    double amonioAutotrofa;      // 1/ya + ixb
+    double nitrogenoDecaimiento; // ixb - fp · ixp
+    double alcalinidadR1;        // ixb · ichsnhx
+    double alcalinidadR2;        // Y · ichsnox + ixb · ichsnhx
+    double alcalinidadR3;        // (1/ya + ixb) · ichsnhx - ichsnox / ya
+};
+constantesASM1 prepararConstantesASM1(const double* parametros);
+// El mismo paso con las constantes ya preparadas; da exactamente los mismos números.
+void pasoZonaASM1Preparado(const constantesASM1& constantes, double caudal, double volumen,
+                           const double* entrada, const double* estado, int dt, double csg,
+                           int tipoCsg, double& oxigenoAportado, double csat, double* salida);
+
 // ---------------------------------------------------------------------------------------------
 // Hidráulica
 
@@ -170,20 +191,35 @@ double sequedadPurga(const double* estado, double fraccionCaudal, double rendimi
 
 enum class tipoProblema {
     ninguno,
-    volumenNulo,        // zona de reactor con volumen 0
-    caudalNulo,         // mezclador, decantador o unidad de fangos activa sin caudal
-    recirculacionNula,  // recirculación externa activada con qrec = 0
-    efluenteNulo,       // caudal de efluente 0 con la recirculación activada
-    balanceSingular,    // el balance de caudales no tiene solución única
-    valoresNoFinitos,   // caudales o parámetros no finitos
-    sequedadIndefinida, // línea de fangos con valores que dejan sin valor la sequedad
-    intervaloNoValido,  // paso de tiempo menor que 1 s
+    volumenNulo,         // zona de reactor con volumen 0
+    caudalNulo,          // mezclador, decantador o unidad de fangos activa sin caudal
+    recirculacionNula,   // recirculación externa activada con qrec = 0
+    efluenteNulo,        // caudal de efluente 0 o negativo con la recirculación activada
+    balanceSingular,     // el balance de caudales no tiene solución única
+    valoresNoFinitos,    // caudales o parámetros no finitos
+    sequedadIndefinida,  // línea de fangos con valores que dejan sin valor la sequedad
+    intervaloNoValido,   // paso de tiempo menor que 1 s
+    caudalNegativo,      // el balance da un caudal negativo en alguna unidad
+    parametroNulo,       // yh, ya o ino3n2 valen 0: la estequiometría divide por ellos
+    memoriaInsuficiente, // las instantáneas de la ejecución no caben en la memoria libre
+    estadoNoFinito,      // el estado calculado tiene un valor no finito: la ejecución se detiene
 };
 
 struct problemaSimulacion {
+    problemaSimulacion() = default;
+    problemaSimulacion(tipoProblema t, int u = -1, int n = 0) : tipo(t), unidad(u), nUnidades(n) {}
+
     tipoProblema tipo = tipoProblema::ninguno;
     int unidad = -1;   // índice de unidad afectada, -1 si no aplica
     int nUnidades = 0; // unidades de la planta, para nombrar la unidad afectada
+    // Detalles según el tipo de problema.
+    int componente = -1;               // estadoNoFinito: 0..12, 13 OUR, 14 sequedad
+    int tiempo = 0;                    // estadoNoFinito: tiempo simulado del paso (s)
+    double caudal = 0;                 // caudalNegativo, efluenteNulo: caudal (m3/s)
+    std::string parametro;             // parametroNulo: nombre del parámetro
+    std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
+    std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
+    std::int64_t bytesDisponibles = 0; // memoriaInsuficiente
     bool hay() const { return tipo != tipoProblema::ninguno; }
 };
 
@@ -192,6 +228,31 @@ std::string textoProblema(const problemaSimulacion& p);
 
 // Comprueba que la hidráulica vigente permite simular sin producir valores no finitos.
 problemaSimulacion comprobarHidraulica(const modeloPlanta& m);
+// Comprueba que ningún parámetro que divide la estequiometría (yh, ya, ino3n2) vale 0.
+problemaSimulacion comprobarParametros(const modeloPlanta& m);
+
+// Primer valor no finito del estado de las unidades 0..c-1 (13 x n por columnas), del oxígeno
+// aportado o de la sequedad (n x 1 cada uno). Devuelve false si todo es finito; si no, la
+// unidad y el componente (0..12, 13 el oxígeno aportado, 14 la sequedad).
+bool primerValorNoFinito(const matriz& estado, const matriz& oxigeno, const matriz& sequedad, int c,
+                         int& unidad, int& componente);
+
+// ---------------------------------------------------------------------------------------------
+// Memoria de las instantáneas
+
+// Bytes que ocupa una instantánea de una planta de n unidades: los valores de cada entrada de
+// las historias, la cabecera de cada entrada en su vector y lo que el asignador de memoria
+// añade a cada bloque.
+std::int64_t bytesPorInstantanea(int nUnidades);
+// Bytes de las cabeceras de una instantánea en los vectores de las historias: al crecer, cada
+// vector copia las cabeceras de lo ya guardado.
+std::int64_t bytesCabecerasInstantanea();
+// Instantáneas que añade una ejecución desde el tiempo t (nPasos pasos ya dados) hasta tf con
+// paso dt, contando la instantánea 0 si la ejecución es nueva.
+std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std::int64_t nPasos,
+                                   bool nueva);
+// Memoria disponible según /proc/meminfo (MemAvailable), en bytes; -1 si no se puede leer.
+std::int64_t memoriaDisponibleSistema();
 
 // ---------------------------------------------------------------------------------------------
 // Bucle temporal
@@ -217,10 +278,17 @@ public:
     virtual void simulacionParada(int t) { (void)t; }
     // Al terminar la ejecución (fin o parada): etiquetas del esquema y dibujo del reactor.
     virtual void finEjecucion() {}
+    // Memoria que la ejecución puede usar, en bytes (-1: desconocida, no se comprueba).
+    virtual std::int64_t memoriaDisponible() { return memoriaDisponibleSistema(); }
+    // Solo para medir cuánto cuesta guardar: false recorre el mismo bucle sin guardar
+    // instantáneas (las historias no cambian).
+    virtual bool guardarInstantaneas() { return true; }
 };
 
 // Ejecuta una simulación completa (nueva o continuación de la última instantánea). Si la
-// hidráulica no permite simular, devuelve el problema y no toca ninguna historia.
+// hidráulica, los parámetros, el paso o la memoria no permiten simular, devuelve el problema y
+// no toca el modelo. Si el estado deja de ser finito, la ejecución se detiene sin guardar esa
+// instantánea (las anteriores se conservan) y devuelve el problema.
 problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz);
 
 // Borra los resultados y deja cada historia de entrada con una sola entrada (la actual).

@@ -2,7 +2,10 @@
 #include "modeloPlanta.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 void calcularResultadosDerivados(modeloPlanta& m, int k) {
     auto sumas = [&m](const double* x, double* dqo, double* sslm) {
@@ -21,9 +24,17 @@ void calcularResultadosDerivados(modeloPlanta& m, int k) {
     m.historiaDqoSslmInfluente.push_back(std::move(influente));
 }
 
+// Divisor de la sequedad de una unidad de fangos: constante durante una ejecución.
+static double divisorSequedad(double f, double eta, double rhoFangos, double tsdq) {
+    return (1 - f) * (1 - eta) * rhoFangos / tsdq;
+}
+
+static double sequedadConDivisor(const double* x, double f, double eta, double divisor) {
+    return (x[1] + x[2] + x[3] + x[4] + x[12]) * 100 * f * eta / divisor;
+}
+
 double sequedadPurga(const double* x, double f, double eta, double rhoFangos, double tsdq) {
-    return (x[1] + x[2] + x[3] + x[4] + x[12]) * 100 * f * eta /
-           ((1 - f) * (1 - eta) * rhoFangos / tsdq);
+    return sequedadConDivisor(x, f, eta, divisorSequedad(f, eta, rhoFangos, tsdq));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -39,6 +50,36 @@ static std::string aUnidad(int u, int n) {
     if (u == n - 1)
         return "al deshidratador";
     return "a la zona " + std::to_string(u);
+}
+
+// Nombre de una unidad en una frase: "la zona 2", "el decantador"...
+static std::string nombreUnidad(int u, int n) {
+    if (u == 0)
+        return "el mezclador de cabecera";
+    if (u == n - 4)
+        return "el decantador";
+    if (u == n - 3)
+        return "el clarificado del espesador";
+    if (u == n - 2)
+        return "el espesado del espesador";
+    if (u == n - 1)
+        return "el deshidratador";
+    return "la zona " + std::to_string(u);
+}
+
+static const char* const nombresComponentes[] = {"Ss",   "Xs",  "Xbh", "Xba", "Xp",
+                                                 "So",   "Sno", "Snh", "Snd", "Xnd",
+                                                 "Salk", "Si",  "Xi",  "OUR", "sequedad"};
+
+// Número con los decimales justos para un mensaje (QString::arg usa 'g' con 6 cifras).
+static std::string numero(double x) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%g", x);
+    return texto;
+}
+
+static std::string megabytes(std::int64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
 }
 
 std::string textoProblema(const problemaSimulacion& p) {
@@ -58,8 +99,30 @@ std::string textoProblema(const problemaSimulacion& p) {
         return "La recirculación externa está activada con caudal 0.\nIntroduzca un caudal a "
                "cabecera mayor que 0 o desactive la recirculación externa.";
     case tipoProblema::efluenteNulo:
-        return "El caudal de efluente del decantador es 0.\nReduzca el caudal de recirculación "
-               "externa antes de calcular.";
+        return "El caudal de efluente del decantador es " + numero(p.caudal * 86400) +
+               " m3/día y debe ser mayor que 0.\nRevise los caudales de recirculación externa y de "
+               "purga antes de calcular.";
+    case tipoProblema::caudalNegativo:
+        return "El balance de caudales da un caudal negativo en " +
+               nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * 86400) +
+               " m3/día).\nRevise las fracciones de los enlaces y los caudales de recirculación "
+               "y purga antes de calcular.";
+    case tipoProblema::parametroNulo:
+        return "El parámetro " + p.parametro +
+               " vale 0 y la estequiometría ASM1 divide por él.\nAsigne un valor distinto de 0 "
+               "en los parámetros ASM1 antes de calcular.";
+    case tipoProblema::memoriaInsuficiente:
+        return "No hay memoria suficiente para esta simulación: guardar sus " +
+               std::to_string(p.instantaneas) + " instantáneas necesita unos " +
+               megabytes(p.bytesNecesarios) + " y hay " + megabytes(p.bytesDisponibles) +
+               " libres.\nReduzca el tiempo final o simule menos días en cada ejecución. Los "
+               "resultados guardados se conservan.";
+    case tipoProblema::estadoNoFinito:
+        return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
+               numero(p.tiempo / 3600.0) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
+               " da un valor no finito de " + nombresComponentes[p.componente] +
+               ".\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo o "
+               "revise los parámetros.";
     case tipoProblema::balanceSingular:
         return "El balance de caudales no tiene solución: algún circuito de enlaces no tiene "
                "salida.\nRevise los enlaces de la configuración del reactor.";
@@ -110,8 +173,21 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
         if (m.tipoUnidad(u) != 1 && Q(u) == 0)
             return {tipoProblema::caudalNulo, u};
 
-    if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente != 0))
-        return {tipoProblema::efluenteNulo, -1};
+    // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
+    // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
+    const double escala = Q.cwiseAbs().maxCoeff();
+    for (int u = 0; u < n; ++u)
+        if (Q(u) < -1e-12 * escala) {
+            problemaSimulacion p{tipoProblema::caudalNegativo, u};
+            p.caudal = Q(u);
+            return p;
+        }
+
+    if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente > 0)) {
+        problemaSimulacion p{tipoProblema::efluenteNulo, -1};
+        p.caudal = m.caudalEfluente;
+        return p;
+    }
 
     // La sequedad de cada purga escala los sólidos de la corriente devuelta con
     // f·η / ((1 - f)(1 - η)) y los divide por la densidad: con una fracción o un rendimiento de
@@ -131,6 +207,105 @@ problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {
     problemaSimulacion p = comprobarHidraulicaUnidades(m);
     p.nUnidades = m.nUnidades;
     return p;
+}
+
+problemaSimulacion comprobarParametros(const modeloPlanta& m) {
+    const std::pair<const char*, double> divisores[] = {
+        {"yh", m.yh}, {"ya", m.ya}, {"ino3n2", m.ino3n2}};
+    for (const auto& [nombre, valor] : divisores)
+        if (valor == 0) {
+            problemaSimulacion p{tipoProblema::parametroNulo};
+            p.parametro = nombre;
+            return p;
+        }
+    return {};
+}
+
+bool primerValorNoFinito(const matriz& estado, const matriz& oxigeno, const matriz& sequedad, int c,
+                         int& unidad, int& componente) {
+    // Se recorre sin ramas y solo si algo falla se busca el primero: la comprobación se hace
+    // en cada instantánea y no debe notarse en el tiempo de la ejecución.
+    const double* x = estado.data();
+    double suma = 0;
+    for (int i = 0; i < nComponentes * c; ++i)
+        suma += x[i] * 0;
+    for (int u = 0; u < c; ++u)
+        suma += oxigeno(u) * 0 + sequedad(u) * 0;
+    if (suma == 0)
+        return false;
+    for (int u = 0; u < c; ++u) {
+        for (int j = 0; j < nComponentes; ++j)
+            if (!std::isfinite(estado(j, u))) {
+                unidad = u;
+                componente = j;
+                return true;
+            }
+        if (!std::isfinite(oxigeno(u))) {
+            unidad = u;
+            componente = nComponentes;
+            return true;
+        }
+        if (!std::isfinite(sequedad(u))) {
+            unidad = u;
+            componente = nComponentes + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Memoria de las instantáneas
+
+namespace {
+constexpr int bytesValor = sizeof(double);
+// Lo que el asignador añade a cada bloque: redondeo a 16 bytes y su contabilidad.
+std::int64_t bytesBloque(std::int64_t valores) {
+    return (valores * bytesValor + 15) / 16 * 16 + 16;
+}
+} // namespace
+
+std::int64_t bytesCabecerasInstantanea() {
+    // Once historias de matrices, la de tiempos (int) y tres de números (double).
+    return 11 * static_cast<std::int64_t>(sizeof(matriz)) + sizeof(int) + 3 * sizeof(double);
+}
+
+std::int64_t bytesPorInstantanea(int n) {
+    const std::int64_t bloques = bytesBloque(13 * n)   // estados
+                                 + 5 * bytesBloque(n)  // OUR, caudales, fracciones, sequedad
+                                 + 2 * bytesBloque(13) // efluente, influente
+                                 + bytesBloque(2 * n)  // DQO y SSLM de las unidades
+                                 + 2 * bytesBloque(2); // DQO y SSLM de efluente e influente
+    return bloques + bytesCabecerasInstantanea();
+}
+
+std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std::int64_t nPasos,
+                                   bool nueva) {
+    const std::int64_t inicial = nueva ? 1 : 0;
+    if (dt < 1 || tf < t + dt)
+        return inicial;
+    const std::int64_t s = std::max(1, 120 / dt);
+    const std::int64_t pasos = (tf - t) / dt;
+    const std::int64_t ultimo = nPasos + pasos;
+    // Una por cada múltiplo de s entre los pasos de la ejecución, más el último si no lo es.
+    return inicial + ultimo / s - nPasos / s + (ultimo % s != 0 ? 1 : 0);
+}
+
+std::int64_t memoriaDisponibleSistema() {
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f)
+        return -1;
+    char linea[256];
+    std::int64_t kb = -1;
+    while (std::fgets(linea, sizeof linea, f))
+        if (std::strncmp(linea, "MemAvailable:", 13) == 0) {
+            long long valor = 0;
+            if (std::sscanf(linea + 13, "%lld", &valor) == 1)
+                kb = valor;
+            break;
+        }
+    std::fclose(f);
+    return kb < 0 ? -1 : kb * 1024;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,14 +377,56 @@ inline void separar(const double* factores, const double* x, double* salida) {
 } // namespace
 
 problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz) {
+    // Todas las comprobaciones van antes de tocar el modelo: una ejecución rechazada deja las
+    // historias y los valores como estaban.
     problemaSimulacion problema = comprobarHidraulica(m);
     if (problema.hay())
         return problema;
+    problema = comprobarParametros(m);
+    if (problema.hay())
+        return problema;
+
+    int dtPedido = m.dt, tfPedido = m.tf;
+    interfaz.entregarTiempos(&dtPedido, &tfPedido);
+    if (dtPedido < 1)
+        return {tipoProblema::intervaloNoValido, -1};
 
     const int n = m.nUnidades;
-
-    // 1-2. Ejecución nueva: instantánea 0
     const bool nueva = m.historiaEstados.empty() || m.simulacionReiniciada;
+
+    // Memoria: las instantáneas nuevas y, al crecer los vectores de las historias, la copia de
+    // las cabeceras de lo ya guardado.
+    {
+        const std::int64_t guardadas =
+            nueva ? 0 : static_cast<std::int64_t>(m.historiaTiempos.size());
+        const std::int64_t nuevas = instantaneasEjecucion(
+            nueva ? 0 : m.historiaTiempos.back(), tfPedido, dtPedido, nueva ? 0 : m.nPasos, nueva);
+        const std::int64_t necesarios =
+            nuevas * bytesPorInstantanea(n) + guardadas * bytesCabecerasInstantanea();
+        const std::int64_t disponibles = interfaz.memoriaDisponible();
+        if (disponibles >= 0 && necesarios > disponibles) {
+            problemaSimulacion p{tipoProblema::memoriaInsuficiente};
+            p.instantaneas = nuevas;
+            p.bytesNecesarios = necesarios;
+            p.bytesDisponibles = disponibles;
+            return p;
+        }
+    }
+
+    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
+    if (nueva) {
+        // El estado inicial es la instantánea 0: no se guarda si no es finito.
+        const matriz ceros = matriz::Zero(n, 1);
+        problemaSimulacion p{tipoProblema::estadoNoFinito};
+        p.nUnidades = n;
+        if (m.estadoInicial.rows() == nComponentes && m.estadoInicial.cols() == n &&
+            primerValorNoFinito(m.estadoInicial, ceros, ceros, n, p.unidad, p.componente))
+            return p;
+    }
+    m.dt = dtPedido;
+    m.tf = tfPedido;
+
+    // Ejecución nueva: se vacían los resultados y el estado inicial es la instantánea 0.
     if (nueva) {
         m.nPasos = 0;
         m.historiaTiempos.clear();
@@ -228,14 +445,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         m.filaInfluente = 0;
     }
 
-    // 3-4.
+    // Los parámetros editados desde la ejecución anterior valen en esta.
     construirParametros(m);
-    interfaz.entregarTiempos(&m.dt, &m.tf);
-    if (m.dt < 1)
-        return {tipoProblema::intervaloNoValido, -1};
 
-    // 5. Valores de trabajo
-    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
+    // Valores de trabajo: copias de las entradas más recientes de las historias.
     // Con pasos de más de 120 s cada paso es una instantánea.
     const int s = std::max(1, 120 / m.dt);
     matriz estado = m.historiaEstados.back();
@@ -250,10 +463,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     matriz sequedad = m.historiaSequedad.front();
     int t = m.historiaTiempos.back();
 
-    // 6.
+    // Influente dinámico: fila de la tabla para el tiempo de arranque.
     if (m.modoDinamico)
         interfaz.buscarFilaInfluente(t, &m.filaInfluente);
-    // 7.
+    // El efluente de la última instantánea refleja los valores vigentes del decantador.
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
 
     // Factores diagonales del decantador y de las unidades de fangos (13 por unidad).
@@ -272,11 +485,12 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     mezclaUnidades mezcla;
     mezcla.preparar(m, caudales, caudalInfluente, c);
 
-    const double* p = m.parametros.data();
+    const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
     double x[nComponentes];
 
-    // 8. Pasada previa de la línea de fangos. Sus nuevos estados solo entran en el estado que
-    // ven las demás unidades después de actualizar la primera unidad del primer paso.
+    // Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
+    // instantánea. Sus nuevos estados solo entran en el estado que ven las demás unidades
+    // después de actualizar la primera unidad del primer paso.
     matriz pendiente;
     if (m.retFangos) {
         pendiente = estado;
@@ -292,13 +506,13 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         }
     }
 
-    // Reserva de las historias para no copiar entradas al crecer. En ejecuciones muy largas
-    // (que el usuario puede parar mucho antes) se reserva solo una parte y el resto crece.
-    {
-        const std::int64_t pasos = (static_cast<std::int64_t>(m.tf) - t) / m.dt;
-        const std::int64_t maximo = 1 << 20;
+    // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La
+    // memoria ya se comprobó; lo reservado y no usado (si el usuario para antes) no se llega a
+    // tocar.
+    const bool guardar = interfaz.guardarInstantaneas();
+    if (guardar) {
         const std::size_t extra =
-            static_cast<std::size_t>(std::clamp<std::int64_t>(pasos / s + 2, 0, maximo));
+            static_cast<std::size_t>(instantaneasEjecucion(t, m.tf, m.dt, m.nPasos, false));
         auto reservar = [extra](auto& h) { h.reserve(h.size() + extra); };
         reservar(m.historiaTiempos);
         reservar(m.historiaEstados);
@@ -317,24 +531,33 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         reservar(m.historiaSequedad);
     }
 
+    // El divisor de la sequedad no cambia en la ejecución: una división menos por paso y unidad.
+    std::vector<double> divisor(n, 0.0);
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) == 4)
+            divisor[u] = divisorSequedad(fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
     const double* vol = m.vol.data();
     const double* csg = m.csg.data();
     const int* tipoCsg = m.tipoCsg.data();
     const int* tipoUnidad = m.tipoUnidad.data();
     bool parada = false;
     bool primerPaso = true;
+    // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
+    int restoPasos = m.nPasos % s;
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
+        if (++restoPasos == s)
+            restoPasos = 0;
         double* S = estado.data();
         for (int u = 0; u < c; ++u) {
             mezcla.entrada(u, S, influente.data(), x);
             double* col = S + nComponentes * u;
             switch (tipoUnidad[u]) {
             case 1:
-                pasoZonaASM1Nucleo(caudales(u), vol[u], p, x, col, m.dt, csg[u], tipoCsg[u],
-                                   oxigeno(u), m.csat, col);
+                pasoZonaASM1Preparado(cinetica, caudales(u), vol[u], x, col, m.dt, csg[u],
+                                      tipoCsg[u], oxigeno(u), m.csat, col);
                 break;
             case 2:
                 std::copy(x, x + nComponentes, col);
@@ -344,8 +567,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                 break;
             case 4:
                 separar(factores.data() + nComponentes * u, x, col);
-                sequedad(u) =
-                    sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
+                sequedad(u) = sequedadConDivisor(col, fraccFangos(u), m.rendFangos(u), divisor[u]);
                 break;
             default:
                 break;
@@ -359,45 +581,69 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         primerPaso = false;
 
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
-        if (m.nPasos % s == 0 || ultimo) {
-            // 1. Influente dinámico en el tiempo de la instantánea
-            if (m.modoDinamico)
-                interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
-            // 2.
-            m.historiaTiempos.push_back(t);
-            m.historiaInfluente.push_back(influente);
-            m.historiaCaudalInfluente.push_back(caudalInfluente);
-            m.historiaQrec.push_back(qrec);
-            m.historiaQpurg.push_back(qpurg);
-            m.historiaFraccionSalida.push_back(fraccionSalida);
-            m.historiaFraccCaudalFangos.push_back(fraccFangos);
-            m.historiaSequedad.push_back(sequedad);
-            m.historiaEstados.push_back(estado);
-            m.historiaOUR.push_back(oxigeno);
-            m.historiaCaudales.push_back(caudales);
-            // 3. Nuevos caudales con el nuevo caudal influente
-            if (m.modoDinamico) {
-                const double efluenteAnterior = m.caudalEfluente;
-                balanceCaudales(m);
-                problema = comprobarHidraulica(m);
-                if (problema.hay()) {
-                    // Se conservan los caudales anteriores y la ejecución se detiene.
-                    m.historiaCaudales.back() = caudales;
-                    m.caudalEfluente = efluenteAnterior;
-                    parada = true;
-                } else {
-                    caudales = m.historiaCaudales.back();
-                    prepararHidraulica(m);
-                    prepararFactores();
-                    mezcla.preparar(m, caudales, caudalInfluente, c);
-                }
-            }
-            // 4-5.
-            m.historiaEfluente.push_back(matriz());
-            matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
-            calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
-            if (parada)
+        if (restoPasos == 0 || ultimo) {
+            // Un estado no finito no se guarda: la ejecución se detiene con las instantáneas
+            // anteriores intactas.
+            problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
+            if (primerValorNoFinito(estado, oxigeno, sequedad, c, noFinito.unidad,
+                                    noFinito.componente)) {
+                // La divergencia nace en una zona de reactor (Euler) y se propaga por la mezcla:
+                // se nombra la zona antes que el mezclador o el decantador que la recogen.
+                for (int u = c - 1; u >= 0; --u)
+                    if (tipoUnidad[u] == 1)
+                        for (int j = nComponentes - 1; j >= 0; --j)
+                            if (!std::isfinite(estado(j, u))) {
+                                noFinito.unidad = u;
+                                noFinito.componente = j;
+                            }
+                noFinito.tiempo = t;
+                noFinito.nUnidades = n;
+                problema = noFinito;
+                parada = true;
                 break;
+            }
+            if (!guardar) {
+                // Solo para medir: el mismo bucle sin guardar nada.
+            } else {
+                // Influente dinámico: el de la tabla en el tiempo de la instantánea.
+                if (m.modoDinamico)
+                    interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
+                // Valores de trabajo de la instantánea.
+                m.historiaTiempos.push_back(t);
+                m.historiaInfluente.push_back(influente);
+                m.historiaCaudalInfluente.push_back(caudalInfluente);
+                m.historiaQrec.push_back(qrec);
+                m.historiaQpurg.push_back(qpurg);
+                m.historiaFraccionSalida.push_back(fraccionSalida);
+                m.historiaFraccCaudalFangos.push_back(fraccFangos);
+                m.historiaSequedad.push_back(sequedad);
+                m.historiaEstados.push_back(estado);
+                m.historiaOUR.push_back(oxigeno);
+                m.historiaCaudales.push_back(caudales);
+                // Influente dinámico: caudales de nuevo con el nuevo caudal influente.
+                if (m.modoDinamico) {
+                    const double efluenteAnterior = m.caudalEfluente;
+                    balanceCaudales(m);
+                    problema = comprobarHidraulica(m);
+                    if (problema.hay()) {
+                        // Se conservan los caudales anteriores y la ejecución se detiene.
+                        m.historiaCaudales.back() = caudales;
+                        m.caudalEfluente = efluenteAnterior;
+                        parada = true;
+                    } else {
+                        caudales = m.historiaCaudales.back();
+                        prepararHidraulica(m);
+                        prepararFactores();
+                        mezcla.preparar(m, caudales, caudalInfluente, c);
+                    }
+                }
+                // Efluente del decantador y DQO y sólidos de la instantánea.
+                m.historiaEfluente.push_back(matriz());
+                matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
+                calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
+                if (parada)
+                    break;
+            }
         }
 
         if (m.pararSimulacion) {

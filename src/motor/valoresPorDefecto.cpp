@@ -26,7 +26,7 @@ matriz estadoInicialPorDefecto(int nUnidades) {
 }
 
 void valoresPorDefecto(modeloPlanta& m) {
-    // 1. Tiempos y parámetros ASM1
+    // Tiempos y parámetros ASM1
     m.csat = 9.0;
     m.dt = 5;
     m.tf = 4320000;
@@ -54,14 +54,14 @@ void valoresPorDefecto(modeloPlanta& m) {
     m.ino3n2 = 2.857;
     m.ichsnhx = 0.071;
     m.ichsnox = -0.07143;
-    // 2.
+    // Parámetros por segundo para la cinética
     construirParametros(m);
-    // 3-4. Influente
+    // Influente
     m.qtrat = 250.0 / 86400;
     matriz inf(nComponentes, 1);
     inf << 241.5, 225.7, 21, 0, 0, 0, 0.85, 45.9, 7.2, 6.77, 100, 21, 15.7;
     m.historiaInfluente.push_back(inf);
-    // 5-6. Líneas
+    // Líneas y primera zona de cada una
     m.nLineas = 1;
     m.fclinea = matriz::Constant(1, 1, 1.0);
     m.nzonasLinea = matriz::Constant(1, 1, 2.0);
@@ -73,30 +73,30 @@ void valoresPorDefecto(modeloPlanta& m) {
         m.primeraZonaLinea(i + 1) = m.primeraZonaLinea(i) + m.nzonasLinea(i);
     m.primeraZonaLinea.array() += 1;
     const int n = m.nUnidades;
-    // 7. Tipos de unidad
+    // Tipos de unidad
     m.tipoUnidad = vectorEntero::Ones(n);
     m.tipoUnidad(0) = 2;
     m.tipoUnidad(n - 4) = 3;
     m.tipoUnidad(n - 3) = m.tipoUnidad(n - 2) = m.tipoUnidad(n - 1) = 4;
-    // 8. Volúmenes y aireación
+    // Volúmenes y aireación
     m.vol = matriz::Zero(n, 1);
     m.vol(1) = 91;
     m.vol(2) = 128;
     m.csg = matriz::Zero(n, 1);
     m.csg(2) = 2;
     m.tipoCsg = vectorEntero::Zero(n);
-    // 9. Tabla de enlaces
+    // Tabla de enlaces: influente, alimentación de la línea y enlaces de usuario
     m.tablaEnlaces = matriz::Zero(m.nLineas + 3, 3);
     m.tablaEnlaces.row(0) << 0, 1, 1;
     for (int i = 0; i < m.nLineas; ++i)
         m.tablaEnlaces.row(i + 1) << 1, m.primeraZonaLinea(i), m.fclinea(i);
     m.tablaEnlaces.row(2) << 2, 3, 1;
     m.tablaEnlaces.row(3) << 3, 1, 0.5;
-    // 10. Fracciones de salida
+    // Fracción de la salida de cada unidad que abandona la planta
     m.fraccionSalida = matriz::Ones(n, 1);
     for (int r = 1; r < m.tablaEnlaces.rows(); ++r)
         m.fraccionSalida(static_cast<int>(m.tablaEnlaces(r, 0)) - 1) -= m.tablaEnlaces(r, 2);
-    // 11. Enlaces al decantador
+    // Enlaces de la última zona al decantador
     m.nEnlacesDecantador = 1;
     m.enlacesDecantador = matriz(1, 3);
     m.enlacesDecantador << 3, n - 3, m.fraccionSalida(n - m.nUnidadesFangos - 2);
@@ -106,13 +106,13 @@ void valoresPorDefecto(modeloPlanta& m) {
         m.tablaEnlaces.conservativeResize(filas + m.nEnlacesDecantador, 3);
         m.tablaEnlaces.bottomRows(m.nEnlacesDecantador) = m.enlacesDecantador;
     }
-    // 12. Decantador
+    // Decantador
     m.qrec = 250.0 / 86400;
     m.qpurg = 5.0 / 86400;
     m.rendig = 0.995;
     m.rhoFangos = 1070000;
     m.tsdq = 0.75;
-    // 13. Línea de fangos
+    // Línea de fangos: repartos, rendimientos y sequedad inicial
     m.fraccCaudalFangos = matriz::Zero(n, 1);
     m.factorParticulados = matriz::Zero(n, 1);
     m.rendFangos = matriz::Zero(n, 1);
@@ -128,7 +128,7 @@ void valoresPorDefecto(modeloPlanta& m) {
     m.factorParticulados(n - 1) = (1 - 0.96) / m.fraccCaudalFangos(n - 1);
     sequedad(n - 1) = 0.22;
     m.historiaSequedad.push_back(sequedad);
-    // 14. Enlaces de la línea de fangos
+    // Enlaces de la línea de fangos
     if (m.retFangos) {
         m.enlacesFangos = matriz(3, 3);
         m.enlacesFangos << n - 2, 1, 1, n - 1, n, 1, n, 1, m.fraccCaudalFangos(n - 1);
@@ -136,12 +136,12 @@ void valoresPorDefecto(modeloPlanta& m) {
         m.tablaEnlaces.conservativeResize(filas + 3, 3);
         m.tablaEnlaces.bottomRows(3) = m.enlacesFangos;
     }
-    // 15.
+    // Sin recirculación externa no hay recirculación ni purga
     if (!m.recPrinc) {
         m.qrec = 0;
         m.qpurg = 0;
     }
-    // 16. Estado inicial
+    // Estado inicial
     m.estadoInicial = estadoInicialPorDefecto(n);
 }
 
