@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +304,30 @@ TEST_F(ventanaCondiciones, importarYActualizar) {
     EXPECT_EQ(e(1, 2), -300.0);
     EXPECT_EQ(e(2, 1), 1300.0); // no estaba en el archivo
     EXPECT_EQ(mensajesNuevos(), "Condiciones iniciales actualizadas.\n");
+}
+
+// El ejemplo del manual (README) se carga tal como se muestra en la planta por defecto.
+TEST_F(ventanaCondiciones, ejemploDelManual) {
+    QFile readme(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(readme.readAll()).split('\n');
+    int i = lineas.indexOf(QRegularExpression("^## Archivo de condiciones iniciales.*"));
+    ASSERT_GE(i, 0);
+    while (i < lineas.size() && !lineas[i].startsWith("    "))
+        ++i;
+    QByteArray ejemplo;
+    for (; i < lineas.size() && lineas[i].startsWith("    "); ++i)
+        ejemplo += lineas[i].mid(4).toUtf8() + "\n";
+    importar(escribirArchivo(dir, "manual.csv", ejemplo));
+    EXPECT_EQ(aviso(), "");
+    pulsar("actualizarButton");
+    const matriz& e = w.modelo.estadoInicial;
+    const double zona1[13] = {10, 50, 1300, 70, 1400, 0, 5, 5, 0.5, 4, 100, 20, 350};
+    const double zona2[13] = {8, 45, 1350, 75, 1400, 2, 7, 2, 0.4, 4, 95, 20, 350};
+    for (int r = 0; r < 13; ++r) {
+        EXPECT_EQ(e(r, 1), zona1[r]) << r;
+        EXPECT_EQ(e(r, 2), zona2[r]) << r;
+    }
 }
 
 // Un archivo que no se puede abrir (desaparecido entre elegirlo y leerlo, o una carpeta) o que
