@@ -1,5 +1,6 @@
 // Ediciones en la ventana de configuración con la planta de 8 líneas de 6 zonas: cada una
 // resuelve de nuevo los caudales y reconstruye el esquema de la ventana.
+#include "apoyo/principalBanco.h"
 #include "configuracionReac.h"
 #include "plantaGrande.h"
 
@@ -84,11 +85,5 @@ BENCHMARK(anadirYQuitarZona)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ejecutarBancosVentanas(argc, argv);
 }

@@ -1,5 +1,6 @@
 // La simulación por defecto de 50 días lanzada desde el diálogo de cálculo (con su barra de
 // progreso y el procesado de eventos) frente a la misma simulación sin ventanas.
+#include "apoyo/principalBanco.h"
 #include "calcular.h"
 #include "programaASM1.h"
 #include "ui_calcular.h"
@@ -57,11 +58,5 @@ BENCHMARK(desdeElDialogo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ejecutarBancosVentanas(argc, argv);
 }
