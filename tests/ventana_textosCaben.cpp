@@ -6,12 +6,17 @@
 #include "acercaDe.h"
 #include "ayudaWindow.h"
 #include "calcular.h"
+#include "condicionesIniciales.h"
 #include "configuracionReac.h"
+#include "dialogosModales.h"
 #include "enlace.h"
+#include "influente.h"
+#include "parametrosASMWindow.h"
 #include "plantaPrueba.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 #include "ventanaResults.h"
+#include "ventanaresultsesquema2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -80,6 +86,70 @@ ventanaMontada dialogoCalcular() {
     return {p, p->calcularDialogo};
 }
 
+// El diálogo de cálculo con el mensaje con el que el motor rechaza o detiene una ejecución.
+ventanaMontada dialogoCalcularConMensaje(const problemaSimulacion& problema) {
+    ventanaMontada montada = dialogoCalcular();
+    static_cast<calcular*>(montada.ventana)
+        ->simulacionRechazada(QString::fromStdString(textoProblema(problema)));
+    return montada;
+}
+
+// Los mensajes más largos que puede dar el motor en el diálogo de cálculo: un estado no finito
+// en el último paso de la ejecución más larga que admiten los campos, en la unidad de nombre
+// más largo, y una ejecución de decenas de millones de instantáneas que no cabe en memoria.
+ventanaMontada calcularEstadoNoFinito() {
+    problemaSimulacion p{tipoProblema::estadoNoFinito, 15, 18};
+    p.componente = 14;
+    p.tiempo = 2147483645;
+    return dialogoCalcularConMensaje(p);
+}
+
+ventanaMontada calcularSinMemoria() {
+    problemaSimulacion p{tipoProblema::memoriaInsuficiente};
+    p.instantaneas = 17895698;
+    p.bytesNecesarios = std::int64_t(1) << 45;
+    p.bytesDisponibles = std::int64_t(1) << 40;
+    return dialogoCalcularConMensaje(p);
+}
+
+// Los diálogos de entrada cargados con el modelo de la ventana principal, como cuando se abren
+// desde sus botones.
+ventanaMontada dialogoParametros() {
+    auto p = std::make_shared<programaASM1>();
+    modeloPlanta& m = p->modelo;
+    p->parametrosVentana->cargarParametros(&m.muh, &m.mua, &m.ks, &m.koh, &m.knhh, &m.knh, &m.kno,
+                                           &m.ka, &m.kh, &m.kx, &m.koa, &m.bh, &m.ba, &m.ng, &m.nh,
+                                           &m.yh, &m.fp, &m.ya, &m.ixb, &m.ixp, &m.icodno3,
+                                           &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat);
+    return {p, p->parametrosVentana};
+}
+
+ventanaMontada ventanaCondicionesIniciales() {
+    auto p = std::make_shared<programaASM1>();
+    p->condicionesVentana->cargarCondicionesIniciales(&p->modelo.estadoInicial);
+    return {p, p->condicionesVentana};
+}
+
+// El diálogo del influente con la pestaña `pestana` a la vista.
+ventanaMontada dialogoInfluente(int pestana) {
+    auto p = std::make_shared<programaASM1>();
+    p->influenteDialogo->cargarInfluente(&p->modelo.qtrat, &p->modelo.historiaInfluente.back());
+    p->influenteDialogo->findChild<QTabWidget*>(QStringLiteral("tabWidget"))
+        ->setCurrentIndex(pestana);
+    return {p, p->influenteDialogo};
+}
+
+// El esquema de resultados tras dos horas simuladas, abierto con "Ver Resultados": la etiqueta
+// del tiempo ya tiene su texto.
+ventanaMontada ventanaEsquema() {
+    auto p = std::make_shared<programaASM1>();
+    p->show();
+    calcularHasta(*p, QStringLiteral("7199"));
+    QTest::mouseClick(p->ui->pushButton_verRes, Qt::LeftButton);
+    p->resultadosVentana->hide();
+    return {p, p->esquemaVentana};
+}
+
 struct filaVentana {
     const char* nombre;
     // Tamaño al que se muestra: el del formulario, o vacío para dejar el que tenga.
@@ -94,6 +164,15 @@ const filaVentana ventanas[] = {
     {"ayuda", QSize(), [] { return propia(std::make_shared<ayudaWindow>()); }},
     {"graficas", QSize(1112, 715), ventanaGraficas},
     {"configuracion", QSize(1166, 716), ventanaConfiguracion},
+    {"calcularEstadoNoFinito", QSize(), calcularEstadoNoFinito},
+    {"calcularSinMemoria", QSize(), calcularSinMemoria},
+    {"parametrosASM1", QSize(), dialogoParametros},
+    {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},
+    {"influenteFraccionamiento", QSize(), [] { return dialogoInfluente(0); }},
+    {"influenteAnaliticaDetallada", QSize(), [] { return dialogoInfluente(1); }},
+    {"influenteAnaliticaBasica", QSize(), [] { return dialogoInfluente(2); }},
+    {"influenteDinamico", QSize(), [] { return dialogoInfluente(3); }},
+    {"esquema", QSize(1112, 715), ventanaEsquema},
 };
 
 // Texto de un control, el ancho natural de su texto más largo y la zona del control donde se
