@@ -23,13 +23,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -301,6 +305,52 @@ QString nombre(const QWidget* w) {
                                      : w->objectName();
 }
 
+// Un cuadro de mensajes muestra el mensaje entero sin desplazarlo: partido en líneas al ancho
+// del cuadro, cabe en su alto, y ninguna palabra es más ancha que el cuadro. Los textos de
+// ayuda (QTextBrowser) son documentos que se leen desplazándolos y no entran aquí.
+void comprobarCuadroTexto(const char* ventana, QTextEdit* t) {
+    if (t->toPlainText().isEmpty())
+        return;
+    const QSize vista = t->viewport()->size();
+    QTextDocument* documento = t->document();
+    EXPECT_LE(qCeil(documento->size().height()), vista.height())
+        << ventana << ": " << nombre(t).toStdString() << " \"" << t->toPlainText().toStdString()
+        << "\" no cabe en su alto";
+    EXPECT_LE(qCeil(documento->idealWidth()), vista.width())
+        << ventana << ": " << nombre(t).toStdString() << " \"" << t->toPlainText().toStdString()
+        << "\" no cabe en su ancho";
+}
+
+// Cada pestaña se ve entera dentro de su barra (sin flechas para desplazarlas) y su texto cabe
+// en ella junto al espacio que el estilo deja a los lados.
+void comprobarPestanas(const char* ventana, QTabBar* b) {
+    const int lados = b->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, b);
+    for (int i = 0; i < b->count(); ++i) {
+        const QString texto = sinAtajo(b->tabText(i));
+        EXPECT_TRUE(b->rect().contains(b->tabRect(i)))
+            << ventana << ": la pestaña \"" << texto.toStdString() << "\" sale de su barra";
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(texto) + lados, b->tabRect(i).width())
+            << ventana << ": pestaña \"" << texto.toStdString() << "\"";
+    }
+}
+
+// El rótulo de cada columna (o fila) visible de una tabla, de una o más líneas, cabe en su
+// sección con los márgenes del estilo.
+void comprobarCabecera(const char* ventana, QHeaderView* h) {
+    if (!h->model())
+        return;
+    const int margenes = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i))
+            continue;
+        const QString texto = h->model()->headerData(i, h->orientation()).toString();
+        const int ancho = h->orientation() == Qt::Horizontal ? h->sectionSize(i) : h->width();
+        EXPECT_LE(h->fontMetrics().boundingRect(QRect(), 0, texto).width() + margenes, ancho)
+            << ventana << ": " << nombre(h->parentWidget()).toStdString() << " rótulo \""
+            << texto.toStdString() << "\"";
+    }
+}
+
 class textosCaben : public ::testing::TestWithParam<filaVentana> {};
 
 TEST_P(textosCaben, cadaTextoCabeEnSuControlYNoQuedaDebajoDeOtro) {
@@ -325,6 +375,14 @@ TEST_P(textosCaben, cadaTextoCabeEnSuControlYNoQuedaDebajoDeOtro) {
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(ventana) || w->window() != ventana)
             continue;
+        if (qobject_cast<QTextBrowser*>(w))
+            continue;
+        if (auto* t = qobject_cast<QTextEdit*>(w))
+            comprobarCuadroTexto(fila.nombre, t);
+        else if (auto* b = qobject_cast<QTabBar*>(w))
+            comprobarPestanas(fila.nombre, b);
+        else if (auto* h = qobject_cast<QHeaderView*>(w))
+            comprobarCabecera(fila.nombre, h);
         const QPoint origen = w->mapTo(ventana, QPoint(0, 0));
         medidaTexto m;
         if (medir(w, m)) {
