@@ -27,9 +27,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -134,6 +136,21 @@ ventanaMontada ventanaCondicionesIniciales() {
     return {p, p->condicionesVentana};
 }
 
+// Condiciones iniciales con dos celdas que no son números (el aviso permanente de la barra de
+// estado nombra la primera) y el mensaje de un archivo que no se pudo abrir al lado.
+ventanaMontada condicionesInicialesConAvisos() {
+    ventanaMontada montada = ventanaCondicionesIniciales();
+    auto* ventana = static_cast<condicionesIniciales*>(montada.ventana);
+    // Como la abre la ventana principal: a la vista antes de que el usuario haga nada.
+    ventana->show();
+    QApplication::processEvents();
+    auto* tabla = ventana->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    tabla->item(2, 1)->setText(QStringLiteral("mil trescientos gramos"));
+    tabla->item(7, 0)->setText(QStringLiteral("cinco"));
+    ventana->importarArchivo(QStringLiteral("/no/existe/condiciones_iniciales_planta.csv"));
+    return montada;
+}
+
 // El diálogo del influente con la pestaña `pestana` a la vista.
 ventanaMontada dialogoInfluente(int pestana) {
     auto p = std::make_shared<programaASM1>();
@@ -172,6 +189,7 @@ const filaVentana ventanas[] = {
     {"calcularSinMemoria", QSize(), calcularSinMemoria},
     {"parametrosASM1", QSize(), dialogoParametros},
     {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},
+    {"condicionesInicialesConAvisos", QSize(800, 600), condicionesInicialesConAvisos},
     {"influenteFraccionamiento", QSize(), [] { return dialogoInfluente(0); }},
     {"influenteAnaliticaDetallada", QSize(), [] { return dialogoInfluente(1); }},
     {"influenteAnaliticaBasica", QSize(), [] { return dialogoInfluente(2); }},
@@ -351,6 +369,22 @@ void comprobarCabecera(const char* ventana, QHeaderView* h) {
     }
 }
 
+// El mensaje de la barra de estado se dibuja en una sola línea, sin elidir, entre el margen
+// izquierdo de la barra y el primer control que tenga a la vista a su derecha (un control
+// permanente o el asa de redimensionar; los demás se ocultan mientras dura el mensaje); lo que
+// no quepa se corta.
+void comprobarBarraEstado(const char* ventana, QStatusBar* barra) {
+    const QString mensaje = barra->currentMessage();
+    if (mensaje.isEmpty())
+        return;
+    int derecha = barra->width() - 12;
+    for (QWidget* w : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->isWindow())
+            derecha = qMin(derecha, w->x() - 2);
+    EXPECT_LE(barra->fontMetrics().horizontalAdvance(mensaje), derecha - 6)
+        << ventana << ": mensaje \"" << mensaje.toStdString() << "\"";
+}
+
 class textosCaben : public ::testing::TestWithParam<filaVentana> {};
 
 TEST_P(textosCaben, cadaTextoCabeEnSuControlYNoQuedaDebajoDeOtro) {
@@ -383,6 +417,8 @@ TEST_P(textosCaben, cadaTextoCabeEnSuControlYNoQuedaDebajoDeOtro) {
             comprobarPestanas(fila.nombre, b);
         else if (auto* h = qobject_cast<QHeaderView*>(w))
             comprobarCabecera(fila.nombre, h);
+        else if (auto* e = qobject_cast<QStatusBar*>(w))
+            comprobarBarraEstado(fila.nombre, e);
         const QPoint origen = w->mapTo(ventana, QPoint(0, 0));
         medidaTexto m;
         if (medir(w, m)) {
