@@ -137,7 +137,9 @@ ventanaMontada ventanaCondicionesIniciales() {
 }
 
 // Condiciones iniciales con dos celdas que no son números (el aviso permanente de la barra de
-// estado nombra la primera) y el mensaje de un archivo que no se pudo abrir al lado.
+// estado nombra la primera, con su texto) y el mensaje de un archivo que no se pudo abrir al
+// lado. Con un texto de celda largo en el aviso, el mensaje no cabe aunque el nombre del
+// archivo se acorte: la barra de 800 px no da para los dos.
 ventanaMontada condicionesInicialesConAvisos() {
     ventanaMontada montada = ventanaCondicionesIniciales();
     auto* ventana = static_cast<condicionesIniciales*>(montada.ventana);
@@ -145,8 +147,8 @@ ventanaMontada condicionesInicialesConAvisos() {
     ventana->show();
     QApplication::processEvents();
     auto* tabla = ventana->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
-    tabla->item(2, 1)->setText(QStringLiteral("mil trescientos gramos"));
-    tabla->item(7, 0)->setText(QStringLiteral("cinco"));
+    tabla->item(10, 0)->setText(QStringLiteral("1,5"));
+    tabla->item(2, 1)->setText(QStringLiteral("mil trescientos"));
     ventana->importarArchivo(QStringLiteral("/no/existe/condiciones_iniciales_planta.csv"));
     return montada;
 }
