@@ -330,6 +330,32 @@ TEST_F(ventanaCondiciones, ejemploDelManual) {
     }
 }
 
+// El mensaje de un archivo que no se pudo abrir se lee entero junto al aviso de celdas: un
+// nombre largo se acorta por el medio, y recupera el sitio cuando el aviso desaparece.
+TEST_F(ventanaCondiciones, nombreLargoAcortadoJuntoAlAviso) {
+    editar(7, 0, "cinco");
+    ASSERT_FALSE(aviso().isEmpty());
+    const QString nombre = QString(60, 'a') + "_condiciones_iniciales_" + QString(60, 'z') + ".csv";
+    ventana->importarArchivo(dir.filePath(nombre));
+    const QString conAviso = mensajeEstado();
+    EXPECT_TRUE(conAviso.startsWith("No se pudo abrir el archivo aaaa")) << conAviso.toStdString();
+    EXPECT_TRUE(conAviso.endsWith("zzzz.csv. La tabla no ha cambiado.")) << conAviso.toStdString();
+    EXPECT_TRUE(conAviso.contains(QChar(0x2026)));
+    const auto* etiquetaAviso = ventana->findChild<QLabel*>("avisoCeldas");
+    EXPECT_LE(ventana->statusBar()->fontMetrics().horizontalAdvance(conAviso),
+              etiquetaAviso->x() - 8);
+
+    editar(7, 0, "5");
+    EXPECT_EQ(aviso(), "");
+    EXPECT_GT(mensajeEstado().size(), conAviso.size());
+    EXPECT_TRUE(mensajeEstado().endsWith("zzzz.csv. La tabla no ha cambiado."));
+
+    // Otro mensaje lo sustituye y el aviso ya no lo reescribe.
+    importar(escribirArchivo(dir, "b.csv", "h\nSs;1;2\n"));
+    editar(7, 0, "cinco");
+    EXPECT_EQ(mensajeEstado(), "Condiciones iniciales leídas.");
+}
+
 // Un archivo que no se puede abrir (desaparecido entre elegirlo y leerlo, o una carpeta) o que
 // no puede serlo por su tamaño no se da por leído y la tabla, con lo ya tecleado, no cambia.
 TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {

@@ -6,24 +6,36 @@
 #include "acercaDe.h"
 #include "ayudaWindow.h"
 #include "calcular.h"
+#include "condicionesIniciales.h"
 #include "configuracionReac.h"
+#include "dialogosModales.h"
 #include "enlace.h"
+#include "influente.h"
+#include "parametrosASMWindow.h"
 #include "plantaPrueba.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 #include "ventanaResults.h"
+#include "ventanaresultsesquema2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -80,6 +92,87 @@ ventanaMontada dialogoCalcular() {
     return {p, p->calcularDialogo};
 }
 
+// El diálogo de cálculo con el mensaje con el que el motor rechaza o detiene una ejecución.
+ventanaMontada dialogoCalcularConMensaje(const problemaSimulacion& problema) {
+    ventanaMontada montada = dialogoCalcular();
+    static_cast<calcular*>(montada.ventana)
+        ->simulacionRechazada(QString::fromStdString(textoProblema(problema)));
+    return montada;
+}
+
+// Los mensajes más largos que puede dar el motor en el diálogo de cálculo: un estado no finito
+// en el último paso de la ejecución más larga que admiten los campos, en la unidad de nombre
+// más largo, y una ejecución de decenas de millones de instantáneas que no cabe en memoria.
+ventanaMontada calcularEstadoNoFinito() {
+    problemaSimulacion p{tipoProblema::estadoNoFinito, 15, 18};
+    p.componente = 14;
+    p.tiempo = 2147483645;
+    return dialogoCalcularConMensaje(p);
+}
+
+ventanaMontada calcularSinMemoria() {
+    problemaSimulacion p{tipoProblema::memoriaInsuficiente};
+    p.instantaneas = 17895698;
+    p.bytesNecesarios = std::int64_t(1) << 45;
+    p.bytesDisponibles = std::int64_t(1) << 40;
+    return dialogoCalcularConMensaje(p);
+}
+
+// Los diálogos de entrada cargados con el modelo de la ventana principal, como cuando se abren
+// desde sus botones.
+ventanaMontada dialogoParametros() {
+    auto p = std::make_shared<programaASM1>();
+    modeloPlanta& m = p->modelo;
+    p->parametrosVentana->cargarParametros(&m.muh, &m.mua, &m.ks, &m.koh, &m.knhh, &m.knh, &m.kno,
+                                           &m.ka, &m.kh, &m.kx, &m.koa, &m.bh, &m.ba, &m.ng, &m.nh,
+                                           &m.yh, &m.fp, &m.ya, &m.ixb, &m.ixp, &m.icodno3,
+                                           &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat);
+    return {p, p->parametrosVentana};
+}
+
+ventanaMontada ventanaCondicionesIniciales() {
+    auto p = std::make_shared<programaASM1>();
+    p->condicionesVentana->cargarCondicionesIniciales(&p->modelo.estadoInicial);
+    return {p, p->condicionesVentana};
+}
+
+// Condiciones iniciales con dos celdas que no son números (el aviso permanente de la barra de
+// estado nombra la primera, con su texto) y el mensaje de un archivo que no se pudo abrir al
+// lado. Con un texto de celda largo en el aviso, el mensaje no cabe aunque el nombre del
+// archivo se acorte: la barra de 800 px no da para los dos.
+ventanaMontada condicionesInicialesConAvisos() {
+    ventanaMontada montada = ventanaCondicionesIniciales();
+    auto* ventana = static_cast<condicionesIniciales*>(montada.ventana);
+    // Como la abre la ventana principal: a la vista antes de que el usuario haga nada.
+    ventana->show();
+    QApplication::processEvents();
+    auto* tabla = ventana->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    tabla->item(10, 0)->setText(QStringLiteral("1,5"));
+    tabla->item(2, 1)->setText(QStringLiteral("mil trescientos"));
+    ventana->importarArchivo(QStringLiteral("/no/existe/condiciones_iniciales_planta.csv"));
+    return montada;
+}
+
+// El diálogo del influente con la pestaña `pestana` a la vista.
+ventanaMontada dialogoInfluente(int pestana) {
+    auto p = std::make_shared<programaASM1>();
+    p->influenteDialogo->cargarInfluente(&p->modelo.qtrat, &p->modelo.historiaInfluente.back());
+    p->influenteDialogo->findChild<QTabWidget*>(QStringLiteral("tabWidget"))
+        ->setCurrentIndex(pestana);
+    return {p, p->influenteDialogo};
+}
+
+// El esquema de resultados tras dos horas simuladas, abierto con "Ver Resultados": la etiqueta
+// del tiempo ya tiene su texto.
+ventanaMontada ventanaEsquema() {
+    auto p = std::make_shared<programaASM1>();
+    p->show();
+    calcularHasta(*p, QStringLiteral("7199"));
+    QTest::mouseClick(p->ui->pushButton_verRes, Qt::LeftButton);
+    p->resultadosVentana->hide();
+    return {p, p->esquemaVentana};
+}
+
 struct filaVentana {
     const char* nombre;
     // Tamaño al que se muestra: el del formulario, o vacío para dejar el que tenga.
@@ -94,6 +187,16 @@ const filaVentana ventanas[] = {
     {"ayuda", QSize(), [] { return propia(std::make_shared<ayudaWindow>()); }},
     {"graficas", QSize(1112, 715), ventanaGraficas},
     {"configuracion", QSize(1166, 716), ventanaConfiguracion},
+    {"calcularEstadoNoFinito", QSize(), calcularEstadoNoFinito},
+    {"calcularSinMemoria", QSize(), calcularSinMemoria},
+    {"parametrosASM1", QSize(), dialogoParametros},
+    {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},
+    {"condicionesInicialesConAvisos", QSize(800, 600), condicionesInicialesConAvisos},
+    {"influenteFraccionamiento", QSize(), [] { return dialogoInfluente(0); }},
+    {"influenteAnaliticaDetallada", QSize(), [] { return dialogoInfluente(1); }},
+    {"influenteAnaliticaBasica", QSize(), [] { return dialogoInfluente(2); }},
+    {"influenteDinamico", QSize(), [] { return dialogoInfluente(3); }},
+    {"esquema", QSize(1112, 715), ventanaEsquema},
 };
 
 // Texto de un control, el ancho natural de su texto más largo y la zona del control donde se
@@ -222,6 +325,68 @@ QString nombre(const QWidget* w) {
                                      : w->objectName();
 }
 
+// Un cuadro de mensajes muestra el mensaje entero sin desplazarlo: partido en líneas al ancho
+// del cuadro, cabe en su alto, y ninguna palabra es más ancha que el cuadro. Los textos de
+// ayuda (QTextBrowser) son documentos que se leen desplazándolos y no entran aquí.
+void comprobarCuadroTexto(const char* ventana, QTextEdit* t) {
+    if (t->toPlainText().isEmpty())
+        return;
+    const QSize vista = t->viewport()->size();
+    QTextDocument* documento = t->document();
+    EXPECT_LE(qCeil(documento->size().height()), vista.height())
+        << ventana << ": " << nombre(t).toStdString() << " \"" << t->toPlainText().toStdString()
+        << "\" no cabe en su alto";
+    EXPECT_LE(qCeil(documento->idealWidth()), vista.width())
+        << ventana << ": " << nombre(t).toStdString() << " \"" << t->toPlainText().toStdString()
+        << "\" no cabe en su ancho";
+}
+
+// Cada pestaña se ve entera dentro de su barra (sin flechas para desplazarlas) y su texto cabe
+// en ella junto al espacio que el estilo deja a los lados.
+void comprobarPestanas(const char* ventana, QTabBar* b) {
+    const int lados = b->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, b);
+    for (int i = 0; i < b->count(); ++i) {
+        const QString texto = sinAtajo(b->tabText(i));
+        EXPECT_TRUE(b->rect().contains(b->tabRect(i)))
+            << ventana << ": la pestaña \"" << texto.toStdString() << "\" sale de su barra";
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(texto) + lados, b->tabRect(i).width())
+            << ventana << ": pestaña \"" << texto.toStdString() << "\"";
+    }
+}
+
+// El rótulo de cada columna (o fila) visible de una tabla, de una o más líneas, cabe en su
+// sección con los márgenes del estilo.
+void comprobarCabecera(const char* ventana, QHeaderView* h) {
+    if (!h->model())
+        return;
+    const int margenes = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i))
+            continue;
+        const QString texto = h->model()->headerData(i, h->orientation()).toString();
+        const int ancho = h->orientation() == Qt::Horizontal ? h->sectionSize(i) : h->width();
+        EXPECT_LE(h->fontMetrics().boundingRect(QRect(), 0, texto).width() + margenes, ancho)
+            << ventana << ": " << nombre(h->parentWidget()).toStdString() << " rótulo \""
+            << texto.toStdString() << "\"";
+    }
+}
+
+// El mensaje de la barra de estado se dibuja en una sola línea, sin elidir, entre el margen
+// izquierdo de la barra y el primer control que tenga a la vista a su derecha (un control
+// permanente o el asa de redimensionar; los demás se ocultan mientras dura el mensaje); lo que
+// no quepa se corta.
+void comprobarBarraEstado(const char* ventana, QStatusBar* barra) {
+    const QString mensaje = barra->currentMessage();
+    if (mensaje.isEmpty())
+        return;
+    int derecha = barra->width() - 12;
+    for (QWidget* w : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->isWindow())
+            derecha = qMin(derecha, w->x() - 2);
+    EXPECT_LE(barra->fontMetrics().horizontalAdvance(mensaje), derecha - 6)
+        << ventana << ": mensaje \"" << mensaje.toStdString() << "\"";
+}
+
 class textosCaben : public ::testing::TestWithParam<filaVentana> {};
 
 TEST_P(textosCaben, cadaTextoCabeEnSuControlYNoQuedaDebajoDeOtro) {
@@ -246,6 +411,16 @@ TEST_P(textosCaben, cadaTextoCabeEnSuControlYNoQuedaDebajoDeOtro) {
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(ventana) || w->window() != ventana)
             continue;
+        if (qobject_cast<QTextBrowser*>(w))
+            continue;
+        if (auto* t = qobject_cast<QTextEdit*>(w))
+            comprobarCuadroTexto(fila.nombre, t);
+        else if (auto* b = qobject_cast<QTabBar*>(w))
+            comprobarPestanas(fila.nombre, b);
+        else if (auto* h = qobject_cast<QHeaderView*>(w))
+            comprobarCabecera(fila.nombre, h);
+        else if (auto* e = qobject_cast<QStatusBar*>(w))
+            comprobarBarraEstado(fila.nombre, e);
         const QPoint origen = w->mapTo(ventana, QPoint(0, 0));
         medidaTexto m;
         if (medir(w, m)) {

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTableWidgetItem>
 
@@ -35,6 +37,11 @@ condicionesIniciales::condicionesIniciales(QWidget* parent)
     connect(ui->tableWidget, &QTableWidget::itemChanged, this, [this] {
         if (!llenandoTabla)
             revisarCeldas();
+    });
+    // Otro mensaje, o ninguno, sustituye al del archivo.
+    connect(ui->statusBar, &QStatusBar::messageChanged, this, [this] {
+        if (!ajustandoMensaje)
+            plantillaMensaje.clear();
     });
 }
 
@@ -130,6 +137,7 @@ void condicionesIniciales::revisarCeldas() {
             QStringLiteral("La celda %1 y %2 más no son números: se leerán como 0.")
                 .arg(primera)
                 .arg(malas - 1));
+    ajustarMensajeArchivo();
 }
 
 void condicionesIniciales::on_actualizarButton_clicked() {
@@ -158,27 +166,56 @@ void condicionesIniciales::on_actualizarButton_2_clicked() {
     importarArchivo(nombre);
 }
 
+void condicionesIniciales::mensajeArchivo(const QString& plantilla, const QString& nombre) {
+    plantillaMensaje = plantilla;
+    nombreMensaje = nombre;
+    ajustarMensajeArchivo();
+}
+
+// La barra de estado dibuja su mensaje en una línea, desde 6 px de su borde izquierdo hasta
+// 2 px antes del primer control que tiene a la vista (el aviso de celdas o el asa), y corta lo
+// que no cabe. El nombre del archivo, que puede ser muy largo, se acorta por el medio para que
+// el mensaje se lea entero junto al aviso.
+void condicionesIniciales::ajustarMensajeArchivo() {
+    if (plantillaMensaje.isEmpty())
+        return;
+    QStatusBar* barra = statusBar();
+    if (barra->layout())
+        barra->layout()->activate();
+    int derecha = barra->width() - 12;
+    for (QWidget* w : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->isWindow())
+            derecha = std::min(derecha, w->x() - 2);
+    const QFontMetrics letra(barra->font());
+    const int resto = letra.horizontalAdvance(plantillaMensaje.arg(QString()));
+    // Aun sin sitio, el nombre conserva algo de su principio y de su final.
+    const int minimo = letra.horizontalAdvance(QStringLiteral("condic…ales.csv"));
+    const QString nombre =
+        letra.elidedText(nombreMensaje, Qt::ElideMiddle, std::max(derecha - 6 - resto, minimo));
+    ajustandoMensaje = true;
+    barra->showMessage(plantillaMensaje.arg(nombre));
+    ajustandoMensaje = false;
+}
+
 void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
     const QString nombreCorto = QFileInfo(nombreArchivo).fileName();
     QFile archivo(nombreArchivo);
     if (!archivo.open(QIODevice::ReadOnly)) {
-        statusBar()->showMessage(
-            QStringLiteral("No se pudo abrir el archivo %1. La tabla no ha cambiado.")
-                .arg(nombreCorto));
+        mensajeArchivo(QStringLiteral("No se pudo abrir el archivo %1. La tabla no ha cambiado."),
+                       nombreCorto);
         return;
     }
     if (archivo.size() > tamanoMaximoArchivo) {
-        statusBar()->showMessage(
+        mensajeArchivo(
             QStringLiteral("El archivo %1 es demasiado grande para ser de condiciones iniciales. "
-                           "La tabla no ha cambiado.")
-                .arg(nombreCorto));
+                           "La tabla no ha cambiado."),
+            nombreCorto);
         return;
     }
     const QByteArray contenido = archivo.read(tamanoMaximoArchivo + 1);
     if (archivo.error() != QFileDevice::NoError || contenido.size() > tamanoMaximoArchivo) {
-        statusBar()->showMessage(
-            QStringLiteral("No se pudo leer el archivo %1. La tabla no ha cambiado.")
-                .arg(nombreCorto));
+        mensajeArchivo(QStringLiteral("No se pudo leer el archivo %1. La tabla no ha cambiado."),
+                       nombreCorto);
         return;
     }
     archivo.close();

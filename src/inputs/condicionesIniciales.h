@@ -52,6 +52,8 @@ private:
     void prepararTabla();
     void llenarTabla(bool desdeArchivo);
     void revisarCeldas();
+    void mensajeArchivo(const QString& plantilla, const QString& nombre);
+    void ajustarMensajeArchivo();
 
     Ui::condicionesIniciales* ui;
     matriz* pEstadoInicial = nullptr;
@@ -63,6 +65,11 @@ private:
     // Aviso permanente de la barra de estado: celdas que "Actualizar" leerá como 0.
     QLabel* avisoCeldas = nullptr;
     bool llenandoTabla = false;
+    // Mensaje sobre un archivo que no se leyó (con %1 en lugar del nombre) mientras está en la
+    // barra de estado, para volver a acortar el nombre si el aviso de celdas cambia de ancho.
+    QString plantillaMensaje;
+    QString nombreMensaje;
+    bool ajustandoMensaje = false;
 };
 
 #endif // CONDICIONESINICIALES_H
