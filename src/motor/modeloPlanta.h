@@ -177,6 +177,28 @@ void prepararHidraulica(modeloPlanta& m);
 // Efluente de la instantánea k (k debe ser la última entrada de historiaEfluente).
 void matrizDecantador(modeloPlanta& m, int k);
 
+// Hidráulica de una ejecución con influente dinámico: la estructura de la planta no cambia
+// durante la ejecución y sólo el término independiente del balance depende del caudal
+// influente, así que la matriz se factoriza una vez y cada instantánea resuelve de nuevo con
+// ella, sin reservar memoria. Da los mismos números que `balanceCaudales` y
+// `prepararHidraulica`.
+class hidraulicaEjecucion {
+public:
+    // Factoriza la matriz del balance y guarda la mezcla de los enlaces de la planta de m.
+    void preparar(const modeloPlanta& m);
+    // Lo mismo que `balanceCaudales`: sobrescribe la entrada más reciente de
+    // `historiaCaudales`, `terminoCaudales`, `matrizCaudales` y `caudalEfluente`.
+    void balanceCaudales(modeloPlanta& m);
+    // Lo mismo que `prepararHidraulica`, rehaciendo sólo lo que depende de los caudales.
+    void prepararHidraulica(modeloPlanta& m);
+
+private:
+    Eigen::PartialPivLU<matriz> lu;
+    matriz mezclaDeEnlaces;
+    bool matrizPreparada = false;
+    bool hidraulicaCompleta = false;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Resultados derivados
 

@@ -140,6 +140,40 @@ std::string textoProblema(const problemaSimulacion& p) {
     return "";
 }
 
+// Comprobaciones que dependen de los caudales resueltos: son las únicas que un nuevo caudal
+// influente puede cambiar. c es el número de unidades activas.
+static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
+    const int n = m.nUnidades;
+    const matriz& Q = m.historiaCaudales.back();
+    if (!Q.allFinite())
+        return {tipoProblema::balanceSingular, -1};
+    if (!std::isfinite(m.historiaCaudalInfluente.back()))
+        return {tipoProblema::valoresNoFinitos, -1};
+
+    // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
+    // su entrada por 0.
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) != 1 && Q(u) == 0)
+            return {tipoProblema::caudalNulo, u};
+
+    // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
+    // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
+    const double escala = Q.cwiseAbs().maxCoeff();
+    for (int u = 0; u < n; ++u)
+        if (Q(u) < -1e-12 * escala) {
+            problemaSimulacion p{tipoProblema::caudalNegativo, u};
+            p.caudal = Q(u);
+            return p;
+        }
+
+    if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente > 0)) {
+        problemaSimulacion p{tipoProblema::efluenteNulo, -1};
+        p.caudal = m.caudalEfluente;
+        return p;
+    }
+    return {};
+}
+
 static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     const int n = m.nUnidades;
     const int c = m.retFangos ? n : n - m.nUnidadesFangos;
@@ -167,27 +201,9 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     if (m.recPrinc && m.historiaQrec.back() == 0)
         return {tipoProblema::recirculacionNula, -1};
 
-    // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
-    // su entrada por 0.
-    for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) != 1 && Q(u) == 0)
-            return {tipoProblema::caudalNulo, u};
-
-    // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
-    // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
-    const double escala = Q.cwiseAbs().maxCoeff();
-    for (int u = 0; u < n; ++u)
-        if (Q(u) < -1e-12 * escala) {
-            problemaSimulacion p{tipoProblema::caudalNegativo, u};
-            p.caudal = Q(u);
-            return p;
-        }
-
-    if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente > 0)) {
-        problemaSimulacion p{tipoProblema::efluenteNulo, -1};
-        p.caudal = m.caudalEfluente;
-        return p;
-    }
+    const problemaSimulacion caudales = comprobarCaudalesUnidades(m, c);
+    if (caudales.hay())
+        return caudales;
 
     // La sequedad de cada purga escala los sólidos de la corriente devuelta con
     // f·η / ((1 - f)(1 - η)) y los divide por la densidad: con una fracción o un rendimiento de
@@ -485,6 +501,11 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     mezclaUnidades mezcla;
     mezcla.preparar(m, caudales, caudalInfluente, c);
 
+    // Influente dinámico: la matriz del balance se factoriza una vez para toda la ejecución.
+    hidraulicaEjecucion hidraulica;
+    if (m.modoDinamico)
+        hidraulica.preparar(m);
+
     const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
     double x[nComponentes];
 
@@ -623,8 +644,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                 // Influente dinámico: caudales de nuevo con el nuevo caudal influente.
                 if (m.modoDinamico) {
                     const double efluenteAnterior = m.caudalEfluente;
-                    balanceCaudales(m);
-                    problema = comprobarHidraulica(m);
+                    hidraulica.balanceCaudales(m);
+                    // Lo que no depende de los caudales ya se comprobó al empezar la ejecución.
+                    problema = comprobarCaudalesUnidades(m, c);
+                    problema.nUnidades = n;
                     if (problema.hay()) {
                         // Se conservan los caudales anteriores y la ejecución se detiene.
                         m.historiaCaudales.back() = caudales;
@@ -632,7 +655,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                         parada = true;
                     } else {
                         caudales = m.historiaCaudales.back();
-                        prepararHidraulica(m);
+                        hidraulica.prepararHidraulica(m);
                         prepararFactores();
                         mezcla.preparar(m, caudales, caudalInfluente, c);
                     }
