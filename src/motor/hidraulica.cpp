@@ -137,9 +137,12 @@ void hidraulicaEjecucion::balanceCaudales(modeloPlanta& m) {
     terminoBalance(n, m.historiaCaudalInfluente.back(), m.historiaQrec.back(),
                    m.historiaQpurg.back(), m.historiaFraccCaudalFangos.back(), m.recPrinc,
                    m.retFangos, m.terminoCaudales);
+    // Con vectores Eigen resuelve por sustitución directa, sin el camino por bloques de las
+    // matrices de varias columnas: el mismo sistema, iguales salvo redondeo.
+    termino = m.terminoCaudales;
+    solucion = lu.solve(termino);
     matriz& Q = m.historiaCaudales.back();
-    Q.resize(n, 1);
-    Q = lu.solve(m.terminoCaudales);
+    Q = solucion;
     m.caudalEfluente = efluenteBalance(Q, n, m.nUnidadesFangos, m.historiaQrec.back(), m.recPrinc);
 }
 

@@ -181,7 +181,7 @@ void matrizDecantador(modeloPlanta& m, int k);
 // durante la ejecución y sólo el término independiente del balance depende del caudal
 // influente, así que la matriz se factoriza una vez y cada instantánea resuelve de nuevo con
 // ella, sin reservar memoria. Da los mismos números que `balanceCaudales` y
-// `prepararHidraulica`.
+// `prepararHidraulica` salvo el redondeo de la resolución.
 class hidraulicaEjecucion {
 public:
     // Factoriza la matriz del balance y guarda la mezcla de los enlaces de la planta de m.
@@ -194,6 +194,7 @@ public:
 
 private:
     Eigen::PartialPivLU<matriz> lu;
+    Eigen::VectorXd termino, solucion;
     matriz mezclaDeEnlaces;
     bool matrizPreparada = false;
     bool hidraulicaCompleta = false;
