@@ -408,9 +408,9 @@ TEST(comprobarRecirculacionPlanta, casos) {
         if (e.hay()) {
             EXPECT_EQ(e.tipo, tipoErrorPlanta::recirculacionNula);
             EXPECT_EQ(textoErrorPlanta(e),
-                      "Recirculación externa activada con caudal a cabecera 0: el decantador no "
-                      "extrae fango. Introduzca un caudal a cabecera mayor que 0 o desactive la "
-                      "recirculación externa.");
+                      "Caudal a cabecera 0 con la recirculación externa activada: el decantador "
+                      "no extrae fango. Indique un caudal mayor que 0 o desactive la "
+                      "recirculación.");
             continue;
         }
         // Lo que la ventana principal hace con una planta aceptada.

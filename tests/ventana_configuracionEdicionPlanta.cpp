@@ -192,9 +192,9 @@ TEST(edicionPlanta, recirculacionExternaSinCaudalACabecera) {
         {"extracción purgada entera", "5", "5", false, true},
         {"sin extracción y recirculación desactivada", "0", "0", true, true},
     };
-    const QString mensaje = "Recirculación externa activada con caudal a cabecera 0: el "
-                            "decantador no extrae fango. Introduzca un caudal a cabecera mayor que "
-                            "0 o desactive la recirculación externa.";
+    const QString mensaje =
+        "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
+        "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         programaASM1 w;

@@ -452,9 +452,8 @@ std::string textoErrorPlanta(const errorPlanta& e) {
                numero(e.valor * 86400, "%.3f") +
                " m3/día). Revise los caudales a cabecera y purgado.";
     case tipoErrorPlanta::recirculacionNula:
-        return "Recirculación externa activada con caudal a cabecera 0: el decantador no extrae "
-               "fango. Introduzca un caudal a cabecera mayor que 0 o desactive la recirculación "
-               "externa.";
+        return "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
+               "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
     case tipoErrorPlanta::efluenteNoPositivo:
         return "El caudal de efluente es " + numero(e.valor * 86400, "%.3f") +
                " m3/día: el caudal a cabecera supera el que llega al decantador.";
