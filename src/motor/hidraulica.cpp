@@ -1,11 +1,7 @@
 // Balance de caudales, matriz de mezcla, separaciones del decantador y de la línea de fangos.
 #include "modeloPlanta.h"
 
-namespace {
-
-// Matriz del balance: identidad menos la fracción de cada enlace (la fila 0, el influente, no
-// entra). Sólo depende de la estructura de la planta.
-void matrizBalance(const matriz& tablaEnlaces, int n, matriz& A) {
+void matrizBalanceCaudales(const matriz& tablaEnlaces, int n, matriz& A) {
     A.setIdentity(n, n);
     for (int i = 1; i < tablaEnlaces.rows(); ++i) {
         const int o = static_cast<int>(tablaEnlaces(i, 0));
@@ -13,6 +9,8 @@ void matrizBalance(const matriz& tablaEnlaces, int n, matriz& A) {
         A(d - 1, o - 1) -= tablaEnlaces(i, 2);
     }
 }
+
+namespace {
 
 // Término independiente del balance: lo único que depende del caudal influente. Se escribe en
 // su sitio, sin reservar memoria si ya tiene n filas.
@@ -83,7 +81,7 @@ void resolverBalanceCaudales(const matriz& tablaEnlaces, int n, int nUnidadesFan
                              const matriz& fraccCaudalFangos, bool recPrinc, bool retFangos,
                              matriz& matrizCaudales, matriz& terminoCaudales, matriz& solucion,
                              double& caudalEfluente) {
-    matrizBalance(tablaEnlaces, n, matrizCaudales);
+    matrizBalanceCaudales(tablaEnlaces, n, matrizCaudales);
     terminoBalance(n, caudalInfluente, qrec, qpurg, fraccCaudalFangos, recPrinc, retFangos,
                    terminoCaudales);
     solucion = matrizCaudales.partialPivLu().solve(terminoCaudales);
@@ -121,7 +119,7 @@ void prepararHidraulica(modeloPlanta& m) {
 
 void hidraulicaEjecucion::preparar(const modeloPlanta& m) {
     matriz A;
-    matrizBalance(m.tablaEnlaces, m.nUnidades, A);
+    matrizBalanceCaudales(m.tablaEnlaces, m.nUnidades, A);
     lu.compute(A);
     mezclaEnlaces(m.tablaEnlaces, m.nUnidades, mezclaDeEnlaces);
     matrizPreparada = false;
@@ -131,7 +129,7 @@ void hidraulicaEjecucion::preparar(const modeloPlanta& m) {
 void hidraulicaEjecucion::balanceCaudales(modeloPlanta& m) {
     const int n = m.nUnidades;
     if (!matrizPreparada) {
-        matrizBalance(m.tablaEnlaces, n, m.matrizCaudales);
+        matrizBalanceCaudales(m.tablaEnlaces, n, m.matrizCaudales);
         matrizPreparada = true;
     }
     terminoBalance(n, m.historiaCaudalInfluente.back(), m.historiaQrec.back(),

@@ -167,6 +167,9 @@ void resolverBalanceCaudales(const matriz& tablaEnlaces, int nUnidades, int nUni
                              matriz& matrizCaudales, matriz& terminoCaudales, matriz& solucion,
                              double& caudalEfluente);
 
+// Matriz del balance: identidad menos la fracción de cada enlace (la fila 0, el influente, no
+// entra). Sólo depende de la estructura de la planta.
+void matrizBalanceCaudales(const matriz& tablaEnlaces, int nUnidades, matriz& A);
 // Balance con las entradas más recientes de las historias; sobrescribe la entrada más
 // reciente de `historiaCaudales`.
 void balanceCaudales(modeloPlanta& m);

@@ -185,10 +185,8 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
 
     // Un circuito cerrado sin salida hace singular el sistema; la factorización no lo detecta
     // y devuelve caudales no finitos o enormes.
-    matriz A = matriz::Identity(n, n);
-    for (int i = 1; i < m.tablaEnlaces.rows(); ++i)
-        A(static_cast<int>(m.tablaEnlaces(i, 1)) - 1, static_cast<int>(m.tablaEnlaces(i, 0)) - 1) -=
-            m.tablaEnlaces(i, 2);
+    matriz A;
+    matrizBalanceCaudales(m.tablaEnlaces, n, A);
     if (!Q.allFinite() || !(A.partialPivLu().rcond() > 1e-12))
         return {tipoProblema::balanceSingular, -1};
     if (!std::isfinite(m.historiaCaudalInfluente.back()))
