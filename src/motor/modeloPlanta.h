@@ -183,8 +183,8 @@ void matrizDecantador(modeloPlanta& m, int k);
 // Hidráulica de una ejecución con influente dinámico: la estructura de la planta no cambia
 // durante la ejecución y sólo el término independiente del balance depende del caudal
 // influente, así que la matriz se factoriza una vez y cada instantánea resuelve de nuevo con
-// ella, sin reservar memoria. Da los mismos números que `balanceCaudales` y
-// `prepararHidraulica` salvo el redondeo de la resolución.
+// ella; pasada la primera instantánea ya no reserva memoria. Da los mismos números que
+// `balanceCaudales` y `prepararHidraulica` salvo el redondeo de la resolución.
 class hidraulicaEjecucion {
 public:
     // Factoriza la matriz del balance y guarda la mezcla de los enlaces de la planta de m.
