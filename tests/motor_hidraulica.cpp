@@ -58,6 +58,54 @@ TEST(balanceCaudales, sinLineaDeFangos) {
     EXPECT_EQ(m.matrizMezcla(5, 3), 0);
 }
 
+// La hidráulica de una ejecución con influente dinámico, con la matriz factorizada una vez, da
+// lo mismo que rehacer el balance y las matrices a cada nuevo caudal influente, también cuando
+// la planta tiene más unidades de las que la resolución trata de una vez.
+TEST(hidraulicaEjecucion, igualQueRehacerloTodoACadaCaudal) {
+    struct caso {
+        const char* nombre;
+        bool recPrinc, retFangos;
+        int zonasExtra;
+    };
+    const caso casos[] = {{"por defecto", true, true, 0},
+                          {"sin línea de fangos", true, false, 0},
+                          {"sin recirculación", false, false, 0},
+                          {"doce zonas más", true, true, 12}};
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto(c.recPrinc, c.retFangos);
+        if (c.zonasExtra > 0) {
+            m = plantaUnaLinea(2 + c.zonasExtra);
+            ASSERT_EQ(m.nUnidades, 2 + c.zonasExtra + 5);
+        }
+        modeloPlanta rehecho = m;
+        hidraulicaEjecucion h;
+        h.preparar(m);
+        for (double q : {250.0, 400.0, 75.5, 1e-3, 250.0, 3000.0}) {
+            SCOPED_TRACE(q);
+            m.historiaCaudalInfluente.back() = q / dia;
+            rehecho.historiaCaudalInfluente.back() = q / dia;
+            h.balanceCaudales(m);
+            h.prepararHidraulica(m);
+            balanceCaudales(rehecho);
+            prepararHidraulica(rehecho);
+            const double tol = 1e-14;
+            EXPECT_TRUE(m.historiaCaudales.back().isApprox(rehecho.historiaCaudales.back(), tol));
+            EXPECT_NEAR(m.caudalEfluente, rehecho.caudalEfluente, tol * m.caudales.norm());
+            EXPECT_EQ(m.terminoCaudales, rehecho.terminoCaudales);
+            EXPECT_EQ(m.matrizCaudales, rehecho.matrizCaudales);
+            EXPECT_TRUE(m.matrizMezcla.isApprox(rehecho.matrizMezcla, tol));
+            EXPECT_TRUE(m.separacionDecantador.isApprox(rehecho.separacionDecantador, tol));
+            EXPECT_EQ(m.entradaExterna, rehecho.entradaExterna);
+            ASSERT_EQ(m.matricesSeparacion.size(), rehecho.matricesSeparacion.size());
+            for (std::size_t j = 0; j < m.matricesSeparacion.size(); ++j)
+                EXPECT_EQ(m.matricesSeparacion[j], rehecho.matricesSeparacion[j]);
+        }
+        // Las historias no crecen: sólo se sobrescribe la entrada más reciente.
+        EXPECT_EQ(m.historiaCaudales.size(), 1u);
+    }
+}
+
 TEST(prepararHidraulica, mezclaDeLaPlantaPorDefecto) {
     modeloPlanta m = plantaPorDefecto();
     const matriz& Q = m.caudales;

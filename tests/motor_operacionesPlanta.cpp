@@ -381,6 +381,52 @@ TEST(comprobarBalancePlanta, casos) {
     }
 }
 
+// La recirculación externa activada necesita extracción por el fondo del decantador; purgarla
+// entera (nada vuelve a cabecera) es válido y deja la hidráulica finita.
+TEST(comprobarRecirculacionPlanta, casos) {
+    struct caso {
+        const char* nombre;
+        bool recPrinc;
+        double qrec, qpurg; // m3/día
+        bool aceptada;
+    };
+    const caso casos[] = {
+        {"por defecto", true, 250, 5, true},
+        {"sin extracción con purga", true, 0, 5, false},
+        {"sin extracción ni purga", true, 0, 0, false},
+        {"extracción purgada entera", true, 5, 5, true},
+        {"recirculación desactivada", false, 0, 0, true},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        m.recPrinc = c.recPrinc;
+        m.qrec = c.qrec / 86400;
+        m.qpurg = c.qpurg / 86400;
+        const errorPlanta e = comprobarRecirculacionPlanta(m.recPrinc, m.qrec, m.nUnidades);
+        EXPECT_EQ(e.hay(), !c.aceptada);
+        if (e.hay()) {
+            EXPECT_EQ(e.tipo, tipoErrorPlanta::recirculacionNula);
+            EXPECT_EQ(textoErrorPlanta(e),
+                      "Caudal a cabecera 0 con la recirculación externa activada: el decantador "
+                      "no extrae fango. Indique un caudal mayor que 0 o desactive la "
+                      "recirculación.");
+            continue;
+        }
+        // Lo que la ventana principal hace con una planta aceptada.
+        balanceCaudalesConfiguracion(m);
+        ASSERT_FALSE(comprobarBalancePlanta(m.matrizCaudales, m.terminoCaudales, m.caudales,
+                                            m.caudalEfluente)
+                         .hay());
+        m.historiaCaudales.back() = m.caudales;
+        m.historiaQrec.back() = m.qrec;
+        m.historiaQpurg.back() = m.qpurg;
+        prepararHidraulica(m);
+        EXPECT_TRUE(m.matrizMezcla.allFinite());
+        EXPECT_TRUE(m.separacionDecantador.allFinite());
+    }
+}
+
 // Secuencias al azar (con semilla) de ediciones de estructura y de enlaces. Tras cada una se
 // comprueba la coherencia de la tabla y de los vectores; al final de cada secuencia se completa
 // el reparto de caudales y el balance ha de tener solución y conservar el agua, o la

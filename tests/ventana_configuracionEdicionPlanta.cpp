@@ -173,3 +173,73 @@ TEST(edicionPlanta, plantaEditadaSeSimulaDesdeLaVentanaPrincipal) {
     // El agua que entra sale por el efluente y la purga.
     EXPECT_NEAR(m.caudalEfluente + m.qpurg, m.qtrat, 1e-12);
 }
+
+// Con la recirculación externa activada, el caudal a cabecera es toda la extracción del fondo
+// del decantador y sus factores de concentración dividen por él: sin extracción "Actualizar"
+// rechaza la planta y la ventana principal no guarda nada; una extracción que se purga entera
+// es una planta válida que se simula con valores finitos.
+TEST(edicionPlanta, recirculacionExternaSinCaudalACabecera) {
+    struct caso {
+        const char* nombre;
+        const char* qrec;
+        const char* qpurg;
+        bool desactivarRecirculacion;
+        bool aceptada;
+    };
+    const caso casos[] = {
+        {"sin extracción con purga", "0", "5", false, false},
+        {"sin extracción ni purga", "0", "0", false, false},
+        {"extracción purgada entera", "5", "5", false, true},
+        {"sin extracción y recirculación desactivada", "0", "0", true, true},
+    };
+    const QString mensaje =
+        "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
+        "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        programaASM1 w;
+        modeloPlanta& m = w.modelo;
+        const matriz separacionAntes = m.separacionDecantador;
+        QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+        QApplication::processEvents();
+        configuracionReac* v = w.configuracionVentana;
+        ASSERT_TRUE(v->isVisible());
+        ventanaEdicion p(v);
+        p.teclear(p.caja("recPrincTable", 0, 0), c.qrec);
+        p.teclear(p.caja("recPrincTable", 0, 1), c.qpurg);
+        if (c.desactivarRecirculacion)
+            p.marcar("RecPrinccheckBox");
+        p.pulsar("actualizarButton");
+
+        if (!c.aceptada) {
+            EXPECT_TRUE(v->isVisible());
+            EXPECT_EQ(p.mensaje(), mensaje);
+            EXPECT_FALSE(w.ui->textEdit->toPlainText().contains("Reactor Actualizado"));
+            // La ventana principal sigue con la planta anterior.
+            EXPECT_EQ(m.historiaQrec.back(), 250.0 / 86400);
+            EXPECT_EQ(m.separacionDecantador, separacionAntes);
+            p.pulsar("cancelarButton");
+            EXPECT_FALSE(v->isVisible());
+            EXPECT_EQ(m.qrec, 250.0 / 86400);
+            EXPECT_EQ(m.qpurg, 5.0 / 86400);
+            continue;
+        }
+        ASSERT_FALSE(v->isVisible()) << p.mensaje().toStdString();
+        EXPECT_TRUE(m.matrizMezcla.allFinite());
+        EXPECT_TRUE(m.separacionDecantador.allFinite());
+        EXPECT_TRUE(m.historiaCaudales.back().allFinite());
+        EXPECT_TRUE(std::isfinite(m.caudalEfluente));
+        if (m.recPrinc) {
+            EXPECT_EQ(m.matrizMezcla(0, m.nUnidades - 4), 0); // nada vuelve a cabecera
+        }
+        m.dt = 5;
+        m.tf = 86400;
+        interfazSimulacion sinVentanas;
+        const problemaSimulacion problema = ejecutarSimulacion(m, sinVentanas);
+        ASSERT_FALSE(problema.hay()) << textoProblema(problema);
+        EXPECT_EQ(m.historiaTiempos.back(), 86400);
+        for (const matriz& efluente : m.historiaEfluente)
+            ASSERT_TRUE(efluente.allFinite());
+        EXPECT_TRUE(m.historiaEstados.back().allFinite());
+    }
+}

@@ -70,6 +70,10 @@ bool configuracionReac::plantaAceptable() {
         errorFracciones = true;
     }
     errorPlanta error = reparto;
+    // Sin extracción por el fondo los factores del decantador dividen por 0: la planta no
+    // llegaría a la ventana principal con valores no finitos.
+    if (!error.hay())
+        error = comprobarRecirculacionPlanta(*p.recPrinc, *p.qrec, *p.nUnidades);
     if (!error.hay()) {
         balanceCaudalesConfiguracion();
         error = comprobarBalancePlanta(*p.matrizCaudales, *p.terminoCaudales, *p.caudales,

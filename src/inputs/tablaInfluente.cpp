@@ -237,8 +237,10 @@ void influenteEnTiempo(const datos& tabla, int t, matriz& influente, double& cau
     if (i + 1 < n) {
         const double w = (td - tabla.tiempos[i]) / (tabla.tiempos[i + 1] - tabla.tiempos[i]);
         const double q = tabla.caudales[i] + (tabla.caudales[i + 1] - tabla.caudales[i]) * w;
-        const matriz x = tabla.concentraciones.col(i) +
-                         (tabla.concentraciones.col(i + 1) - tabla.concentraciones.col(i)) * w;
+        // Vector de tamaño fijo: la consulta se hace en cada instantánea y no reserva memoria.
+        const Eigen::Matrix<double, nComponentes, 1> x =
+            tabla.concentraciones.col(i) +
+            (tabla.concentraciones.col(i + 1) - tabla.concentraciones.col(i)) * w;
         // Tramos de tiempo minúsculos pueden dar pesos enormes al extrapolar: nunca se
         // entrega un valor no finito, sino los de la fila vigente.
         if (std::isfinite(q) && x.allFinite()) {

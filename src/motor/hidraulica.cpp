@@ -1,30 +1,91 @@
 // Balance de caudales, matriz de mezcla, separaciones del decantador y de la línea de fangos.
 #include "modeloPlanta.h"
 
+void matrizBalanceCaudales(const matriz& tablaEnlaces, int n, matriz& A) {
+    A.setIdentity(n, n);
+    for (int i = 1; i < tablaEnlaces.rows(); ++i) {
+        const int o = static_cast<int>(tablaEnlaces(i, 0));
+        const int d = static_cast<int>(tablaEnlaces(i, 1));
+        A(d - 1, o - 1) -= tablaEnlaces(i, 2);
+    }
+}
+
+namespace {
+
+// Término independiente del balance: lo único que depende del caudal influente. Se escribe en
+// su sitio, sin reservar memoria si ya tiene n filas.
+void terminoBalance(int n, double caudalInfluente, double qrec, double qpurg,
+                    const matriz& fraccCaudalFangos, bool recPrinc, bool retFangos, matriz& b) {
+    b.setZero(n, 1);
+    if (recPrinc) {
+        b(0) = caudalInfluente + qrec - qpurg;
+        if (retFangos) {
+            b(n - 3) = qpurg * fraccCaudalFangos(n - 3);
+            b(n - 2) = qpurg * fraccCaudalFangos(n - 2);
+        }
+    } else {
+        b(0) = caudalInfluente;
+    }
+}
+
+// El decantador da como efluente lo que le llega menos toda su extracción por el fondo.
+double efluenteBalance(const matriz& solucion, int n, int nUnidadesFangos, double qrec,
+                       bool recPrinc) {
+    const int decantador = n - nUnidadesFangos - 1;
+    return recPrinc ? solucion(decantador) - qrec : solucion(decantador);
+}
+
+// Mezcla debida sólo a los enlaces de la tabla.
+void mezclaEnlaces(const matriz& tablaEnlaces, int n, matriz& M) {
+    M.setZero(n, n);
+    for (int i = 1; i < tablaEnlaces.rows(); ++i) {
+        const int o = static_cast<int>(tablaEnlaces(i, 0));
+        const int d = static_cast<int>(tablaEnlaces(i, 1));
+        M(d - 1, o - 1) += tablaEnlaces(i, 2);
+    }
+}
+
+// Lo que depende de los caudales: recirculación y purga en la mezcla y factores del
+// decantador. `matrizMezcla` debe tener ya la mezcla de los enlaces.
+void terminosDeCaudales(modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const matriz& Q = m.historiaCaudales.back();
+    const double qrec = m.historiaQrec.back();
+    const double qpurg = m.historiaQpurg.back();
+    const matriz& fraccFangos = m.historiaFraccCaudalFangos.back();
+    const int decantador = n - m.nUnidadesFangos - 1;
+
+    if (m.recPrinc)
+        m.matrizMezcla(0, n - 4) = (qrec - qpurg) / Q(n - 4);
+    if (m.retFangos) {
+        m.matrizMezcla(n - 3, n - 4) += qpurg * fraccFangos(n - 3) / Q(n - 4);
+        m.matrizMezcla(n - 2, n - 4) += qpurg * fraccFangos(n - 2) / Q(n - 4);
+    }
+
+    if (m.recPrinc) {
+        m.separacionDecantador.setZero(nComponentes, nComponentes);
+        for (int j = 0; j < nComponentes; ++j)
+            m.separacionDecantador(j, j) =
+                esParticulado(j)
+                    ? Q(decantador) * (qrec / Q(decantador) * (1 - m.rendig) + m.rendig) / qrec
+                    : 1.0;
+    } else {
+        m.separacionDecantador.setIdentity(nComponentes, nComponentes);
+    }
+}
+
+} // namespace
+
 void resolverBalanceCaudales(const matriz& tablaEnlaces, int n, int nUnidadesFangos,
                              double caudalInfluente, double qrec, double qpurg,
                              const matriz& fraccCaudalFangos, bool recPrinc, bool retFangos,
                              matriz& matrizCaudales, matriz& terminoCaudales, matriz& solucion,
                              double& caudalEfluente) {
-    matrizCaudales = matriz::Identity(n, n);
-    for (int i = 1; i < tablaEnlaces.rows(); ++i) {
-        const int o = static_cast<int>(tablaEnlaces(i, 0));
-        const int d = static_cast<int>(tablaEnlaces(i, 1));
-        matrizCaudales(d - 1, o - 1) -= tablaEnlaces(i, 2);
-    }
-    terminoCaudales = matriz::Zero(n, 1);
-    if (recPrinc) {
-        terminoCaudales(0) = caudalInfluente + qrec - qpurg;
-        if (retFangos) {
-            terminoCaudales(n - 3) = qpurg * fraccCaudalFangos(n - 3);
-            terminoCaudales(n - 2) = qpurg * fraccCaudalFangos(n - 2);
-        }
-    } else {
-        terminoCaudales(0) = caudalInfluente;
-    }
+    matrizBalanceCaudales(tablaEnlaces, n, matrizCaudales);
+    terminoBalance(n, caudalInfluente, qrec, qpurg, fraccCaudalFangos, recPrinc, retFangos,
+                   terminoCaudales);
     solucion = matrizCaudales.partialPivLu().solve(terminoCaudales);
-    const int decantador = n - nUnidadesFangos - 1;
-    caudalEfluente = recPrinc ? solucion(decantador) - qrec : solucion(decantador);
+    caudalEfluente = efluenteBalance(solucion, n, nUnidadesFangos, qrec, recPrinc);
 }
 
 void balanceCaudales(modeloPlanta& m) {
@@ -45,42 +106,55 @@ void balanceCaudalesConfiguracion(modeloPlanta& m) {
 
 void prepararHidraulica(modeloPlanta& m) {
     const int n = m.nUnidades;
-    const matriz& Q = m.historiaCaudales.back();
-    const double qrec = m.historiaQrec.back();
-    const double qpurg = m.historiaQpurg.back();
-    const matriz& fraccFangos = m.historiaFraccCaudalFangos.back();
-    const int decantador = n - m.nUnidadesFangos - 1;
-
-    m.matrizMezcla = matriz::Zero(n, n);
+    mezclaEnlaces(m.tablaEnlaces, n, m.matrizMezcla);
     m.entradaExterna = matriz::Zero(n, 1);
     m.entradaExterna(static_cast<int>(m.tablaEnlaces(0, 1)) - 1) = m.tablaEnlaces(0, 2);
-    for (int i = 1; i < m.tablaEnlaces.rows(); ++i) {
-        const int o = static_cast<int>(m.tablaEnlaces(i, 0));
-        const int d = static_cast<int>(m.tablaEnlaces(i, 1));
-        m.matrizMezcla(d - 1, o - 1) += m.tablaEnlaces(i, 2);
-    }
-    if (m.recPrinc)
-        m.matrizMezcla(0, n - 4) = (qrec - qpurg) / Q(n - 4);
-    if (m.retFangos) {
-        m.matrizMezcla(n - 3, n - 4) += qpurg * fraccFangos(n - 3) / Q(n - 4);
-        m.matrizMezcla(n - 2, n - 4) += qpurg * fraccFangos(n - 2) / Q(n - 4);
-    }
-
-    m.separacionDecantador = matriz::Zero(nComponentes, nComponentes);
-    if (m.recPrinc) {
-        for (int j = 0; j < nComponentes; ++j)
-            m.separacionDecantador(j, j) =
-                esParticulado(j)
-                    ? Q(decantador) * (qrec / Q(decantador) * (1 - m.rendig) + m.rendig) / qrec
-                    : 1.0;
-    } else {
-        m.separacionDecantador = matriz::Identity(nComponentes, nComponentes);
-    }
+    terminosDeCaudales(m);
 
     m.matricesSeparacion.assign(nComponentes, matriz::Zero(nComponentes, n));
     for (int u = n - 3; u < n; ++u)
         for (int j = 0; j < nComponentes; ++j)
             m.matricesSeparacion[j](j, u) = esParticulado(j) ? m.factorParticulados(u) : 1.0;
+}
+
+void hidraulicaEjecucion::preparar(const modeloPlanta& m) {
+    matriz A;
+    matrizBalanceCaudales(m.tablaEnlaces, m.nUnidades, A);
+    lu.compute(A);
+    mezclaEnlaces(m.tablaEnlaces, m.nUnidades, mezclaDeEnlaces);
+    matrizPreparada = false;
+    hidraulicaCompleta = false;
+}
+
+void hidraulicaEjecucion::balanceCaudales(modeloPlanta& m) {
+    const int n = m.nUnidades;
+    if (!matrizPreparada) {
+        matrizBalanceCaudales(m.tablaEnlaces, n, m.matrizCaudales);
+        matrizPreparada = true;
+    }
+    terminoBalance(n, m.historiaCaudalInfluente.back(), m.historiaQrec.back(),
+                   m.historiaQpurg.back(), m.historiaFraccCaudalFangos.back(), m.recPrinc,
+                   m.retFangos, m.terminoCaudales);
+    // Con vectores Eigen resuelve por sustitución directa, sin el camino por bloques de las
+    // matrices de varias columnas: el mismo sistema, iguales salvo redondeo.
+    termino = m.terminoCaudales;
+    solucion = lu.solve(termino);
+    matriz& Q = m.historiaCaudales.back();
+    Q = solucion;
+    m.caudalEfluente = efluenteBalance(Q, n, m.nUnidadesFangos, m.historiaQrec.back(), m.recPrinc);
+}
+
+void hidraulicaEjecucion::prepararHidraulica(modeloPlanta& m) {
+    // La primera vez se rehace todo, como si la planta acabara de cambiar; después la entrada
+    // externa y las matrices de la línea de fangos ya son las de esta planta: no dependen de
+    // los caudales.
+    if (!hidraulicaCompleta) {
+        ::prepararHidraulica(m);
+        hidraulicaCompleta = true;
+        return;
+    }
+    m.matrizMezcla = mezclaDeEnlaces;
+    terminosDeCaudales(m);
 }
 
 void matrizDecantador(modeloPlanta& m, int k) {

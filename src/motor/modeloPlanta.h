@@ -167,6 +167,9 @@ void resolverBalanceCaudales(const matriz& tablaEnlaces, int nUnidades, int nUni
                              matriz& matrizCaudales, matriz& terminoCaudales, matriz& solucion,
                              double& caudalEfluente);
 
+// Matriz del balance: identidad menos la fracción de cada enlace (la fila 0, el influente, no
+// entra). Sólo depende de la estructura de la planta.
+void matrizBalanceCaudales(const matriz& tablaEnlaces, int nUnidades, matriz& A);
 // Balance con las entradas más recientes de las historias; sobrescribe la entrada más
 // reciente de `historiaCaudales`.
 void balanceCaudales(modeloPlanta& m);
@@ -176,6 +179,29 @@ void balanceCaudalesConfiguracion(modeloPlanta& m);
 void prepararHidraulica(modeloPlanta& m);
 // Efluente de la instantánea k (k debe ser la última entrada de historiaEfluente).
 void matrizDecantador(modeloPlanta& m, int k);
+
+// Hidráulica de una ejecución con influente dinámico: la estructura de la planta no cambia
+// durante la ejecución y sólo el término independiente del balance depende del caudal
+// influente, así que la matriz se factoriza una vez y cada instantánea resuelve de nuevo con
+// ella; pasada la primera instantánea ya no reserva memoria. Da los mismos números que
+// `balanceCaudales` y `prepararHidraulica` salvo el redondeo de la resolución.
+class hidraulicaEjecucion {
+public:
+    // Factoriza la matriz del balance y guarda la mezcla de los enlaces de la planta de m.
+    void preparar(const modeloPlanta& m);
+    // Lo mismo que `balanceCaudales`: sobrescribe la entrada más reciente de
+    // `historiaCaudales`, `terminoCaudales`, `matrizCaudales` y `caudalEfluente`.
+    void balanceCaudales(modeloPlanta& m);
+    // Lo mismo que `prepararHidraulica`, rehaciendo sólo lo que depende de los caudales.
+    void prepararHidraulica(modeloPlanta& m);
+
+private:
+    Eigen::PartialPivLU<matriz> lu;
+    Eigen::VectorXd termino, solucion;
+    matriz mezclaDeEnlaces;
+    bool matrizPreparada = false;
+    bool hidraulicaCompleta = false;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Resultados derivados

@@ -418,6 +418,17 @@ std::string numero(double x, const char* formato) {
 
 } // namespace
 
+errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, int nUnidades) {
+    errorPlanta e;
+    e.nUnidades = nUnidades;
+    if (recPrinc && !(qrec > 0)) {
+        e.tipo = tipoErrorPlanta::recirculacionNula;
+        e.unidad = nUnidades - 4;
+        e.valor = qrec;
+    }
+    return e;
+}
+
 std::string textoErrorPlanta(const errorPlanta& e) {
     const std::string unidad = nombreUnidad(e.unidad, e.nUnidades);
     switch (e.tipo) {
@@ -440,6 +451,9 @@ std::string textoErrorPlanta(const errorPlanta& e) {
         return "El balance de caudales da un caudal negativo en " + unidad + " (" +
                numero(e.valor * 86400, "%.3f") +
                " m3/día). Revise los caudales a cabecera y purgado.";
+    case tipoErrorPlanta::recirculacionNula:
+        return "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
+               "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
     case tipoErrorPlanta::efluenteNoPositivo:
         return "El caudal de efluente es " + numero(e.valor * 86400, "%.3f") +
                " m3/día: el caudal a cabecera supera el que llega al decantador.";

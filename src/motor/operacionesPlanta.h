@@ -121,6 +121,7 @@ enum class tipoErrorPlanta {
     balanceSinSolucion,    // circuito de enlaces sin salida
     caudalNegativo,        // el balance da un caudal negativo
     efluenteNoPositivo,    // caudal de efluente 0 o negativo
+    recirculacionNula,     // recirculación externa activada sin caudal a cabecera
 };
 
 struct errorPlanta {
@@ -137,5 +138,9 @@ errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int nUnidades, in
 // Balance ya resuelto: solución única, ningún caudal negativo y efluente positivo.
 errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
                                    const matriz& caudales, double caudalEfluente);
+// Decantador con la recirculación externa activada: `qrec` es toda su extracción por el fondo
+// (lo purgado incluido) y sus factores de concentración dividen por ella, así que debe ser
+// mayor que 0. Una extracción que se purga entera (`qrec` igual a `qpurg`) es válida.
+errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, int nUnidades);
 // Texto en castellano (UTF-8) para la barra de estado.
 std::string textoErrorPlanta(const errorPlanta& e);

@@ -140,32 +140,15 @@ std::string textoProblema(const problemaSimulacion& p) {
     return "";
 }
 
-static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
+// Comprobaciones que dependen de los caudales resueltos: son las únicas que un nuevo caudal
+// influente puede cambiar. c es el número de unidades activas.
+static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
     const int n = m.nUnidades;
-    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
-    if (m.historiaCaudales.empty() || m.historiaQrec.empty() || m.historiaCaudalInfluente.empty())
-        return {tipoProblema::valoresNoFinitos, -1};
     const matriz& Q = m.historiaCaudales.back();
-    if (Q.rows() != n || m.vol.rows() != n || m.tipoUnidad.rows() != n)
-        return {tipoProblema::valoresNoFinitos, -1};
-
-    // Un circuito cerrado sin salida hace singular el sistema; la factorización no lo detecta
-    // y devuelve caudales no finitos o enormes.
-    matriz A = matriz::Identity(n, n);
-    for (int i = 1; i < m.tablaEnlaces.rows(); ++i)
-        A(static_cast<int>(m.tablaEnlaces(i, 1)) - 1, static_cast<int>(m.tablaEnlaces(i, 0)) - 1) -=
-            m.tablaEnlaces(i, 2);
-    if (!Q.allFinite() || !(A.partialPivLu().rcond() > 1e-12))
+    if (!Q.allFinite())
         return {tipoProblema::balanceSingular, -1};
     if (!std::isfinite(m.historiaCaudalInfluente.back()))
         return {tipoProblema::valoresNoFinitos, -1};
-
-    for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) == 1 && !(m.vol(u) > 0))
-            return {tipoProblema::volumenNulo, u};
-
-    if (m.recPrinc && m.historiaQrec.back() == 0)
-        return {tipoProblema::recirculacionNula, -1};
 
     // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
     // su entrada por 0.
@@ -188,6 +171,37 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
         p.caudal = m.caudalEfluente;
         return p;
     }
+    return {};
+}
+
+static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
+    if (m.historiaCaudales.empty() || m.historiaQrec.empty() || m.historiaCaudalInfluente.empty())
+        return {tipoProblema::valoresNoFinitos, -1};
+    const matriz& Q = m.historiaCaudales.back();
+    if (Q.rows() != n || m.vol.rows() != n || m.tipoUnidad.rows() != n)
+        return {tipoProblema::valoresNoFinitos, -1};
+
+    // Un circuito cerrado sin salida hace singular el sistema; la factorización no lo detecta
+    // y devuelve caudales no finitos o enormes.
+    matriz A;
+    matrizBalanceCaudales(m.tablaEnlaces, n, A);
+    if (!Q.allFinite() || !(A.partialPivLu().rcond() > 1e-12))
+        return {tipoProblema::balanceSingular, -1};
+    if (!std::isfinite(m.historiaCaudalInfluente.back()))
+        return {tipoProblema::valoresNoFinitos, -1};
+
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) == 1 && !(m.vol(u) > 0))
+            return {tipoProblema::volumenNulo, u};
+
+    if (m.recPrinc && m.historiaQrec.back() == 0)
+        return {tipoProblema::recirculacionNula, -1};
+
+    const problemaSimulacion caudales = comprobarCaudalesUnidades(m, c);
+    if (caudales.hay())
+        return caudales;
 
     // La sequedad de cada purga escala los sólidos de la corriente devuelta con
     // f·η / ((1 - f)(1 - η)) y los divide por la densidad: con una fracción o un rendimiento de
@@ -485,6 +499,11 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     mezclaUnidades mezcla;
     mezcla.preparar(m, caudales, caudalInfluente, c);
 
+    // Influente dinámico: la matriz del balance se factoriza una vez para toda la ejecución.
+    hidraulicaEjecucion hidraulica;
+    if (m.modoDinamico)
+        hidraulica.preparar(m);
+
     const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
     double x[nComponentes];
 
@@ -623,8 +642,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                 // Influente dinámico: caudales de nuevo con el nuevo caudal influente.
                 if (m.modoDinamico) {
                     const double efluenteAnterior = m.caudalEfluente;
-                    balanceCaudales(m);
-                    problema = comprobarHidraulica(m);
+                    hidraulica.balanceCaudales(m);
+                    // Lo que no depende de los caudales ya se comprobó al empezar la ejecución.
+                    problema = comprobarCaudalesUnidades(m, c);
+                    problema.nUnidades = n;
                     if (problema.hay()) {
                         // Se conservan los caudales anteriores y la ejecución se detiene.
                         m.historiaCaudales.back() = caudales;
@@ -632,7 +653,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                         parada = true;
                     } else {
                         caudales = m.historiaCaudales.back();
-                        prepararHidraulica(m);
+                        hidraulica.prepararHidraulica(m);
                         prepararFactores();
                         mezcla.preparar(m, caudales, caudalInfluente, c);
                     }
