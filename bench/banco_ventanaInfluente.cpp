@@ -1,6 +1,7 @@
 // Coste del influente dinámico: la ejecución por defecto de 50 días con una tabla diaria de 96
 // filas (datos cada 15 minutos) leída por el diálogo del influente, frente a la misma ejecución
 // con influente constante. Las consultas a la tabla ocurren en cada instantánea (cada 120 s).
+#include "apoyo/principalBanco.h"
 #include "influente.h"
 #include "modeloPlanta.h"
 
@@ -125,11 +126,5 @@ BENCHMARK(consultaLeyendoCeldas);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ejecutarBancosVentanas(argc, argv);
 }
