@@ -290,16 +290,16 @@ QDoubleValidator* configuracionReac::validadorNumerico(QObject* padre, double mi
     QDoubleValidator* validador = new QDoubleValidator(minimo, maximo, decimales, padre);
     // Las cajas se llenan y se leen en la notación C (punto decimal, sin separador de miles),
     // sea cual sea la configuración regional por defecto.
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    QLocale c = localeNumerosC();
+    c.setNumberOptions(c.numberOptions() | QLocale::OmitGroupSeparator);
     validador->setLocale(c);
     return validador;
 }
 
 QDoubleValidator* configuracionReac::validadorLibre(QObject* padre) const {
     QDoubleValidator* validador = new QDoubleValidator(padre);
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    QLocale c = localeNumerosC();
+    c.setNumberOptions(c.numberOptions() | QLocale::OmitGroupSeparator);
     validador->setLocale(c);
     return validador;
 }

@@ -2,6 +2,8 @@
 // estructura y de valores).
 #pragma once
 
+#include "lecturaNumero.h"
+
 #include <QString>
 #include <Qt>
 #include <cmath>
@@ -19,12 +21,6 @@ inline constexpr int banderasHabilitado = Qt::ItemIsSelectable | Qt::ItemIsEnabl
 
 inline QString numeroCaja(double valor) {
     return QString::number(valor, 'g', 7);
-}
-
-// Número tecleado en la notación C; lo que no es un número, o no es finito, vale 0.
-inline double leerNumero(const QString& texto) {
-    const double valor = texto.toDouble();
-    return std::isfinite(valor) ? valor : 0;
 }
 
 // Texto del esquema de una zona; vacío para un modo de aireación desconocido.

@@ -1,4 +1,5 @@
 #include "calcular.h"
+#include "lecturaNumero.h"
 #include "ui_calcular.h"
 
 #include <QCloseEvent>
@@ -32,9 +33,7 @@ namespace {
 class validadorEntero : public QIntValidator {
 public:
     validadorEntero(int minimo, int maximo, QObject* padre) : QIntValidator(minimo, maximo, padre) {
-        QLocale localeC(QLocale::C);
-        localeC.setNumberOptions(QLocale::RejectGroupSeparator);
-        setLocale(localeC);
+        setLocale(localeNumerosC());
     }
 
     State validate(QString& texto, int& posicion) const override {

@@ -1,4 +1,5 @@
 #include "influente.h"
+#include "lecturaNumero.h"
 #include "ui_influente.h"
 
 #include <QCloseEvent>
@@ -19,17 +20,14 @@ namespace {
 // miles), aunque la aplicación use la configuración regional española.
 void ponerValidador(QLineEdit* campo) {
     auto* validador = new QDoubleValidator(0, 1000000, 7, campo);
-    QLocale localeC(QLocale::C);
-    localeC.setNumberOptions(QLocale::RejectGroupSeparator);
-    validador->setLocale(localeC);
+    validador->setLocale(localeNumerosC());
     campo->setValidator(validador);
 }
 
 // Un texto que no es un número vale 0; tampoco se deja pasar al modelo un número que no cabe
 // en un double ("1e400" se lee como infinito).
 double leerCampo(const QLineEdit* campo) {
-    const double v = campo->text().toDouble();
-    return std::isfinite(v) ? v : 0.0;
+    return leerNumero(campo->text());
 }
 
 QString numeroTexto(double v) {

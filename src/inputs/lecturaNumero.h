@@ -3,6 +3,7 @@
 #ifndef LECTURANUMERO_H
 #define LECTURANUMERO_H
 
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -21,6 +22,14 @@ inline double leerNumero(const QString& texto) {
     double valor = 0.0;
     leerNumeroFinito(texto, &valor);
     return valor;
+}
+
+// La notación C con que se teclean y se leen los campos numéricos, sea cual sea la
+// configuración regional de la aplicación: punto decimal y sin separador de miles.
+inline QLocale localeNumerosC() {
+    QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c;
 }
 
 #endif // LECTURANUMERO_H

@@ -25,9 +25,7 @@ class validadorParametro : public QDoubleValidator {
 public:
     validadorParametro(double minimo, double maximo, QObject* padre)
         : QDoubleValidator(minimo, maximo, 10, padre) {
-        QLocale localeC(QLocale::C);
-        localeC.setNumberOptions(QLocale::RejectGroupSeparator);
-        setLocale(localeC);
+        setLocale(localeNumerosC());
     }
 
     State validate(QString& texto, int& posicion) const override {

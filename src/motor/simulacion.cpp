@@ -209,7 +209,7 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     if (m.retFangos) {
         const matriz& f = m.historiaFraccCaudalFangos.back();
         for (int u = n - m.nUnidadesFangos; u < n; ++u) {
-            const double divisor = (1 - f(u)) * (1 - m.rendFangos(u)) * m.rhoFangos / m.tsdq;
+            const double divisor = divisorSequedad(f(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
             if (!std::isfinite(m.factorParticulados(u)) || std::isnan(divisor) || divisor == 0)
                 return {tipoProblema::sequedadIndefinida, u == n - 1 ? u : n - 3};
         }
@@ -621,9 +621,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                 parada = true;
                 break;
             }
-            if (!guardar) {
-                // Solo para medir: el mismo bucle sin guardar nada.
-            } else {
+            // Sin guardar (solo para medir) el bucle es el mismo.
+            if (guardar) {
                 // Influente dinámico: el de la tabla en el tiempo de la instantánea.
                 if (m.modoDinamico)
                     interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
