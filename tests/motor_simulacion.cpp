@@ -923,4 +923,100 @@ TEST(noFinitos, problemaDeCaudalesAMitadDelInfluenteDinamico) {
     esperarHistoriasFinitas(m);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Ejecuciones largas: la memoria de sus instantáneas se prepara en otro hilo. Lo guardado debe
+// ser lo mismo que en tramos cortos, que la reservan en el propio bucle.
+
+void esperarHistoriasIguales(const modeloPlanta& a, const modeloPlanta& b) {
+    const std::size_t k = tamanoHistorias(a);
+    ASSERT_EQ(tamanoHistorias(b), k);
+    EXPECT_EQ(a.historiaTiempos, b.historiaTiempos);
+    EXPECT_EQ(a.historiaCaudalInfluente, b.historiaCaudalInfluente);
+    EXPECT_EQ(a.historiaQrec, b.historiaQrec);
+    EXPECT_EQ(a.historiaQpurg, b.historiaQpurg);
+    const std::pair<const char*, const std::vector<matriz> modeloPlanta::*> matrices[] = {
+        {"estados", &modeloPlanta::historiaEstados},
+        {"OUR", &modeloPlanta::historiaOUR},
+        {"efluente", &modeloPlanta::historiaEfluente},
+        {"DQO y SSLM", &modeloPlanta::historiaDqoSslm},
+        {"DQO y SSLM del efluente", &modeloPlanta::historiaDqoSslmEfluente},
+        {"DQO y SSLM del influente", &modeloPlanta::historiaDqoSslmInfluente},
+        {"influente", &modeloPlanta::historiaInfluente},
+        {"caudales", &modeloPlanta::historiaCaudales},
+        {"fracciones de salida", &modeloPlanta::historiaFraccionSalida},
+        {"fracciones de fangos", &modeloPlanta::historiaFraccCaudalFangos},
+        {"sequedad", &modeloPlanta::historiaSequedad},
+    };
+    for (const auto& [nombre, historia] : matrices)
+        for (std::size_t i = 0; i < k; ++i)
+            ASSERT_EQ((a.*historia)[i], (b.*historia)[i]) << nombre << ", instantánea " << i;
+    EXPECT_EQ(a.nPasos, b.nPasos);
+    EXPECT_EQ(a.caudales, b.caudales);
+    EXPECT_EQ(a.qtrat, b.qtrat);
+}
+
+struct casoLargo {
+    const char* nombre;
+    modeloPlanta (*planta)();
+    bool dinamico;
+};
+
+class ejecucionLarga : public ::testing::TestWithParam<casoLargo> {};
+
+TEST_P(ejecucionLarga, igualQueEnTramosCortos) {
+    const casoLargo caso = GetParam();
+    constexpr int dia = 86400, tramo = 8 * 3600;
+    static_assert(tramo / 120 < instantaneasPreparadas && dia / 120 >= instantaneasPreparadas,
+                  "un tramo se guarda sin hilo auxiliar y el día entero con él");
+    modeloPlanta entera = caso.planta(), partida = caso.planta();
+    entera.modoDinamico = partida.modoDinamico = caso.dinamico;
+    interfazDinamica ui(5, dia);
+    ASSERT_FALSE(ejecutarSimulacion(entera, ui).hay());
+    for (int tf = tramo; tf <= dia; tf += tramo) {
+        interfazDinamica parte(5, tf);
+        ASSERT_FALSE(ejecutarSimulacion(partida, parte).hay());
+    }
+    EXPECT_EQ(entera.historiaTiempos.size(), dia / 120 + 1u);
+    esperarHistoriasIguales(entera, partida);
+}
+
+// Con el influente dinámico los caudales cambian en cada instantánea; la línea de cinco zonas
+// tiene una zona con kLa.
+INSTANTIATE_TEST_SUITE_P(
+    plantas, ejecucionLarga,
+    ::testing::Values(casoLargo{"porDefecto", [] { return plantaPorDefecto(); }, false},
+                      casoLargo{"dinamico", [] { return plantaPorDefecto(); }, true},
+                      casoLargo{"cincoZonasKla",
+                                [] {
+                                    modeloPlanta m = plantaUnaLinea(5);
+                                    m.tipoCsg(4) = 1;
+                                    m.csg(4) = 4.0;
+                                    return m;
+                                },
+                                false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Parar una ejecución larga deja lo mismo que tramos cortos hasta ese paso, y lo que el hilo
+// había preparado de más se libera (la compilación con sanitizadores buscaría la fuga).
+TEST(ejecucionLarga, pararAMitadDejaLoMismoQueTramosCortos) {
+    modeloPlanta larga = plantaPorDefecto();
+    interfazPrueba ui(5, 50 * 86400);
+    int llamadas = 0;
+    ui.alProcesar = [&] {
+        if (++llamadas == 30000)
+            larga.pararSimulacion = true;
+    };
+    ejecutarSimulacion(larga, ui);
+    // Paso 30001: la última instantánea es la del paso 30000 (t = 150000 s).
+    EXPECT_EQ(larga.nPasos, 30001);
+    EXPECT_EQ(ui.paradaEn, 150000);
+    modeloPlanta partida = plantaPorDefecto();
+    for (int tf : {28800, 57600, 86400, 115200, 144000, 150000}) {
+        interfazPrueba parte(5, tf);
+        ejecutarSimulacion(partida, parte);
+    }
+    partida.nPasos = larga.nPasos;
+    esperarHistoriasIguales(larga, partida);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
 #include "modeloPlanta.h"
+#include "preparadorInstantaneas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,21 +8,28 @@
 #include <cstdio>
 #include <cstring>
 
-void calcularResultadosDerivados(modeloPlanta& m, int k) {
+// Con las matrices de destino ya reservadas (con su forma no se vuelve a reservar).
+static void resultadosDerivados(modeloPlanta& m, int k, matriz unidades, matriz efluente,
+                                matriz influente) {
     auto sumas = [&m](const double* x, double* dqo, double* sslm) {
         *dqo = x[0] + x[1] + x[2] + x[3] + x[4] + x[11] + x[12];
         *sslm = (x[1] + x[2] + x[3] + x[4] + x[12]) * m.tsdq;
     };
     const matriz& estados = m.historiaEstados[k];
-    matriz unidades(2, estados.cols());
+    unidades.resize(2, estados.cols());
+    efluente.resize(2, 1);
+    influente.resize(2, 1);
     for (int u = 0; u < estados.cols(); ++u)
         sumas(estados.col(u).data(), &unidades(0, u), &unidades(1, u));
-    matriz efluente(2, 1), influente(2, 1);
     sumas(m.historiaEfluente[k].data(), &efluente(0), &efluente(1));
     sumas(m.historiaInfluente[k].data(), &influente(0), &influente(1));
     m.historiaDqoSslm.push_back(std::move(unidades));
     m.historiaDqoSslmEfluente.push_back(std::move(efluente));
     m.historiaDqoSslmInfluente.push_back(std::move(influente));
+}
+
+void calcularResultadosDerivados(modeloPlanta& m, int k) {
+    resultadosDerivados(m, k, matriz(), matriz(), matriz());
 }
 
 // Divisor de la sequedad de una unidad de fangos: constante durante una ejecución.
@@ -526,28 +534,53 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     }
 
     // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La
-    // memoria ya se comprobó; lo reservado y no usado (si el usuario para antes) no se llega a
-    // tocar.
+    // memoria ya se comprobó; de lo reservado y no usado (si el usuario para antes) solo se
+    // llega a tocar lo poco que el hilo auxiliar prepara por delante.
     const bool guardar = interfaz.guardarInstantaneas();
-    if (guardar) {
-        const std::size_t extra =
-            static_cast<std::size_t>(instantaneasEjecucion(t, m.tf, m.dt, m.nPasos, false));
-        auto reservar = [extra](auto& h) { h.reserve(h.size() + extra); };
-        reservar(m.historiaTiempos);
-        reservar(m.historiaEstados);
-        reservar(m.historiaOUR);
-        reservar(m.historiaEfluente);
-        reservar(m.historiaDqoSslm);
-        reservar(m.historiaDqoSslmEfluente);
-        reservar(m.historiaDqoSslmInfluente);
-        reservar(m.historiaInfluente);
-        reservar(m.historiaCaudales);
-        reservar(m.historiaCaudalInfluente);
-        reservar(m.historiaQrec);
-        reservar(m.historiaQpurg);
-        reservar(m.historiaFraccionSalida);
-        reservar(m.historiaFraccCaudalFangos);
-        reservar(m.historiaSequedad);
+    const std::int64_t nuevas = instantaneasEjecucion(t, m.tf, m.dt, m.nPasos, false);
+    // Las historias que crecen en cada instantánea.
+    auto cadaHistoria = [&m](auto&& f) {
+        f(m.historiaTiempos);
+        f(m.historiaEstados);
+        f(m.historiaOUR);
+        f(m.historiaEfluente);
+        f(m.historiaDqoSslm);
+        f(m.historiaDqoSslmEfluente);
+        f(m.historiaDqoSslmInfluente);
+        f(m.historiaInfluente);
+        f(m.historiaCaudales);
+        f(m.historiaCaudalInfluente);
+        f(m.historiaQrec);
+        f(m.historiaQpurg);
+        f(m.historiaFraccionSalida);
+        f(m.historiaFraccCaudalFangos);
+        f(m.historiaSequedad);
+    };
+    if (guardar)
+        cadaHistoria([nuevas](auto& h) { h.reserve(h.size() + static_cast<std::size_t>(nuevas)); });
+
+    // Las ejecuciones largas preparan en otro hilo la memoria de sus instantáneas (las matrices
+    // y los huecos recién reservados de las historias); en las cortas no compensa crear el hilo.
+    std::unique_ptr<preparadorInstantaneas> preparador;
+    if (guardar && nuevas >= instantaneasPreparadas) {
+        using P = preparadorInstantaneas;
+        P::formas f;
+        auto forma = [&f](int i, const matriz& x) { f[i] = {x.rows(), x.cols()}; };
+        forma(P::influente, influente);
+        forma(P::fraccionSalida, fraccionSalida);
+        forma(P::fraccFangos, fraccFangos);
+        forma(P::sequedad, sequedad);
+        forma(P::estados, estado);
+        forma(P::our, oxigeno);
+        forma(P::caudales, caudales);
+        f[P::efluente] = {nComponentes, 1};
+        f[P::dqoSslm] = {2, estado.cols()};
+        f[P::dqoSslmEfluente] = f[P::dqoSslmInfluente] = {2, 1};
+        std::vector<P::zonaReservada> huecos;
+        cadaHistoria([&huecos](auto& h) {
+            huecos.push_back({reinterpret_cast<char*>(h.data() + h.size()), sizeof(h[0])});
+        });
+        preparador = std::make_unique<P>(f, nuevas, std::move(huecos));
     }
 
     // El divisor de la sequedad no cambia en la ejecución: una división menos por paso y unidad.
@@ -626,18 +659,28 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                 // Influente dinámico: el de la tabla en el tiempo de la instantánea.
                 if (m.modoDinamico)
                     interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
-                // Valores de trabajo de la instantánea.
+                // Valores de trabajo de la instantánea, en las matrices preparadas si las hay.
+                using P = preparadorInstantaneas;
+                P::lote* lote = preparador ? preparador->siguiente() : nullptr;
+                if (preparador && !lote)
+                    preparador->omitir();
+                auto guardarMatriz = [lote](std::vector<matriz>& h, int i, const matriz& x) {
+                    if (lote)
+                        h.push_back(P::llenar((*lote)[i], x));
+                    else
+                        h.push_back(x);
+                };
                 m.historiaTiempos.push_back(t);
-                m.historiaInfluente.push_back(influente);
+                guardarMatriz(m.historiaInfluente, P::influente, influente);
                 m.historiaCaudalInfluente.push_back(caudalInfluente);
                 m.historiaQrec.push_back(qrec);
                 m.historiaQpurg.push_back(qpurg);
-                m.historiaFraccionSalida.push_back(fraccionSalida);
-                m.historiaFraccCaudalFangos.push_back(fraccFangos);
-                m.historiaSequedad.push_back(sequedad);
-                m.historiaEstados.push_back(estado);
-                m.historiaOUR.push_back(oxigeno);
-                m.historiaCaudales.push_back(caudales);
+                guardarMatriz(m.historiaFraccionSalida, P::fraccionSalida, fraccionSalida);
+                guardarMatriz(m.historiaFraccCaudalFangos, P::fraccFangos, fraccFangos);
+                guardarMatriz(m.historiaSequedad, P::sequedad, sequedad);
+                guardarMatriz(m.historiaEstados, P::estados, estado);
+                guardarMatriz(m.historiaOUR, P::our, oxigeno);
+                guardarMatriz(m.historiaCaudales, P::caudales, caudales);
                 // Influente dinámico: caudales de nuevo con el nuevo caudal influente.
                 if (m.modoDinamico) {
                     const double efluenteAnterior = m.caudalEfluente;
@@ -658,9 +701,17 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                     }
                 }
                 // Efluente del decantador y DQO y sólidos de la instantánea.
-                m.historiaEfluente.push_back(matriz());
+                m.historiaEfluente.push_back(lote ? std::move((*lote)[P::efluente]) : matriz());
                 matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
-                calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
+                const int k = static_cast<int>(m.historiaTiempos.size()) - 1;
+                if (lote) {
+                    resultadosDerivados(m, k, std::move((*lote)[P::dqoSslm]),
+                                        std::move((*lote)[P::dqoSslmEfluente]),
+                                        std::move((*lote)[P::dqoSslmInfluente]));
+                    preparador->soltar();
+                } else {
+                    calcularResultadosDerivados(m, k);
+                }
                 if (parada)
                     break;
             }
@@ -673,6 +724,9 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         interfaz.actualizarProgreso(m.historiaTiempos.back());
         interfaz.procesarEventos();
     }
+
+    // El hilo auxiliar termina aquí; lo que preparó de más se libera.
+    preparador.reset();
 
     if (parada || m.pararSimulacion) {
         interfaz.simulacionParada(m.historiaTiempos.back());
