@@ -1,23 +1,64 @@
 // Velocidades de proceso ASM1 y paso de Euler explícito de una zona de reactor.
-#include "modeloPlanta.h"
+#include "pasoZona.h"
+
+// Las funciones de abajo que toman o devuelven registros son estáticas y se integran en quien las
+// llama: el aviso de que su convenio de llamada cambia con AVX-512 no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
-// nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0.
-// En x86-64 el paso se compila también con AVX2 y el cargador elige la versión del procesador:
-// las divisiones van de cuatro en cuatro. AVX2 no trae FMA y la compilación ISO no contrae
-// operaciones, así que las dos versiones dan los mismos números.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ELEGIR_SEGUN_PROCESADOR __attribute__((target_clones("avx2", "default")))
-#else
-#define ELEGIR_SEGUN_PROCESADOR
-#endif
+// nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
+// varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
+// operaciones que un número solo.
+template <typename N, typename T> static inline T conmutacion(N numerador, T denominador) {
+    const T cociente = numerador / denominador;
+    return denominador == T{} ? T{} : cociente;
+}
 
-// Dos números en un registro; las operaciones se hacen elemento a elemento.
-typedef double par __attribute__((vector_size(16)));
+// Velocidades netas de reacción R[0..10] (Si y Xi no reaccionan) a partir del estado x[0..12].
+// Las mismas operaciones en el mismo orden para un número que para cada elemento de un
+// registro: los resultados no dependen de cuántas zonas se calculan juntas.
+template <typename T>
+static inline void velocidadesASM1(const constantesASM1& k, const T* x, T* R) {
+    const double* p = k.p;
+    const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
+                 ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
+                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ichsnhx = p[22];
+    const T Ss = x[0], Xs = x[1], Xbh = x[2], Xba = x[3], So = x[5], Sno = x[6], Snh = x[7],
+            Snd = x[8], Xnd = x[9];
 
-static inline par conmutacion2(par numerador, par denominador) {
-    const par cociente = numerador / denominador;
-    return denominador == par{0, 0} ? par{0, 0} : cociente;
+    const T MS = conmutacion(Ss, ks + Ss);
+    const T MOH = conmutacion(So, koh + So);
+    const T IOH = conmutacion(koh, koh + So);
+    const T MNO = conmutacion(Sno, kno + Sno);
+    const T MNHH = conmutacion(Snh, knhh + Snh);
+    const T MNHA = conmutacion(Snh, knh + Snh);
+    const T MOA = conmutacion(So, koa + So);
+    // Cociente de saturación de la hidrólisis: lleva su propio 1e-6 y no se anula.
+    const T saturacion = kh * Xs / (kx * Xbh + 0.000001 + Xs);
+
+    // Velocidades de proceso, g/(m3·s)
+    const T r1 = muh * MS * MOH * MNHH * Xbh;
+    const T r2 = muh * MS * IOH * MNO * MNHH * ng * Xbh;
+    const T r3 = mua * MNHA * MOA * Xba;
+    const T r4 = bh * Xbh;
+    const T r5 = ba * Xba;
+    const T r6 = ka * Snd * Xbh;
+    const T r7 = saturacion * (MOH + nh * IOH * MNO) * Xbh;
+    // Sin Xs no hay materia lenta que hidrolizar: r7 es 0 y el cociente Xnd/Xs no existe.
+    const T r8 = conmutacion(r7 * Xnd, Xs);
+
+    // Estequiometría
+    R[0] = r7 - (r1 + r2) / yh;
+    R[1] = k.unoMenosFp * (r4 + r5) - r7;
+    R[2] = r1 + r2 - r4;
+    R[3] = r3 - r5;
+    R[4] = fp * (r4 + r5);
+    R[5] = k.oxigenoHeterotrofa * r1 - k.oxigenoAutotrofa * r3;
+    R[6] = r3 / ya - k.Y * r2;
+    R[7] = r6 - ixb * (r1 + r2) - k.amonioAutotrofa * r3;
+    R[8] = r8 - r6;
+    R[9] = k.nitrogenoDecaimiento * (r4 + r5) - r8;
+    R[10] = ichsnhx * r6 - k.alcalinidadR1 * r1 - k.alcalinidadR2 * r2 - k.alcalinidadR3 * r3;
 }
 
 constantesASM1 prepararConstantesASM1(const double* p) {
@@ -40,81 +81,45 @@ constantesASM1 prepararConstantesASM1(const double* p) {
     return k;
 }
 
-ELEGIR_SEGUN_PROCESADOR void pasoZonaASM1Preparado(const constantesASM1& k, double caudal,
-                                                   double volumen, const double* entrada,
-                                                   const double* estado, int dt, double csg,
-                                                   int tipoCsg, double& oxigenoAportado,
-                                                   double csat, double* salida) {
-    const double* p = k.p;
-    const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
-                 ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
-                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ichsnhx = p[22];
+// Ocho zonas por registro: un registro de AVX-512, dos de AVX2 o cuatro de SSE2.
+constexpr int zonasPorLote = 8;
+typedef double lote __attribute__((vector_size(8 * zonasPorLote)));
 
-    // Todo se lee antes de escribir: `salida` puede ser el propio estado.
-    const double Ss = estado[0], Xs = estado[1], Xbh = estado[2], Xba = estado[3], Xp = estado[4],
-                 So = estado[5], Sno = estado[6], Snh = estado[7], Snd = estado[8], Xnd = estado[9],
-                 Salk = estado[10], Si = estado[11], Xi = estado[12];
+ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const double* estado,
+                                                  const int* zonas, int nZonas, double* R) {
+    for (int primera = 0; primera < nZonas; primera += zonasPorLote) {
+        // Los huecos del último lote repiten la primera zona: números reales, resultado
+        // descartado.
+        const double* columna[zonasPorLote];
+        for (int i = 0; i < zonasPorLote; ++i) {
+            const int z = primera + i < nZonas ? zonas[primera + i] : zonas[primera];
+            columna[i] = estado + nComponentes * z;
+        }
+        lote x[nComponentes], r[nComponentes - 2];
+        for (int c = 0; c < nComponentes; ++c)
+            for (int i = 0; i < zonasPorLote; ++i)
+                x[c][i] = columna[i][c];
+        velocidadesASM1(k, x, r);
+        const int enLote = nZonas - primera < zonasPorLote ? nZonas - primera : zonasPorLote;
+        for (int i = 0; i < enLote; ++i) {
+            double* Rz = R + nComponentes * (primera + i);
+            for (int c = 0; c < nComponentes - 2; ++c)
+                Rz[c] = r[c][i];
+            Rz[11] = 0;
+            Rz[12] = 0;
+        }
+    }
+}
 
-    // Funciones de conmutación, de dos en dos: cada división de un par da exactamente lo
-    // mismo que sola, y el par cuesta lo que una (la división domina el paso).
-    const par c1 = conmutacion2(par{Ss, So}, par{ks + Ss, koh + So});
-    const par c2 = conmutacion2(par{koh, Sno}, par{koh + So, kno + Sno});
-    const par c3 = conmutacion2(par{Snh, Snh}, par{knhh + Snh, knh + Snh});
-    // MOA con el cociente de saturación de la hidrólisis (que lleva su propio 1e-6).
-    const par c4 = par{So, kh * Xs} / par{koa + So, kx * Xbh + 0.000001 + Xs};
-    const double MS = c1[0], MOH = c1[1], IOH = c2[0], MNO = c2[1], MNHH = c3[0], MNHA = c3[1];
-    const double MOA = (koa + So == 0) ? 0.0 : c4[0];
-
-    // Velocidades de proceso, g/(m3·s)
-    const double r1 = muh * MS * MOH * MNHH * Xbh;
-    const double r2 = muh * MS * IOH * MNO * MNHH * ng * Xbh;
-    const double r3 = mua * MNHA * MOA * Xba;
-    const double r4 = bh * Xbh;
-    const double r5 = ba * Xba;
-    const double r6 = ka * Snd * Xbh;
-    const double r7 = c4[1] * (MOH + nh * IOH * MNO) * Xbh;
-    // Sin Xs no hay materia lenta que hidrolizar: r7 es 0 y el cociente Xnd/Xs no existe.
-    const double r8 = (Xs != 0) ? r7 * Xnd / Xs : 0.0;
-
-    // Estequiometría
-    const double Y = k.Y;
+void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,
+                           const double* entrada, const double* estado, int dt, double csg,
+                           int tipoCsg, double& oxigenoAportado, double csat, double* salida) {
     double R[nComponentes];
-    const par crecimiento = par{r1 + r2, r3} / par{yh, ya};
-    R[0] = r7 - crecimiento[0];
-    R[1] = k.unoMenosFp * (r4 + r5) - r7;
-    R[2] = r1 + r2 - r4;
-    R[3] = r3 - r5;
-    R[4] = fp * (r4 + r5);
-    R[5] = k.oxigenoHeterotrofa * r1 - k.oxigenoAutotrofa * r3;
-    R[6] = crecimiento[1] - Y * r2;
-    R[7] = r6 - ixb * (r1 + r2) - k.amonioAutotrofa * r3;
-    R[8] = r8 - r6;
-    R[9] = k.nitrogenoDecaimiento * (r4 + r5) - r8;
-    R[10] = ichsnhx * r6 - k.alcalinidadR1 * r1 - k.alcalinidadR2 * r2 - k.alcalinidadR3 * r3;
+    velocidadesASM1(k, estado, R);
     R[11] = 0;
     R[12] = 0;
-
-    const double x[nComponentes] = {Ss, Xs, Xbh, Xba, Xp, So, Sno, Snh, Snd, Xnd, Salk, Si, Xi};
-    const double h = static_cast<double>(dt);
-    const double Q = caudal, V = volumen;
-
-    double nuevo[nComponentes];
-    for (int c = 0; c < nComponentes; ++c)
-        nuevo[c] = x[c] + h * (R[c] + (entrada[c] - x[c]) * Q / V);
-
-    // Oxígeno disuelto
-    if (csg == 0) {
-        oxigenoAportado = 0;
-    } else if (tipoCsg == 0) {
-        oxigenoAportado = -(entrada[5] - So) * Q / V - R[5];
-        nuevo[5] = csg;
-    } else {
-        oxigenoAportado = csg / 3600 * (csat - So);
-        nuevo[5] = So + h * (R[5] + oxigenoAportado + (entrada[5] - So) * Q / V);
-    }
-
-    for (int c = 0; c < nComponentes; ++c)
-        salida[c] = nuevo[c];
+    avanzarZonaASM1(R, caudal, volumen, entrada, estado, dt, csg, tipoCsg, oxigenoAportado, csat,
+                    salida);
 }
 
 void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,

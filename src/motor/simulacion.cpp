@@ -1,5 +1,5 @@
 // Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
-#include "modeloPlanta.h"
+#include "pasoZona.h"
 
 #include <algorithm>
 #include <cmath>
@@ -563,6 +563,15 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
     int restoPasos = m.nPasos % s;
+    // Zonas de reactor activas y la posición de sus velocidades de reacción (13 por zona).
+    std::vector<int> zonas, indiceZona(c, -1);
+    for (int u = 0; u < c; ++u)
+        if (tipoUnidad[u] == 1) {
+            indiceZona[u] = static_cast<int>(zonas.size());
+            zonas.push_back(u);
+        }
+    const int nZonas = static_cast<int>(zonas.size());
+    std::vector<double> velocidades(static_cast<std::size_t>(nComponentes) * nZonas);
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
@@ -570,13 +579,18 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         if (++restoPasos == s)
             restoPasos = 0;
         double* S = estado.data();
+        // Las velocidades de reacción de una zona solo dependen de su propio estado al empezar
+        // el paso, que ninguna otra unidad escribe: se calculan todas juntas antes de recorrer
+        // las unidades en orden.
+        if (nZonas > 0)
+            velocidadesZonasASM1(cinetica, S, zonas.data(), nZonas, velocidades.data());
         for (int u = 0; u < c; ++u) {
             mezcla.entrada(u, S, influente.data(), x);
             double* col = S + nComponentes * u;
             switch (tipoUnidad[u]) {
             case 1:
-                pasoZonaASM1Preparado(cinetica, caudales(u), vol[u], x, col, m.dt, csg[u],
-                                      tipoCsg[u], oxigeno(u), m.csat, col);
+                avanzarZonaASM1(velocidades.data() + nComponentes * indiceZona[u], caudales(u),
+                                vol[u], x, col, m.dt, csg[u], tipoCsg[u], oxigeno(u), m.csat, col);
                 break;
             case 2:
                 std::copy(x, x + nComponentes, col);
