@@ -1,10 +1,6 @@
 // Velocidades de proceso ASM1 y paso de Euler explícito de una zona de reactor.
 #include "pasoZona.h"
 
-// Las funciones de abajo que toman o devuelven registros son estáticas y se integran en quien las
-// llama: el aviso de que su convenio de llamada cambia con AVX-512 no las afecta.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
 // varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
@@ -86,14 +82,15 @@ constexpr int zonasPorLote = 8;
 typedef double lote __attribute__((vector_size(8 * zonasPorLote)));
 
 ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const double* estado,
-                                                  const int* zonas, int nZonas, double* R) {
+                                                  int pasoEstado, const int* zonas, int nZonas,
+                                                  double* R, int pasoR) {
     for (int primera = 0; primera < nZonas; primera += zonasPorLote) {
         // Los huecos del último lote repiten la primera zona: números reales, resultado
         // descartado.
         const double* columna[zonasPorLote];
         for (int i = 0; i < zonasPorLote; ++i) {
             const int z = primera + i < nZonas ? zonas[primera + i] : zonas[primera];
-            columna[i] = estado + nComponentes * z;
+            columna[i] = estado + pasoEstado * z;
         }
         lote x[nComponentes], r[nComponentes - 2];
         for (int c = 0; c < nComponentes; ++c)
@@ -102,11 +99,11 @@ ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const
         velocidadesASM1(k, x, r);
         const int enLote = nZonas - primera < zonasPorLote ? nZonas - primera : zonasPorLote;
         for (int i = 0; i < enLote; ++i) {
-            double* Rz = R + nComponentes * (primera + i);
+            double* Rz = R + pasoR * (primera + i);
             for (int c = 0; c < nComponentes - 2; ++c)
                 Rz[c] = r[c][i];
-            Rz[11] = 0;
-            Rz[12] = 0;
+            for (int c = nComponentes - 2; c < pasoR; ++c)
+                Rz[c] = 0;
         }
     }
 }

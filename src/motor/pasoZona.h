@@ -13,36 +13,51 @@
 #define ELEGIR_SEGUN_PROCESADOR
 #endif
 
-// Velocidades netas de reacción R (13 por zona, g/(m3·s); Si y Xi no reaccionan) de las zonas
-// `zonas[0..nZonas-1]` a partir del estado (13 x n, por columnas). Solo dependen del estado de
-// cada zona al empezar el paso, así que se calculan juntas, varias zonas en cada registro.
-void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, const int* zonas,
-                          int nZonas, double* R);
+// Las funciones del motor que toman o devuelven registros se integran en quien las llama: el
+// aviso de que su convenio de llamada cambia con AVX o AVX-512 no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Velocidades netas de reacción R (g/(m3·s); Si, Xi y los huecos hasta `pasoR` valen 0) de las
+// zonas `zonas[0..nZonas-1]` a partir del estado (una columna de `pasoEstado` números por
+// unidad). Solo dependen del estado de cada zona al empezar el paso, así que se calculan juntas,
+// varias zonas en cada registro. Las de la zona i van en R + i·pasoR.
+void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, int pasoEstado,
+                          const int* zonas, int nZonas, double* R, int pasoR);
+
+// Avance de Euler de un componente, o de un registro de componentes elemento a elemento.
+template <typename T>
+inline T avanceEuler(T x, T R, T entrada, double h, double caudal, double volumen) {
+    return x + h * (R + (entrada - x) * caudal / volumen);
+}
+
+// Oxígeno disuelto de una zona: con consigna fija queda en la consigna; con kLa recibe el
+// oxígeno aportado. `nuevoSo` llega con el avance de Euler y solo cambia si hay aireación.
+inline void oxigenoZona(double R5, double entrada5, double So, double h, double caudal,
+                        double volumen, double csg, int tipoCsg, double csat,
+                        double& oxigenoAportado, double& nuevoSo) {
+    const double Q = caudal, V = volumen;
+    if (csg == 0) {
+        oxigenoAportado = 0;
+    } else if (tipoCsg == 0) {
+        oxigenoAportado = -(entrada5 - So) * Q / V - R5;
+        nuevoSo = csg;
+    } else {
+        oxigenoAportado = csg / 3600 * (csat - So);
+        nuevoSo = So + h * (R5 + oxigenoAportado + (entrada5 - So) * Q / V);
+    }
+}
 
 // Avance de Euler de una zona con sus velocidades R ya calculadas y la entrada mezclada.
 // `salida` puede ser el propio estado: todo se lee antes de escribir.
 inline void avanzarZonaASM1(const double* R, double caudal, double volumen, const double* entrada,
                             const double* estado, int dt, double csg, int tipoCsg,
                             double& oxigenoAportado, double csat, double* salida) {
-    const double So = estado[5];
     const double h = static_cast<double>(dt);
-    const double Q = caudal, V = volumen;
-
     double nuevo[nComponentes];
     for (int c = 0; c < nComponentes; ++c)
-        nuevo[c] = estado[c] + h * (R[c] + (entrada[c] - estado[c]) * Q / V);
-
-    // Oxígeno disuelto
-    if (csg == 0) {
-        oxigenoAportado = 0;
-    } else if (tipoCsg == 0) {
-        oxigenoAportado = -(entrada[5] - So) * Q / V - R[5];
-        nuevo[5] = csg;
-    } else {
-        oxigenoAportado = csg / 3600 * (csat - So);
-        nuevo[5] = So + h * (R[5] + oxigenoAportado + (entrada[5] - So) * Q / V);
-    }
-
+        nuevo[c] = avanceEuler(estado[c], R[c], entrada[c], h, caudal, volumen);
+    oxigenoZona(R[5], entrada[5], estado[5], h, caudal, volumen, csg, tipoCsg, csat,
+                oxigenoAportado, nuevo[5]);
     for (int c = 0; c < nComponentes; ++c)
         salida[c] = nuevo[c];
 }

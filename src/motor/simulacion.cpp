@@ -326,7 +326,53 @@ std::int64_t memoriaDisponibleSistema() {
 
 namespace {
 
-using columna13 = Eigen::Matrix<double, nComponentes, 1>;
+// El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
+// columna son dos registros de AVX-512 o cuatro de AVX2, sin resto que tratar aparte. Las
+// operaciones con una columna entera van elemento a elemento, como las de cada número.
+constexpr int anchoColumna = 16;
+// Cuatro números por registro: nativo en AVX2 y AVX-512 (dos registros en SSE2). Con registros
+// más anchos que el procesador el compilador guarda la columna en memoria en cada operación.
+typedef double cuatro __attribute__((vector_size(32)));
+struct columnaRegistro {
+    cuatro p0, p1, p2, p3;
+};
+
+inline columnaRegistro operator+(columnaRegistro x, columnaRegistro y) {
+    return {x.p0 + y.p0, x.p1 + y.p1, x.p2 + y.p2, x.p3 + y.p3};
+}
+inline columnaRegistro operator-(columnaRegistro x, columnaRegistro y) {
+    return {x.p0 - y.p0, x.p1 - y.p1, x.p2 - y.p2, x.p3 - y.p3};
+}
+inline columnaRegistro operator*(columnaRegistro x, columnaRegistro y) {
+    return {x.p0 * y.p0, x.p1 * y.p1, x.p2 * y.p2, x.p3 * y.p3};
+}
+inline columnaRegistro operator*(double k, columnaRegistro x) {
+    return {k * x.p0, k * x.p1, k * x.p2, k * x.p3};
+}
+inline columnaRegistro operator*(columnaRegistro x, double k) {
+    return {x.p0 * k, x.p1 * k, x.p2 * k, x.p3 * k};
+}
+inline columnaRegistro operator/(columnaRegistro x, double k) {
+    return {x.p0 / k, x.p1 / k, x.p2 / k, x.p3 / k};
+}
+
+inline cuatro leerCuatro(const double* origen) {
+    cuatro v;
+    std::memcpy(&v, origen, sizeof v);
+    return v;
+}
+
+inline columnaRegistro leerColumna(const double* origen) {
+    return {leerCuatro(origen), leerCuatro(origen + 4), leerCuatro(origen + 8),
+            leerCuatro(origen + 12)};
+}
+
+inline void escribirColumna(double* destino, const columnaRegistro& v) {
+    std::memcpy(destino, &v.p0, sizeof v.p0);
+    std::memcpy(destino + 4, &v.p1, sizeof v.p1);
+    std::memcpy(destino + 8, &v.p2, sizeof v.p2);
+    std::memcpy(destino + 12, &v.p3, sizeof v.p3);
+}
 
 // Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
 // los términos no nulos de la matriz de mezcla; sumarlos en el mismo orden da el mismo
@@ -362,30 +408,102 @@ struct mezclaUnidades {
         inicio[c] = static_cast<int>(terminos.size());
     }
 
-    // Entrada mezclada de la unidad u a partir del estado (13 x n, por columnas). Las
-    // operaciones son componente a componente, en el mismo orden que la suma completa.
-    void entrada(int u, const double* estado, const double* influente, double* x) const {
-        Eigen::Map<columna13> salida(x);
+    // Entrada mezclada de la unidad u a partir del estado en columnas de trabajo. Las
+    // operaciones son componente a componente, en el mismo orden que la suma completa; los
+    // huecos de las columnas valen 0 y siguen en 0.
+    columnaRegistro entrada(int u, const double* estado, const double* influente) const {
         if (sinCaudal[u]) {
             // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
-            salida = Eigen::Map<const columna13>(estado + nComponentes * u);
-            return;
+            return leerColumna(estado + anchoColumna * u);
         }
-        columna13 suma = columna13::Zero();
+        columnaRegistro suma = {};
         const termino* fin = terminos.data() + inicio[u + 1];
         for (const termino* t = terminos.data() + inicio[u]; t != fin; ++t)
-            suma += t->peso * Eigen::Map<const columna13>(estado + nComponentes * t->origen);
+            suma = suma + t->peso * leerColumna(estado + anchoColumna * t->origen);
         if (externo[u] != 0)
-            suma += externo[u] * Eigen::Map<const columna13>(influente);
-        salida = suma * inversa[u];
+            suma = suma + externo[u] * leerColumna(influente);
+        return suma * inversa[u];
     }
 };
 
-// Actualiza la unidad u de tipo separador (decantador o línea de fangos): estado = factor ·
-// entrada.
-inline void separar(const double* factores, const double* x, double* salida) {
-    Eigen::Map<columna13> destino(salida);
-    destino = Eigen::Map<const columna13>(factores).cwiseProduct(Eigen::Map<const columna13>(x));
+// Columnas de trabajo de una ejecución: anchoColumna números por unidad, alineadas a 64 bytes.
+class columnasTrabajo {
+public:
+    explicit columnasTrabajo(int unidades)
+        : reserva(static_cast<std::size_t>(anchoColumna) * unidades + 8, 0.0) {
+        const auto direccion = reinterpret_cast<std::uintptr_t>(reserva.data());
+        datos = reserva.data() + (64 - direccion % 64) % 64 / sizeof(double);
+    }
+    double* columna(int u) { return datos + anchoColumna * u; }
+    double* data() { return datos; }
+    // Copia los 13 componentes de `origen` a la columna u.
+    void poner(int u, const double* origen) {
+        std::copy(origen, origen + nComponentes, columna(u));
+    }
+
+private:
+    std::vector<double> reserva;
+    double* datos;
+};
+
+// Lo que el recorrido de las unidades en un paso lee del modelo y escribe.
+struct datosRecorrido {
+    const mezclaUnidades* mezcla;
+    const int* tipoUnidad;
+    const double* caudales;
+    const double* vol;
+    const double* csg;
+    const int* tipoCsg;
+    const double* factores;    // columnas de trabajo
+    const double* influente;   // una columna de trabajo
+    const double* velocidades; // columnas de trabajo, una por zona
+    const int* indiceZona;
+    const double* fraccFangos;
+    const double* rendFangos;
+    const double* divisor;
+    double* oxigeno;
+    double* sequedad;
+    int dt;
+    double csat;
+};
+
+// Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
+// actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
+ELEGIR_SEGUN_PROCESADOR void recorrerUnidades(const datosRecorrido& d, double* S, int desde,
+                                              int hasta) {
+    const double h = static_cast<double>(d.dt);
+    for (int u = desde; u < hasta; ++u) {
+        const columnaRegistro x = d.mezcla->entrada(u, S, d.influente);
+        double* col = S + anchoColumna * u;
+        switch (d.tipoUnidad[u]) {
+        case 1: {
+            const double* R = d.velocidades + anchoColumna * d.indiceZona[u];
+            const columnaRegistro estado = leerColumna(col);
+            columnaRegistro nuevo =
+                avanceEuler(estado, leerColumna(R), x, h, d.caudales[u], d.vol[u]);
+            // El oxígeno es el segundo número de la segunda parte.
+            double So = nuevo.p1[1];
+            oxigenoZona(R[5], x.p1[1], estado.p1[1], h, d.caudales[u], d.vol[u], d.csg[u],
+                        d.tipoCsg[u], d.csat, d.oxigeno[u], So);
+            nuevo.p1[1] = So;
+            escribirColumna(col, nuevo);
+            break;
+        }
+        case 2:
+            escribirColumna(col, x);
+            break;
+        case 3:
+            escribirColumna(col, leerColumna(d.factores + anchoColumna * u) * x);
+            break;
+        case 4:
+            escribirColumna(col, leerColumna(d.factores + anchoColumna * u) * x);
+            d.sequedad[u] =
+                sequedadConDivisor(col, d.fraccFangos[u], d.rendFangos[u], d.divisor[u]);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -483,12 +601,12 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     // El efluente de la última instantánea refleja los valores vigentes del decantador.
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
 
-    // Factores diagonales del decantador y de las unidades de fangos (13 por unidad).
-    matriz factores = matriz::Zero(nComponentes, n);
+    // Factores diagonales del decantador y de las unidades de fangos, en columnas de trabajo.
+    matriz factores = matriz::Zero(anchoColumna, n);
     auto prepararFactores = [&]() {
         for (int u = 0; u < n; ++u) {
             if (m.tipoUnidad(u) == 3)
-                factores.col(u) = m.separacionDecantador.diagonal();
+                factores.col(u).head(nComponentes) = m.separacionDecantador.diagonal();
             else if (m.tipoUnidad(u) == 4)
                 for (int j = 0; j < nComponentes; ++j)
                     factores(j, u) = m.matricesSeparacion[j](j, u);
@@ -505,21 +623,26 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         hidraulica.preparar(m);
 
     const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
-    double x[nComponentes];
+
+    // Estado e influente de trabajo en columnas de anchoColumna números. El estado vuelve a
+    // `estado` en cada instantánea.
+    columnasTrabajo trabajo(n), entradaInfluente(1);
+    for (int u = 0; u < n; ++u)
+        trabajo.poner(u, estado.data() + nComponentes * u);
+    entradaInfluente.poner(0, influente.data());
 
     // Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
     // instantánea. Sus nuevos estados solo entran en el estado que ven las demás unidades
     // después de actualizar la primera unidad del primer paso.
-    matriz pendiente;
+    columnasTrabajo pendiente(m.retFangos ? n : 0);
     if (m.retFangos) {
-        pendiente = estado;
         matriz& sequedadGuardada = m.historiaSequedad.back();
         for (int u = 0; u < c; ++u) {
             if (m.tipoUnidad(u) != 4)
                 continue;
-            mezcla.entrada(u, estado.data(), influente.data(), x);
-            double* col = pendiente.data() + nComponentes * u;
-            separar(factores.data() + nComponentes * u, x, col);
+            const columnaRegistro x = mezcla.entrada(u, trabajo.data(), entradaInfluente.data());
+            double* col = pendiente.columna(u);
+            escribirColumna(col, leerColumna(factores.data() + anchoColumna * u) * x);
             sequedadGuardada(u) =
                 sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
         }
@@ -563,7 +686,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
     int restoPasos = m.nPasos % s;
-    // Zonas de reactor activas y la posición de sus velocidades de reacción (13 por zona).
+    // Zonas de reactor activas y la posición de sus velocidades de reacción (una columna de
+    // trabajo por zona).
     std::vector<int> zonas, indiceZona(c, -1);
     for (int u = 0; u < c; ++u)
         if (tipoUnidad[u] == 1) {
@@ -571,50 +695,54 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
             zonas.push_back(u);
         }
     const int nZonas = static_cast<int>(zonas.size());
-    std::vector<double> velocidades(static_cast<std::size_t>(nComponentes) * nZonas);
+    columnasTrabajo velocidades(nZonas);
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
-        double* S = estado.data();
+        double* S = trabajo.data();
         // Las velocidades de reacción de una zona solo dependen de su propio estado al empezar
         // el paso, que ninguna otra unidad escribe: se calculan todas juntas antes de recorrer
         // las unidades en orden.
         if (nZonas > 0)
-            velocidadesZonasASM1(cinetica, S, zonas.data(), nZonas, velocidades.data());
-        for (int u = 0; u < c; ++u) {
-            mezcla.entrada(u, S, influente.data(), x);
-            double* col = S + nComponentes * u;
-            switch (tipoUnidad[u]) {
-            case 1:
-                avanzarZonaASM1(velocidades.data() + nComponentes * indiceZona[u], caudales(u),
-                                vol[u], x, col, m.dt, csg[u], tipoCsg[u], oxigeno(u), m.csat, col);
-                break;
-            case 2:
-                std::copy(x, x + nComponentes, col);
-                break;
-            case 3:
-                separar(factores.data() + nComponentes * u, x, col);
-                break;
-            case 4:
-                separar(factores.data() + nComponentes * u, x, col);
-                sequedad(u) = sequedadConDivisor(col, fraccFangos(u), m.rendFangos(u), divisor[u]);
-                break;
-            default:
-                break;
-            }
-            if (primerPaso && u == 0 && pendiente.size() > 0) {
-                for (int v = 1; v < c; ++v)
-                    if (tipoUnidad[v] == 4)
-                        estado.col(v) = pendiente.col(v);
-            }
+            velocidadesZonasASM1(cinetica, S, anchoColumna, zonas.data(), nZonas,
+                                 velocidades.data(), anchoColumna);
+        const datosRecorrido datos{&mezcla,
+                                   tipoUnidad,
+                                   caudales.data(),
+                                   vol,
+                                   csg,
+                                   tipoCsg,
+                                   factores.data(),
+                                   entradaInfluente.data(),
+                                   velocidades.data(),
+                                   indiceZona.data(),
+                                   fraccFangos.data(),
+                                   m.rendFangos.data(),
+                                   divisor.data(),
+                                   oxigeno.data(),
+                                   sequedad.data(),
+                                   m.dt,
+                                   m.csat};
+        if (primerPaso && m.retFangos) {
+            recorrerUnidades(datos, S, 0, 1);
+            for (int v = 1; v < c; ++v)
+                if (tipoUnidad[v] == 4)
+                    std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
+                              trabajo.columna(v));
+            recorrerUnidades(datos, S, 1, c);
+        } else {
+            recorrerUnidades(datos, S, 0, c);
         }
         primerPaso = false;
 
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
+            for (int u = 0; u < c; ++u)
+                std::copy(trabajo.columna(u), trabajo.columna(u) + nComponentes,
+                          estado.data() + nComponentes * u);
             // Un estado no finito no se guarda: la ejecución se detiene con las instantáneas
             // anteriores intactas.
             problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
@@ -679,6 +807,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                     break;
             }
         }
+
+        // Influente dinámico: el nuevo influente rige desde la instantánea.
+        if (m.modoDinamico)
+            entradaInfluente.poner(0, influente.data());
 
         if (m.pararSimulacion) {
             parada = true;
