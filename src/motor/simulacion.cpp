@@ -458,11 +458,7 @@ struct datosRecorrido {
     const double* influente;   // una columna de trabajo
     const double* velocidades; // columnas de trabajo, una por zona
     const int* indiceZona;
-    const double* fraccFangos;
-    const double* rendFangos;
-    const double* divisor;
     double* oxigeno;
-    double* sequedad;
     int dt;
     double csat;
 };
@@ -493,12 +489,8 @@ ELEGIR_SEGUN_PROCESADOR void recorrerUnidades(const datosRecorrido& d, double* S
             escribirColumna(col, x);
             break;
         case 3:
-            escribirColumna(col, leerColumna(d.factores + anchoColumna * u) * x);
-            break;
         case 4:
             escribirColumna(col, leerColumna(d.factores + anchoColumna * u) * x);
-            d.sequedad[u] =
-                sequedadConDivisor(col, d.fraccFangos[u], d.rendFangos[u], d.divisor[u]);
             break;
         default:
             break;
@@ -696,6 +688,12 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         }
     const int nZonas = static_cast<int>(zonas.size());
     columnasTrabajo velocidades(nZonas);
+    // Las unidades [0, finZonas) incluyen todas las zonas. Las velocidades del primer paso se
+    // calculan aquí; las de cada paso siguiente, en el anterior.
+    const int finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    if (nZonas > 0)
+        velocidadesZonasASM1(cinetica, trabajo.data(), anchoColumna, zonas.data(), nZonas,
+                             velocidades.data(), anchoColumna);
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
@@ -703,12 +701,6 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         if (++restoPasos == s)
             restoPasos = 0;
         double* S = trabajo.data();
-        // Las velocidades de reacción de una zona solo dependen de su propio estado al empezar
-        // el paso, que ninguna otra unidad escribe: se calculan todas juntas antes de recorrer
-        // las unidades en orden.
-        if (nZonas > 0)
-            velocidadesZonasASM1(cinetica, S, anchoColumna, zonas.data(), nZonas,
-                                 velocidades.data(), anchoColumna);
         const datosRecorrido datos{&mezcla,
                                    tipoUnidad,
                                    caudales.data(),
@@ -719,30 +711,40 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                                    entradaInfluente.data(),
                                    velocidades.data(),
                                    indiceZona.data(),
-                                   fraccFangos.data(),
-                                   m.rendFangos.data(),
-                                   divisor.data(),
                                    oxigeno.data(),
-                                   sequedad.data(),
                                    m.dt,
                                    m.csat};
-        if (primerPaso && m.retFangos) {
-            recorrerUnidades(datos, S, 0, 1);
-            for (int v = 1; v < c; ++v)
-                if (tipoUnidad[v] == 4)
-                    std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
-                              trabajo.columna(v));
-            recorrerUnidades(datos, S, 1, c);
-        } else {
-            recorrerUnidades(datos, S, 0, c);
-        }
+        auto recorrer = [&](int desde, int hasta) {
+            if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
+                recorrerUnidades(datos, S, 0, 1);
+                for (int v = 1; v < c; ++v)
+                    if (tipoUnidad[v] == 4)
+                        std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
+                                  trabajo.columna(v));
+                desde = 1;
+            }
+            if (desde < hasta)
+                recorrerUnidades(datos, S, desde, hasta);
+        };
+        recorrer(0, finZonas);
+        // Con la última zona al día ya están los estados de los que parten las velocidades del
+        // paso siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
+        if (nZonas > 0)
+            velocidadesZonasASM1(cinetica, S, anchoColumna, zonas.data(), nZonas,
+                                 velocidades.data(), anchoColumna);
+        recorrer(finZonas, c);
         primerPaso = false;
 
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
-            for (int u = 0; u < c; ++u)
+            for (int u = 0; u < c; ++u) {
                 std::copy(trabajo.columna(u), trabajo.columna(u) + nComponentes,
                           estado.data() + nComponentes * u);
+                // La sequedad solo se lee en las instantáneas.
+                if (tipoUnidad[u] == 4)
+                    sequedad(u) = sequedadConDivisor(trabajo.columna(u), fraccFangos(u),
+                                                     m.rendFangos(u), divisor[u]);
+            }
             // Un estado no finito no se guarda: la ejecución se detiene con las instantáneas
             // anteriores intactas.
             problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
