@@ -411,7 +411,10 @@ struct mezclaUnidades {
     // Entrada mezclada de la unidad u a partir del estado en columnas de trabajo. Las
     // operaciones son componente a componente, en el mismo orden que la suma completa; los
     // huecos de las columnas valen 0 y siguen en 0.
-    columnaRegistro entrada(int u, const double* estado, const double* influente) const {
+    // `ultima` es la columna de la unidad `anterior` recién escrita: se toma del registro y no
+    // de la memoria, donde aún se está guardando.
+    columnaRegistro entrada(int u, const double* estado, const double* influente, int anterior,
+                            const columnaRegistro& ultima) const {
         if (sinCaudal[u]) {
             // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
             return leerColumna(estado + anchoColumna * u);
@@ -419,7 +422,9 @@ struct mezclaUnidades {
         columnaRegistro suma = {};
         const termino* fin = terminos.data() + inicio[u + 1];
         for (const termino* t = terminos.data() + inicio[u]; t != fin; ++t)
-            suma = suma + t->peso * leerColumna(estado + anchoColumna * t->origen);
+            suma = suma + t->peso * (t->origen == anterior
+                                         ? ultima
+                                         : leerColumna(estado + anchoColumna * t->origen));
         if (externo[u] != 0)
             suma = suma + externo[u] * leerColumna(influente);
         return suma * inversa[u];
@@ -468,8 +473,10 @@ struct datosRecorrido {
 ELEGIR_SEGUN_PROCESADOR void recorrerUnidades(const datosRecorrido& d, double* S, int desde,
                                               int hasta) {
     const double h = static_cast<double>(d.dt);
+    int anterior = -1;
+    columnaRegistro ultima = {};
     for (int u = desde; u < hasta; ++u) {
-        const columnaRegistro x = d.mezcla->entrada(u, S, d.influente);
+        const columnaRegistro x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
         double* col = S + anchoColumna * u;
         switch (d.tipoUnidad[u]) {
         case 1: {
@@ -482,19 +489,21 @@ ELEGIR_SEGUN_PROCESADOR void recorrerUnidades(const datosRecorrido& d, double* S
             oxigenoZona(R[5], x.p1[1], estado.p1[1], h, d.caudales[u], d.vol[u], d.csg[u],
                         d.tipoCsg[u], d.csat, d.oxigeno[u], So);
             nuevo.p1[1] = So;
-            escribirColumna(col, nuevo);
+            ultima = nuevo;
             break;
         }
         case 2:
-            escribirColumna(col, x);
+            ultima = x;
             break;
         case 3:
         case 4:
-            escribirColumna(col, leerColumna(d.factores + anchoColumna * u) * x);
+            ultima = leerColumna(d.factores + anchoColumna * u) * x;
             break;
         default:
-            break;
+            continue;
         }
+        escribirColumna(col, ultima);
+        anterior = u;
     }
 }
 
@@ -632,7 +641,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         for (int u = 0; u < c; ++u) {
             if (m.tipoUnidad(u) != 4)
                 continue;
-            const columnaRegistro x = mezcla.entrada(u, trabajo.data(), entradaInfluente.data());
+            const columnaRegistro x =
+                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaRegistro{});
             double* col = pendiente.columna(u);
             escribirColumna(col, leerColumna(factores.data() + anchoColumna * u) * x);
             sequedadGuardada(u) =
