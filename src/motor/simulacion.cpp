@@ -329,49 +329,69 @@ namespace {
 // El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
 // columna son dos registros de AVX-512 o cuatro de AVX2, sin resto que tratar aparte. Las
 // operaciones con una columna entera van elemento a elemento, como las de cada número.
+// Los registros van con nombre y no en una tabla: así el compilador los deja en registros.
 constexpr int anchoColumna = 16;
-// Cuatro números por registro: nativo en AVX2 y AVX-512 (dos registros en SSE2). Con registros
-// más anchos que el procesador el compilador guarda la columna en memoria en cada operación.
 typedef double cuatro __attribute__((vector_size(32)));
-struct columnaRegistro {
-    cuatro p0, p1, p2, p3;
-};
+typedef double ocho __attribute__((vector_size(64)));
 
-inline columnaRegistro operator+(columnaRegistro x, columnaRegistro y) {
-    return {x.p0 + y.p0, x.p1 + y.p1, x.p2 + y.p2, x.p3 + y.p3};
-}
-inline columnaRegistro operator-(columnaRegistro x, columnaRegistro y) {
-    return {x.p0 - y.p0, x.p1 - y.p1, x.p2 - y.p2, x.p3 - y.p3};
-}
-inline columnaRegistro operator*(columnaRegistro x, columnaRegistro y) {
-    return {x.p0 * y.p0, x.p1 * y.p1, x.p2 * y.p2, x.p3 * y.p3};
-}
-inline columnaRegistro operator*(double k, columnaRegistro x) {
-    return {k * x.p0, k * x.p1, k * x.p2, k * x.p3};
-}
-inline columnaRegistro operator*(columnaRegistro x, double k) {
-    return {x.p0 * k, x.p1 * k, x.p2 * k, x.p3 * k};
-}
-inline columnaRegistro operator/(columnaRegistro x, double k) {
-    return {x.p0 / k, x.p1 / k, x.p2 / k, x.p3 / k};
-}
-
-inline cuatro leerCuatro(const double* origen) {
-    cuatro v;
+template <typename V> inline V leerRegistro(const double* origen) {
+    V v;
     std::memcpy(&v, origen, sizeof v);
     return v;
 }
 
-inline columnaRegistro leerColumna(const double* origen) {
-    return {leerCuatro(origen), leerCuatro(origen + 4), leerCuatro(origen + 8),
-            leerCuatro(origen + 12)};
-}
+struct columnaCuatro {
+    cuatro p0, p1, p2, p3;
+    static columnaCuatro leer(const double* x) {
+        return {leerRegistro<cuatro>(x), leerRegistro<cuatro>(x + 4), leerRegistro<cuatro>(x + 8),
+                leerRegistro<cuatro>(x + 12)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 4, &p1, sizeof p1);
+        std::memcpy(x + 8, &p2, sizeof p2);
+        std::memcpy(x + 12, &p3, sizeof p3);
+    }
+    template <typename F> columnaCuatro con(const columnaCuatro& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3)};
+    }
+    double oxigeno() const { return p1[1]; }
+    void ponerOxigeno(double So) { p1[1] = So; }
+};
 
-inline void escribirColumna(double* destino, const columnaRegistro& v) {
-    std::memcpy(destino, &v.p0, sizeof v.p0);
-    std::memcpy(destino + 4, &v.p1, sizeof v.p1);
-    std::memcpy(destino + 8, &v.p2, sizeof v.p2);
-    std::memcpy(destino + 12, &v.p3, sizeof v.p3);
+struct columnaOcho {
+    ocho p0, p1;
+    static columnaOcho leer(const double* x) {
+        return {leerRegistro<ocho>(x), leerRegistro<ocho>(x + 8)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 8, &p1, sizeof p1);
+    }
+    template <typename F> columnaOcho con(const columnaOcho& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1)};
+    }
+    double oxigeno() const { return p0[5]; }
+    void ponerOxigeno(double So) { p0[5] = So; }
+};
+
+template <typename C> inline C operator+(const C& x, const C& y) {
+    return x.con(y, [](auto a, auto b) { return a + b; });
+}
+template <typename C> inline C operator-(const C& x, const C& y) {
+    return x.con(y, [](auto a, auto b) { return a - b; });
+}
+template <typename C> inline C operator*(const C& x, const C& y) {
+    return x.con(y, [](auto a, auto b) { return a * b; });
+}
+template <typename C> inline C operator*(double k, const C& x) {
+    return x.con(x, [k](auto a, auto) { return k * a; });
+}
+template <typename C> inline C operator*(const C& x, double k) {
+    return x.con(x, [k](auto a, auto) { return a * k; });
+}
+template <typename C> inline C operator/(const C& x, double k) {
+    return x.con(x, [k](auto a, auto) { return a / k; });
 }
 
 // Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
@@ -413,20 +433,21 @@ struct mezclaUnidades {
     // huecos de las columnas valen 0 y siguen en 0.
     // `ultima` es la columna de la unidad `anterior` recién escrita: se toma del registro y no
     // de la memoria, donde aún se está guardando.
-    columnaRegistro entrada(int u, const double* estado, const double* influente, int anterior,
-                            const columnaRegistro& ultima) const {
+    template <typename C>
+    C entrada(int u, const double* estado, const double* influente, int anterior,
+              const C& ultima) const {
         if (sinCaudal[u]) {
             // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
-            return leerColumna(estado + anchoColumna * u);
+            return C::leer(estado + anchoColumna * u);
         }
-        columnaRegistro suma = {};
+        C suma = {};
         const termino* fin = terminos.data() + inicio[u + 1];
         for (const termino* t = terminos.data() + inicio[u]; t != fin; ++t)
             suma = suma + t->peso * (t->origen == anterior
                                          ? ultima
-                                         : leerColumna(estado + anchoColumna * t->origen));
+                                         : C::leer(estado + anchoColumna * t->origen));
         if (externo[u] != 0)
-            suma = suma + externo[u] * leerColumna(influente);
+            suma = suma + externo[u] * C::leer(influente);
         return suma * inversa[u];
     }
 };
@@ -470,25 +491,23 @@ struct datosRecorrido {
 
 // Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
 // actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
-ELEGIR_SEGUN_PROCESADOR void recorrerUnidades(const datosRecorrido& d, double* S, int desde,
-                                              int hasta) {
+template <typename C>
+__attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido& d, double* S,
+                                                            int desde, int hasta) {
     const double h = static_cast<double>(d.dt);
     int anterior = -1;
-    columnaRegistro ultima = {};
+    C ultima = {};
     for (int u = desde; u < hasta; ++u) {
-        const columnaRegistro x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
-        double* col = S + anchoColumna * u;
+        const C x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
         switch (d.tipoUnidad[u]) {
         case 1: {
             const double* R = d.velocidades + anchoColumna * d.indiceZona[u];
-            const columnaRegistro estado = leerColumna(col);
-            columnaRegistro nuevo =
-                avanceEuler(estado, leerColumna(R), x, h, d.caudales[u], d.vol[u]);
-            // El oxígeno es el segundo número de la segunda parte.
-            double So = nuevo.p1[1];
-            oxigenoZona(R[5], x.p1[1], estado.p1[1], h, d.caudales[u], d.vol[u], d.csg[u],
+            const C estado = C::leer(S + anchoColumna * u);
+            C nuevo = avanceEuler(estado, C::leer(R), x, h, d.caudales[u], d.vol[u]);
+            double So = nuevo.oxigeno();
+            oxigenoZona(R[5], x.oxigeno(), estado.oxigeno(), h, d.caudales[u], d.vol[u], d.csg[u],
                         d.tipoCsg[u], d.csat, d.oxigeno[u], So);
-            nuevo.p1[1] = So;
+            nuevo.ponerOxigeno(So);
             ultima = nuevo;
             break;
         }
@@ -497,15 +516,46 @@ ELEGIR_SEGUN_PROCESADOR void recorrerUnidades(const datosRecorrido& d, double* S
             break;
         case 3:
         case 4:
-            ultima = leerColumna(d.factores + anchoColumna * u) * x;
+            ultima = C::leer(d.factores + anchoColumna * u) * x;
             break;
         default:
             continue;
         }
-        escribirColumna(col, ultima);
+        ultima.escribir(S + anchoColumna * u);
         anterior = u;
     }
 }
+
+typedef void (*recorrido)(const datosRecorrido&, double*, int, int);
+
+void recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
+    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+}
+
+// Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
+// operaciones sobre cada número.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target("avx512f"))) void recorrerAVX512(const datosRecorrido& d, double* S,
+                                                       int desde, int hasta) {
+    recorrerUnidades<columnaOcho>(d, S, desde, hasta);
+}
+__attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, double* S, int desde,
+                                                  int hasta) {
+    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+}
+recorrido elegirRecorrido() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return recorrerAVX512;
+    if (__builtin_cpu_supports("avx2"))
+        return recorrerAVX2;
+    return recorrerBase;
+}
+#else
+recorrido elegirRecorrido() {
+    return recorrerBase;
+}
+#endif
 
 } // namespace
 
@@ -641,10 +691,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         for (int u = 0; u < c; ++u) {
             if (m.tipoUnidad(u) != 4)
                 continue;
-            const columnaRegistro x =
-                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaRegistro{});
+            const columnaCuatro x =
+                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaCuatro{});
             double* col = pendiente.columna(u);
-            escribirColumna(col, leerColumna(factores.data() + anchoColumna * u) * x);
+            (columnaCuatro::leer(factores.data() + anchoColumna * u) * x).escribir(col);
             sequedadGuardada(u) =
                 sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
         }
@@ -724,6 +774,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                                    oxigeno.data(),
                                    m.dt,
                                    m.csat};
+        const recorrido recorrerUnidades = elegirRecorrido();
         auto recorrer = [&](int desde, int hasta) {
             if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
                 recorrerUnidades(datos, S, 0, 1);
