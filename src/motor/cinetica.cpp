@@ -1,6 +1,8 @@
 // Velocidades de proceso ASM1 y paso de Euler explícito de una zona de reactor.
 #include "pasoZona.h"
 
+#include <cstring>
+
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
 // varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
@@ -80,10 +82,11 @@ constantesASM1 prepararConstantesASM1(const double* p) {
 // Ocho zonas por registro: un registro de AVX-512, dos de AVX2 o cuatro de SSE2.
 constexpr int zonasPorLote = 8;
 typedef double lote __attribute__((vector_size(8 * zonasPorLote)));
+static_assert(columnaVelocidades == 2 * zonasPorLote, "una columna son dos lotes");
 
 ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const double* estado,
                                                   int pasoEstado, const int* zonas, int nZonas,
-                                                  double* R, int pasoR) {
+                                                  double* R) {
     for (int primera = 0; primera < nZonas; primera += zonasPorLote) {
         // Los huecos del último lote repiten la primera zona: números reales, resultado
         // descartado.
@@ -98,12 +101,15 @@ ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const
                 x[c][i] = columna[i][c];
         velocidadesASM1(k, x, r);
         const int enLote = nZonas - primera < zonasPorLote ? nZonas - primera : zonasPorLote;
+        // Cada columna se escribe con registros enteros: el recorrido la lee así enseguida, y
+        // leer un registro escrito número a número espera a que lleguen a la memoria.
         for (int i = 0; i < enLote; ++i) {
-            double* Rz = R + pasoR * (primera + i);
-            for (int c = 0; c < nComponentes - 2; ++c)
-                Rz[c] = r[c][i];
-            for (int c = nComponentes - 2; c < pasoR; ++c)
-                Rz[c] = 0;
+            const lote primeros = {r[0][i], r[1][i], r[2][i], r[3][i],
+                                   r[4][i], r[5][i], r[6][i], r[7][i]};
+            const lote ultimos = {r[8][i], r[9][i], r[10][i], 0, 0, 0, 0, 0};
+            double* Rz = R + columnaVelocidades * (primera + i);
+            std::memcpy(Rz, &primeros, sizeof primeros);
+            std::memcpy(Rz + zonasPorLote, &ultimos, sizeof ultimos);
         }
     }
 }

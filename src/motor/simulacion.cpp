@@ -330,7 +330,7 @@ namespace {
 // columna son dos registros de AVX-512 o cuatro de AVX2, sin resto que tratar aparte. Las
 // operaciones con una columna entera van elemento a elemento, como las de cada número.
 // Los registros van con nombre y no en una tabla: así el compilador los deja en registros.
-constexpr int anchoColumna = 16;
+constexpr int anchoColumna = columnaVelocidades;
 typedef double cuatro __attribute__((vector_size(32)));
 typedef double ocho __attribute__((vector_size(64)));
 
@@ -751,9 +751,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     // Las unidades [0, finZonas) incluyen todas las zonas. Las velocidades del primer paso se
     // calculan aquí; las de cada paso siguiente, en el anterior.
     const int finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    const recorrido recorrerUnidades = elegirRecorrido();
     if (nZonas > 0)
         velocidadesZonasASM1(cinetica, trabajo.data(), anchoColumna, zonas.data(), nZonas,
-                             velocidades.data(), anchoColumna);
+                             velocidades.data());
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
@@ -774,7 +775,6 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                                    oxigeno.data(),
                                    m.dt,
                                    m.csat};
-        const recorrido recorrerUnidades = elegirRecorrido();
         auto recorrer = [&](int desde, int hasta) {
             if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
                 recorrerUnidades(datos, S, 0, 1);
@@ -792,7 +792,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         // paso siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
         if (nZonas > 0)
             velocidadesZonasASM1(cinetica, S, anchoColumna, zonas.data(), nZonas,
-                                 velocidades.data(), anchoColumna);
+                                 velocidades.data());
         recorrer(finZonas, c);
         primerPaso = false;
 
