@@ -82,34 +82,56 @@ constantesASM1 prepararConstantesASM1(const double* p) {
 // Ocho zonas por registro: un registro de AVX-512, dos de AVX2 o cuatro de SSE2.
 constexpr int zonasPorLote = 8;
 typedef double lote __attribute__((vector_size(8 * zonasPorLote)));
+typedef long long indicesLote __attribute__((vector_size(8 * zonasPorLote)));
 static_assert(columnaVelocidades == 2 * zonasPorLote, "una columna son dos lotes");
 
+// Traspone 8 x 8 números en registros: f[i][j] pasa a f[j][i]. Solo mueve números.
+static inline void trasponer(lote f[zonasPorLote]) {
+    const indicesLote pares = {0, 8, 2, 10, 4, 12, 6, 14}, impares = {1, 9, 3, 11, 5, 13, 7, 15};
+    const indicesLote bajos2 = {0, 1, 8, 9, 4, 5, 12, 13}, altos2 = {2, 3, 10, 11, 6, 7, 14, 15};
+    const indicesLote bajos4 = {0, 1, 2, 3, 8, 9, 10, 11}, altos4 = {4, 5, 6, 7, 12, 13, 14, 15};
+    lote t[zonasPorLote], u[zonasPorLote];
+    for (int i = 0; i < zonasPorLote; i += 2) {
+        t[i] = __builtin_shuffle(f[i], f[i + 1], pares);
+        t[i + 1] = __builtin_shuffle(f[i], f[i + 1], impares);
+    }
+    for (int i : {0, 1, 4, 5}) {
+        u[i] = __builtin_shuffle(t[i], t[i + 2], bajos2);
+        u[i + 2] = __builtin_shuffle(t[i], t[i + 2], altos2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        f[i] = __builtin_shuffle(u[i], u[i + 4], bajos4);
+        f[i + 4] = __builtin_shuffle(u[i], u[i + 4], altos4);
+    }
+}
+
 ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const double* estado,
-                                                  int pasoEstado, const int* zonas, int nZonas,
-                                                  double* R) {
+                                                  const int* zonas, int nZonas, double* R) {
     for (int primera = 0; primera < nZonas; primera += zonasPorLote) {
-        // Los huecos del último lote repiten la primera zona: números reales, resultado
-        // descartado.
-        const double* columna[zonasPorLote];
+        // Cada columna se lee y se escribe en dos registros y se traspone en ellos: las zonas
+        // pasan a los elementos de cada registro. Los huecos del último lote repiten la primera
+        // zona: números reales, resultado descartado.
+        lote x[2 * zonasPorLote], r[2 * zonasPorLote];
         for (int i = 0; i < zonasPorLote; ++i) {
             const int z = primera + i < nZonas ? zonas[primera + i] : zonas[primera];
-            columna[i] = estado + pasoEstado * z;
+            const double* columna = estado + columnaVelocidades * z;
+            std::memcpy(&x[i], columna, sizeof(lote));
+            std::memcpy(&x[zonasPorLote + i], columna + zonasPorLote, sizeof(lote));
         }
-        lote x[nComponentes], r[nComponentes - 2];
-        for (int c = 0; c < nComponentes; ++c)
-            for (int i = 0; i < zonasPorLote; ++i)
-                x[c][i] = columna[i][c];
+        trasponer(x);
+        trasponer(x + zonasPorLote);
         velocidadesASM1(k, x, r);
-        const int enLote = nZonas - primera < zonasPorLote ? nZonas - primera : zonasPorLote;
+        for (int c = nComponentes - 2; c < 2 * zonasPorLote; ++c)
+            r[c] = lote{};
+        trasponer(r);
+        trasponer(r + zonasPorLote);
         // Cada columna se escribe con registros enteros: el recorrido la lee así enseguida, y
         // leer un registro escrito número a número espera a que lleguen a la memoria.
+        const int enLote = nZonas - primera < zonasPorLote ? nZonas - primera : zonasPorLote;
         for (int i = 0; i < enLote; ++i) {
-            const lote primeros = {r[0][i], r[1][i], r[2][i], r[3][i],
-                                   r[4][i], r[5][i], r[6][i], r[7][i]};
-            const lote ultimos = {r[8][i], r[9][i], r[10][i], 0, 0, 0, 0, 0};
             double* Rz = R + columnaVelocidades * (primera + i);
-            std::memcpy(Rz, &primeros, sizeof primeros);
-            std::memcpy(Rz + zonasPorLote, &ultimos, sizeof ultimos);
+            std::memcpy(Rz, &r[i], sizeof(lote));
+            std::memcpy(Rz + zonasPorLote, &r[zonasPorLote + i], sizeof(lote));
         }
     }
 }

@@ -18,12 +18,13 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // Velocidades netas de reacción R (g/(m3·s)) de las zonas `zonas[0..nZonas-1]` a partir del
-// estado (una columna de `pasoEstado` números por unidad). Solo dependen del estado de cada zona
-// al empezar el paso, así que se calculan juntas, varias zonas en cada registro. Las de la zona i
-// van en R + i·columnaVelocidades; Si, Xi y los huecos valen 0.
+// estado (una columna de columnaVelocidades números por unidad: los 13 componentes y huecos).
+// Solo dependen del estado de cada zona al empezar el paso, así que se calculan juntas, varias
+// zonas en cada registro. Las de la zona i van en R + i·columnaVelocidades; Si, Xi y los huecos
+// valen 0.
 constexpr int columnaVelocidades = 16;
-void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, int pasoEstado,
-                          const int* zonas, int nZonas, double* R);
+void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, const int* zonas,
+                          int nZonas, double* R);
 
 // Avance de Euler de un componente, o de un registro de componentes elemento a elemento.
 template <typename T>

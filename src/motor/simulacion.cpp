@@ -753,8 +753,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     const int finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
     const recorrido recorrerUnidades = elegirRecorrido();
     if (nZonas > 0)
-        velocidadesZonasASM1(cinetica, trabajo.data(), anchoColumna, zonas.data(), nZonas,
-                             velocidades.data());
+        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
@@ -791,8 +790,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         // Con la última zona al día ya están los estados de los que parten las velocidades del
         // paso siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
         if (nZonas > 0)
-            velocidadesZonasASM1(cinetica, S, anchoColumna, zonas.data(), nZonas,
-                                 velocidades.data());
+            velocidadesZonasASM1(cinetica, S, zonas.data(), nZonas, velocidades.data());
         recorrer(finZonas, c);
         primerPaso = false;
 
