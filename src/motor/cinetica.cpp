@@ -7,7 +7,8 @@
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
 // varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
 // operaciones que un número solo.
-template <typename N, typename T> static inline T conmutacion(N numerador, T denominador) {
+template <typename N, typename T>
+__attribute__((always_inline)) inline T conmutacion(const N& numerador, const T& denominador) {
     const T cociente = numerador / denominador;
     return denominador == T{} ? T{} : cociente;
 }
@@ -16,7 +17,8 @@ template <typename N, typename T> static inline T conmutacion(N numerador, T den
 // Las mismas operaciones en el mismo orden para un número que para cada elemento de un
 // registro: los resultados no dependen de cuántas zonas se calculan juntas.
 template <typename T>
-static inline void velocidadesASM1(const constantesASM1& k, const T* x, T* R) {
+__attribute__((always_inline)) inline void velocidadesASM1(const constantesASM1& k, const T* x,
+                                                           T* R) {
     const double* p = k.p;
     const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
                  ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
@@ -79,19 +81,41 @@ constantesASM1 prepararConstantesASM1(const double* p) {
     return k;
 }
 
-// Ocho zonas por registro: un registro de AVX-512, dos de AVX2 o cuatro de SSE2.
-constexpr int zonasPorLote = 8;
-typedef double lote __attribute__((vector_size(8 * zonasPorLote)));
-typedef long long indicesLote __attribute__((vector_size(8 * zonasPorLote)));
-static_assert(columnaVelocidades == 2 * zonasPorLote, "una columna son dos lotes");
+// Lotes de zonas del ancho de los registros de cada procesador: ocho en AVX-512, cuatro en AVX2
+// y dos en SSE2. Con registros más anchos que los del procesador el compilador guarda cada
+// lote en memoria en cada operación.
+typedef double lote8 __attribute__((vector_size(64)));
+typedef double lote4 __attribute__((vector_size(32)));
+typedef double lote2 __attribute__((vector_size(16)));
+typedef long long indices8 __attribute__((vector_size(64)));
+typedef long long indices4 __attribute__((vector_size(32)));
+typedef long long indices2 __attribute__((vector_size(16)));
 
-// Traspone 8 x 8 números en registros: f[i][j] pasa a f[j][i]. Solo mueve números.
-static inline void trasponer(lote f[zonasPorLote]) {
-    const indicesLote pares = {0, 8, 2, 10, 4, 12, 6, 14}, impares = {1, 9, 3, 11, 5, 13, 7, 15};
-    const indicesLote bajos2 = {0, 1, 8, 9, 4, 5, 12, 13}, altos2 = {2, 3, 10, 11, 6, 7, 14, 15};
-    const indicesLote bajos4 = {0, 1, 2, 3, 8, 9, 10, 11}, altos4 = {4, 5, 6, 7, 12, 13, 14, 15};
-    lote t[zonasPorLote], u[zonasPorLote];
-    for (int i = 0; i < zonasPorLote; i += 2) {
+// Trasponen W x W números en registros: f[i][j] pasa a f[j][i]. Solo mueven números: primero
+// dentro de cada par de elementos y después por pares y por cuartetos.
+__attribute__((always_inline)) inline void trasponer(lote2 f[2]) {
+    const lote2 a = f[0], b = f[1];
+    f[0] = __builtin_shuffle(a, b, indices2{0, 2});
+    f[1] = __builtin_shuffle(a, b, indices2{1, 3});
+}
+__attribute__((always_inline)) inline void trasponer(lote4 f[4]) {
+    const indices4 pares = {0, 4, 2, 6}, impares = {1, 5, 3, 7};
+    const indices4 bajos = {0, 1, 4, 5}, altos = {2, 3, 6, 7};
+    const lote4 t0 = __builtin_shuffle(f[0], f[1], pares),
+                t1 = __builtin_shuffle(f[0], f[1], impares);
+    const lote4 t2 = __builtin_shuffle(f[2], f[3], pares),
+                t3 = __builtin_shuffle(f[2], f[3], impares);
+    f[0] = __builtin_shuffle(t0, t2, bajos);
+    f[1] = __builtin_shuffle(t1, t3, bajos);
+    f[2] = __builtin_shuffle(t0, t2, altos);
+    f[3] = __builtin_shuffle(t1, t3, altos);
+}
+__attribute__((always_inline)) inline void trasponer(lote8 f[8]) {
+    const indices8 pares = {0, 8, 2, 10, 4, 12, 6, 14}, impares = {1, 9, 3, 11, 5, 13, 7, 15};
+    const indices8 bajos2 = {0, 1, 8, 9, 4, 5, 12, 13}, altos2 = {2, 3, 10, 11, 6, 7, 14, 15};
+    const indices8 bajos4 = {0, 1, 2, 3, 8, 9, 10, 11}, altos4 = {4, 5, 6, 7, 12, 13, 14, 15};
+    lote8 t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
         t[i] = __builtin_shuffle(f[i], f[i + 1], pares);
         t[i + 1] = __builtin_shuffle(f[i], f[i + 1], impares);
     }
@@ -105,35 +129,76 @@ static inline void trasponer(lote f[zonasPorLote]) {
     }
 }
 
-ELEGIR_SEGUN_PROCESADOR void velocidadesZonasASM1(const constantesASM1& k, const double* estado,
-                                                  const int* zonas, int nZonas, double* R) {
-    for (int primera = 0; primera < nZonas; primera += zonasPorLote) {
-        // Cada columna se lee y se escribe en dos registros y se traspone en ellos: las zonas
-        // pasan a los elementos de cada registro. Los huecos del último lote repiten la primera
-        // zona: números reales, resultado descartado.
-        lote x[2 * zonasPorLote], r[2 * zonasPorLote];
-        for (int i = 0; i < zonasPorLote; ++i) {
+// Las zonas van de W en W, una por elemento de cada registro. Cada columna se lee y se escribe
+// en registros enteros y se traspone en ellos por bloques de W componentes. Los huecos del
+// último lote repiten la primera zona: números reales, resultado descartado. Escribir cada
+// columna de R con registros enteros deja al recorrido leerla enseguida: leer un registro
+// escrito número a número espera a que los números lleguen a la memoria.
+template <typename L>
+__attribute__((always_inline)) inline void
+velocidadesPorLotes(const constantesASM1& k, const double* estado, const int* zonas, int nZonas,
+                    double* R) {
+    constexpr int W = sizeof(L) / sizeof(double), n = columnaVelocidades;
+    for (int primera = 0; primera < nZonas; primera += W) {
+        L x[n], r[n];
+        for (int i = 0; i < W; ++i) {
             const int z = primera + i < nZonas ? zonas[primera + i] : zonas[primera];
-            const double* columna = estado + columnaVelocidades * z;
-            std::memcpy(&x[i], columna, sizeof(lote));
-            std::memcpy(&x[zonasPorLote + i], columna + zonasPorLote, sizeof(lote));
+            for (int b = 0; b < n; b += W)
+                std::memcpy(&x[b + i], estado + n * z + b, sizeof(L));
         }
-        trasponer(x);
-        trasponer(x + zonasPorLote);
+        for (int b = 0; b < n; b += W)
+            trasponer(x + b);
         velocidadesASM1(k, x, r);
-        for (int c = nComponentes - 2; c < 2 * zonasPorLote; ++c)
-            r[c] = lote{};
-        trasponer(r);
-        trasponer(r + zonasPorLote);
-        // Cada columna se escribe con registros enteros: el recorrido la lee así enseguida, y
-        // leer un registro escrito número a número espera a que lleguen a la memoria.
-        const int enLote = nZonas - primera < zonasPorLote ? nZonas - primera : zonasPorLote;
-        for (int i = 0; i < enLote; ++i) {
-            double* Rz = R + columnaVelocidades * (primera + i);
-            std::memcpy(Rz, &r[i], sizeof(lote));
-            std::memcpy(Rz + zonasPorLote, &r[zonasPorLote + i], sizeof(lote));
-        }
+        for (int c = nComponentes - 2; c < n; ++c)
+            r[c] = L{};
+        for (int b = 0; b < n; b += W)
+            trasponer(r + b);
+        const int enLote = nZonas - primera < W ? nZonas - primera : W;
+        for (int i = 0; i < enLote; ++i)
+            for (int b = 0; b < n; b += W)
+                std::memcpy(R + n * (primera + i) + b, &r[b + i], sizeof(L));
     }
+}
+
+typedef void (*velocidadesLotes)(const constantesASM1&, const double*, const int*, int, double*);
+
+static void velocidadesSSE2(const constantesASM1& k, const double* estado, const int* zonas,
+                            int nZonas, double* R) {
+    velocidadesPorLotes<lote2>(k, estado, zonas, nZonas, R);
+}
+
+#if VERSIONES_POR_PROCESADOR
+__attribute__((target("avx512f"))) static void velocidadesAVX512(const constantesASM1& k,
+                                                                 const double* estado,
+                                                                 const int* zonas, int nZonas,
+                                                                 double* R) {
+    velocidadesPorLotes<lote8>(k, estado, zonas, nZonas, R);
+}
+__attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1& k,
+                                                            const double* estado, const int* zonas,
+                                                            int nZonas, double* R) {
+    velocidadesPorLotes<lote4>(k, estado, zonas, nZonas, R);
+}
+#endif
+
+static velocidadesLotes elegirVelocidades() {
+#if VERSIONES_POR_PROCESADOR
+    switch (registrosDelProcesador()) {
+    case registrosProcesador::avx512:
+        return velocidadesAVX512;
+    case registrosProcesador::avx2:
+        return velocidadesAVX2;
+    case registrosProcesador::sse2:
+        break;
+    }
+#endif
+    return velocidadesSSE2;
+}
+
+void velocidadesZonasASM1(const constantesASM1& k, const double* estado, const int* zonas,
+                          int nZonas, double* R) {
+    static const velocidadesLotes calcular = elegirVelocidades();
+    calcular(k, estado, zonas, nZonas, R);
 }
 
 void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,

@@ -4,14 +4,29 @@
 
 #include "modeloPlanta.h"
 
-// En x86-64 estas funciones se compilan también para AVX-512 y AVX2 y el cargador elige la
-// versión del procesador. Ni AVX2 ni AVX-512F contraen operaciones (la biblioteca del motor se
-// compila con -ffp-contract=off), así que todas las versiones dan los mismos números.
+// En x86-64 las velocidades y el recorrido de las unidades se compilan para AVX-512, AVX2 y
+// SSE2, cada versión con registros de su ancho, y la ejecución usa la del procesador. La
+// biblioteca del motor se compila con -ffp-contract=off: ninguna versión junta una
+// multiplicación y una suma en una sola operación, así que todas dan los mismos números.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ELEGIR_SEGUN_PROCESADOR __attribute__((target_clones("avx512f", "avx2", "default")))
+#define VERSIONES_POR_PROCESADOR 1
 #else
-#define ELEGIR_SEGUN_PROCESADOR
+#define VERSIONES_POR_PROCESADOR 0
 #endif
+
+enum class registrosProcesador { sse2, avx2, avx512 };
+
+// Los registros más anchos que el procesador que ejecuta el programa sabe usar.
+inline registrosProcesador registrosDelProcesador() {
+#if VERSIONES_POR_PROCESADOR
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return registrosProcesador::avx512;
+    if (__builtin_cpu_supports("avx2"))
+        return registrosProcesador::avx2;
+#endif
+    return registrosProcesador::sse2;
+}
 
 // Las funciones del motor que toman o devuelven registros se integran en quien las llama: el
 // aviso de que su convenio de llamada cambia con AVX o AVX-512 no las afecta.
@@ -28,7 +43,8 @@ void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado
 
 // Avance de Euler de un componente, o de un registro de componentes elemento a elemento.
 template <typename T>
-inline T avanceEuler(T x, T R, T entrada, double h, double caudal, double volumen) {
+inline T avanceEuler(const T& x, const T& R, const T& entrada, double h, double caudal,
+                     double volumen) {
     return x + h * (R + (entrada - x) * caudal / volumen);
 }
 

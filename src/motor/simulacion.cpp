@@ -327,10 +327,12 @@ std::int64_t memoriaDisponibleSistema() {
 namespace {
 
 // El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
-// columna son dos registros de AVX-512 o cuatro de AVX2, sin resto que tratar aparte. Las
-// operaciones con una columna entera van elemento a elemento, como las de cada número.
-// Los registros van con nombre y no en una tabla: así el compilador los deja en registros.
+// columna son dos registros de AVX-512, cuatro de AVX2 u ocho de SSE2, sin resto que tratar
+// aparte. Las operaciones con una columna entera van elemento a elemento, como las de cada
+// número. Los registros van con nombre y no en una tabla: así el compilador los deja en
+// registros.
 constexpr int anchoColumna = columnaVelocidades;
+typedef double dos __attribute__((vector_size(16)));
 typedef double cuatro __attribute__((vector_size(32)));
 typedef double ocho __attribute__((vector_size(64)));
 
@@ -339,6 +341,31 @@ template <typename V> inline V leerRegistro(const double* origen) {
     std::memcpy(&v, origen, sizeof v);
     return v;
 }
+
+struct columnaDos {
+    dos p0, p1, p2, p3, p4, p5, p6, p7;
+    static columnaDos leer(const double* x) {
+        return {leerRegistro<dos>(x),      leerRegistro<dos>(x + 2), leerRegistro<dos>(x + 4),
+                leerRegistro<dos>(x + 6),  leerRegistro<dos>(x + 8), leerRegistro<dos>(x + 10),
+                leerRegistro<dos>(x + 12), leerRegistro<dos>(x + 14)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 2, &p1, sizeof p1);
+        std::memcpy(x + 4, &p2, sizeof p2);
+        std::memcpy(x + 6, &p3, sizeof p3);
+        std::memcpy(x + 8, &p4, sizeof p4);
+        std::memcpy(x + 10, &p5, sizeof p5);
+        std::memcpy(x + 12, &p6, sizeof p6);
+        std::memcpy(x + 14, &p7, sizeof p7);
+    }
+    template <typename F> columnaDos con(const columnaDos& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3),
+                f(p4, y.p4), f(p5, y.p5), f(p6, y.p6), f(p7, y.p7)};
+    }
+    double oxigeno() const { return p2[1]; }
+    void ponerOxigeno(double So) { p2[1] = So; }
+};
 
 struct columnaCuatro {
     cuatro p0, p1, p2, p3;
@@ -376,22 +403,22 @@ struct columnaOcho {
 };
 
 template <typename C> inline C operator+(const C& x, const C& y) {
-    return x.con(y, [](auto a, auto b) { return a + b; });
+    return x.con(y, [](const auto& a, const auto& b) { return a + b; });
 }
 template <typename C> inline C operator-(const C& x, const C& y) {
-    return x.con(y, [](auto a, auto b) { return a - b; });
+    return x.con(y, [](const auto& a, const auto& b) { return a - b; });
 }
 template <typename C> inline C operator*(const C& x, const C& y) {
-    return x.con(y, [](auto a, auto b) { return a * b; });
+    return x.con(y, [](const auto& a, const auto& b) { return a * b; });
 }
 template <typename C> inline C operator*(double k, const C& x) {
-    return x.con(x, [k](auto a, auto) { return k * a; });
+    return x.con(x, [k](const auto& a, const auto&) { return k * a; });
 }
 template <typename C> inline C operator*(const C& x, double k) {
-    return x.con(x, [k](auto a, auto) { return a * k; });
+    return x.con(x, [k](const auto& a, const auto&) { return a * k; });
 }
 template <typename C> inline C operator/(const C& x, double k) {
-    return x.con(x, [k](auto a, auto) { return a / k; });
+    return x.con(x, [k](const auto& a, const auto&) { return a / k; });
 }
 
 // Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
@@ -529,12 +556,12 @@ __attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido
 typedef void (*recorrido)(const datosRecorrido&, double*, int, int);
 
 void recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
-    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+    recorrerUnidades<columnaDos>(d, S, desde, hasta);
 }
 
 // Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
 // operaciones sobre cada número.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if VERSIONES_POR_PROCESADOR
 __attribute__((target("avx512f"))) void recorrerAVX512(const datosRecorrido& d, double* S,
                                                        int desde, int hasta) {
     recorrerUnidades<columnaOcho>(d, S, desde, hasta);
@@ -543,19 +570,21 @@ __attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, doubl
                                                   int hasta) {
     recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
 }
-recorrido elegirRecorrido() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-        return recorrerAVX512;
-    if (__builtin_cpu_supports("avx2"))
-        return recorrerAVX2;
-    return recorrerBase;
-}
-#else
-recorrido elegirRecorrido() {
-    return recorrerBase;
-}
 #endif
+
+recorrido elegirRecorrido() {
+#if VERSIONES_POR_PROCESADOR
+    switch (registrosDelProcesador()) {
+    case registrosProcesador::avx512:
+        return recorrerAVX512;
+    case registrosProcesador::avx2:
+        return recorrerAVX2;
+    case registrosProcesador::sse2:
+        break;
+    }
+#endif
+    return recorrerBase;
+}
 
 } // namespace
 
@@ -691,10 +720,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         for (int u = 0; u < c; ++u) {
             if (m.tipoUnidad(u) != 4)
                 continue;
-            const columnaCuatro x =
-                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaCuatro{});
+            const columnaDos x =
+                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaDos{});
             double* col = pendiente.columna(u);
-            (columnaCuatro::leer(factores.data() + anchoColumna * u) * x).escribir(col);
+            (columnaDos::leer(factores.data() + anchoColumna * u) * x).escribir(col);
             sequedadGuardada(u) =
                 sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
         }
