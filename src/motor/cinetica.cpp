@@ -183,16 +183,10 @@ __attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1
 
 static velocidadesLotes elegirVelocidades() {
 #if VERSIONES_POR_PROCESADOR
-    switch (registrosDelProcesador()) {
-    case registrosProcesador::avx512:
-        return velocidadesAVX512;
-    case registrosProcesador::avx2:
-        return velocidadesAVX2;
-    case registrosProcesador::sse2:
-        break;
-    }
-#endif
+    return segunProcesador(velocidadesAVX512, velocidadesAVX2, velocidadesSSE2);
+#else
     return velocidadesSSE2;
+#endif
 }
 
 void velocidadesZonasASM1(const constantesASM1& k, const double* estado, const int* zonas,

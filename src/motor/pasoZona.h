@@ -28,6 +28,19 @@ inline registrosProcesador registrosDelProcesador() {
     return registrosProcesador::sse2;
 }
 
+// La versión de una función para los registros del procesador.
+template <typename F> F segunProcesador(F avx512, F avx2, F sse2) {
+    switch (registrosDelProcesador()) {
+    case registrosProcesador::avx512:
+        return avx512;
+    case registrosProcesador::avx2:
+        return avx2;
+    case registrosProcesador::sse2:
+        break;
+    }
+    return sse2;
+}
+
 // Las funciones del motor que toman o devuelven registros se integran en quien las llama: el
 // aviso de que su convenio de llamada cambia con AVX o AVX-512 no las afecta.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -574,16 +574,10 @@ __attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, doubl
 
 recorrido elegirRecorrido() {
 #if VERSIONES_POR_PROCESADOR
-    switch (registrosDelProcesador()) {
-    case registrosProcesador::avx512:
-        return recorrerAVX512;
-    case registrosProcesador::avx2:
-        return recorrerAVX2;
-    case registrosProcesador::sse2:
-        break;
-    }
-#endif
+    return segunProcesador<recorrido>(recorrerAVX512, recorrerAVX2, recorrerBase);
+#else
     return recorrerBase;
+#endif
 }
 
 } // namespace
