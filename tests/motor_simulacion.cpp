@@ -429,22 +429,49 @@ literal ejecutarLiteral(modeloPlanta m, int dt, int tf, influenteDinamico dinami
     return r;
 }
 
+// Cambios sobre la planta de una línea: aireación por kLa en zonas alternas (una sin aire) y
+// volúmenes muy distintos entre zonas.
+void klaAlterno(modeloPlanta& m) {
+    for (int z = 1; z < m.nUnidades - 4; ++z)
+        if (z % 2 == 1) {
+            m.tipoCsg(z) = 1;
+            m.csg(z) = z == 1 ? 0.0 : 2.5 + z;
+        }
+}
+void volumenesExtremos(modeloPlanta& m) {
+    m.vol(1) = 0.5;
+    m.vol(2) = 1e5;
+    m.tipoCsg(3) = 1;
+    m.csg(3) = 0;
+}
+
 struct casoLiteral {
     const char* nombre;
     bool retFangos;
     bool kla;
     int dt;
+    int zonas = 0; // 0: la planta por defecto; si no, una línea de tantas zonas
+    void (*ajuste)(modeloPlanta&) = nullptr;
 };
 
 class motorFrenteALiteral : public ::testing::TestWithParam<casoLiteral> {};
 
 TEST_P(motorFrenteALiteral, mismosNumeros) {
     const casoLiteral caso = GetParam();
-    modeloPlanta m = plantaPorDefecto(true, caso.retFangos);
+    modeloPlanta m =
+        caso.zonas > 0 ? plantaUnaLinea(caso.zonas) : plantaPorDefecto(true, caso.retFangos);
+    if (caso.zonas > 0 && !caso.retFangos) {
+        m.retFangos = false;
+        balanceCaudalesConfiguracion(m);
+        reiniciarHistorias(m);
+        prepararHidraulica(m);
+    }
     if (caso.kla) {
         m.tipoCsg(1) = 1;
         m.csg(1) = 3.5;
     }
+    if (caso.ajuste)
+        caso.ajuste(m);
     const literal ref = ejecutarLiteral(m, caso.dt, 7200);
     interfazPrueba ui(caso.dt, 7200);
     ejecutarSimulacion(m, ui);
@@ -456,12 +483,17 @@ TEST_P(motorFrenteALiteral, mismosNumeros) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(plantas, motorFrenteALiteral,
-                         ::testing::Values(casoLiteral{"porDefecto", true, false, 5},
-                                           casoLiteral{"sinFangos", false, false, 5},
-                                           casoLiteral{"kla", true, true, 7},
-                                           casoLiteral{"pasoLargo", true, false, 150}),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    plantas, motorFrenteALiteral,
+    ::testing::Values(casoLiteral{"porDefecto", true, false, 5},
+                      casoLiteral{"sinFangos", false, false, 5}, casoLiteral{"kla", true, true, 7},
+                      casoLiteral{"pasoLargo", true, false, 150},
+                      casoLiteral{"cincoZonas", true, false, 5, 5},
+                      casoLiteral{"nueveZonas", true, false, 5, 9},
+                      casoLiteral{"nueveZonasSinFangos", false, false, 5, 9},
+                      casoLiteral{"nueveZonasKla", true, false, 7, 9, klaAlterno},
+                      casoLiteral{"volumenesExtremos", true, false, 5, 5, volumenesExtremos}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // ---------------------------------------------------------------------------------------------
 // Influente dinámico: la tabla se consulta al arrancar y en cada instantánea; los caudales se

@@ -1,23 +1,64 @@
 // Velocidades de proceso ASM1 y paso de Euler explícito de una zona de reactor.
-#include "modeloPlanta.h"
+#include "pasoZona.h"
+
+#include <cstring>
 
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
-// nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0.
-// En x86-64 el paso se compila también con AVX2 y el cargador elige la versión del procesador:
-// las divisiones van de cuatro en cuatro. AVX2 no trae FMA y la compilación ISO no contrae
-// operaciones, así que las dos versiones dan los mismos números.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ELEGIR_SEGUN_PROCESADOR __attribute__((target_clones("avx2", "default")))
-#else
-#define ELEGIR_SEGUN_PROCESADOR
-#endif
+// nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
+// varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
+// operaciones que un número solo.
+template <typename N, typename T>
+__attribute__((always_inline)) inline T conmutacion(const N& numerador, const T& denominador) {
+    const T cociente = numerador / denominador;
+    return denominador == T{} ? T{} : cociente;
+}
 
-// Dos números en un registro; las operaciones se hacen elemento a elemento.
-typedef double par __attribute__((vector_size(16)));
+// Velocidades netas de reacción R[0..10] (Si y Xi no reaccionan) a partir del estado x[0..12].
+// Las mismas operaciones en el mismo orden para un número que para cada elemento de un
+// registro: los resultados no dependen de cuántas zonas se calculan juntas.
+template <typename T>
+__attribute__((always_inline)) inline void velocidadesASM1(const constantesASM1& k, const T* x,
+                                                           T* R) {
+    const double* p = k.p;
+    const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
+                 ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
+                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ichsnhx = p[22];
+    const T Ss = x[0], Xs = x[1], Xbh = x[2], Xba = x[3], So = x[5], Sno = x[6], Snh = x[7],
+            Snd = x[8], Xnd = x[9];
 
-static inline par conmutacion2(par numerador, par denominador) {
-    const par cociente = numerador / denominador;
-    return denominador == par{0, 0} ? par{0, 0} : cociente;
+    const T MS = conmutacion(Ss, ks + Ss);
+    const T MOH = conmutacion(So, koh + So);
+    const T IOH = conmutacion(koh, koh + So);
+    const T MNO = conmutacion(Sno, kno + Sno);
+    const T MNHH = conmutacion(Snh, knhh + Snh);
+    const T MNHA = conmutacion(Snh, knh + Snh);
+    const T MOA = conmutacion(So, koa + So);
+    // Cociente de saturación de la hidrólisis: lleva su propio 1e-6 y no se anula.
+    const T saturacion = kh * Xs / (kx * Xbh + 0.000001 + Xs);
+
+    // Velocidades de proceso, g/(m3·s)
+    const T r1 = muh * MS * MOH * MNHH * Xbh;
+    const T r2 = muh * MS * IOH * MNO * MNHH * ng * Xbh;
+    const T r3 = mua * MNHA * MOA * Xba;
+    const T r4 = bh * Xbh;
+    const T r5 = ba * Xba;
+    const T r6 = ka * Snd * Xbh;
+    const T r7 = saturacion * (MOH + nh * IOH * MNO) * Xbh;
+    // Sin Xs no hay materia lenta que hidrolizar: r7 es 0 y el cociente Xnd/Xs no existe.
+    const T r8 = conmutacion(r7 * Xnd, Xs);
+
+    // Estequiometría
+    R[0] = r7 - (r1 + r2) / yh;
+    R[1] = k.unoMenosFp * (r4 + r5) - r7;
+    R[2] = r1 + r2 - r4;
+    R[3] = r3 - r5;
+    R[4] = fp * (r4 + r5);
+    R[5] = k.oxigenoHeterotrofa * r1 - k.oxigenoAutotrofa * r3;
+    R[6] = r3 / ya - k.Y * r2;
+    R[7] = r6 - ixb * (r1 + r2) - k.amonioAutotrofa * r3;
+    R[8] = r8 - r6;
+    R[9] = k.nitrogenoDecaimiento * (r4 + r5) - r8;
+    R[10] = ichsnhx * r6 - k.alcalinidadR1 * r1 - k.alcalinidadR2 * r2 - k.alcalinidadR3 * r3;
 }
 
 constantesASM1 prepararConstantesASM1(const double* p) {
@@ -40,81 +81,129 @@ constantesASM1 prepararConstantesASM1(const double* p) {
     return k;
 }
 
-ELEGIR_SEGUN_PROCESADOR void pasoZonaASM1Preparado(const constantesASM1& k, double caudal,
-                                                   double volumen, const double* entrada,
-                                                   const double* estado, int dt, double csg,
-                                                   int tipoCsg, double& oxigenoAportado,
-                                                   double csat, double* salida) {
-    const double* p = k.p;
-    const double muh = p[0], mua = p[1], ks = p[2], koh = p[3], knhh = p[4], knh = p[5], kno = p[6],
-                 ka = p[7], kh = p[8], kx = p[9], koa = p[10], bh = p[11], ba = p[12], ng = p[13],
-                 nh = p[14], yh = p[15], fp = p[16], ya = p[17], ixb = p[18], ichsnhx = p[22];
+// Lotes de zonas del ancho de los registros de cada procesador: ocho en AVX-512, cuatro en AVX2
+// y dos en SSE2. Con registros más anchos que los del procesador el compilador guarda cada
+// lote en memoria en cada operación.
+typedef double lote8 __attribute__((vector_size(64)));
+typedef double lote4 __attribute__((vector_size(32)));
+typedef double lote2 __attribute__((vector_size(16)));
+typedef long long indices8 __attribute__((vector_size(64)));
+typedef long long indices4 __attribute__((vector_size(32)));
+typedef long long indices2 __attribute__((vector_size(16)));
 
-    // Todo se lee antes de escribir: `salida` puede ser el propio estado.
-    const double Ss = estado[0], Xs = estado[1], Xbh = estado[2], Xba = estado[3], Xp = estado[4],
-                 So = estado[5], Sno = estado[6], Snh = estado[7], Snd = estado[8], Xnd = estado[9],
-                 Salk = estado[10], Si = estado[11], Xi = estado[12];
+// Trasponen W x W números en registros: f[i][j] pasa a f[j][i]. Solo mueven números: primero
+// dentro de cada par de elementos y después por pares y por cuartetos.
+__attribute__((always_inline)) inline void trasponer(lote2 f[2]) {
+    const lote2 a = f[0], b = f[1];
+    f[0] = __builtin_shuffle(a, b, indices2{0, 2});
+    f[1] = __builtin_shuffle(a, b, indices2{1, 3});
+}
+__attribute__((always_inline)) inline void trasponer(lote4 f[4]) {
+    const indices4 pares = {0, 4, 2, 6}, impares = {1, 5, 3, 7};
+    const indices4 bajos = {0, 1, 4, 5}, altos = {2, 3, 6, 7};
+    const lote4 t0 = __builtin_shuffle(f[0], f[1], pares),
+                t1 = __builtin_shuffle(f[0], f[1], impares);
+    const lote4 t2 = __builtin_shuffle(f[2], f[3], pares),
+                t3 = __builtin_shuffle(f[2], f[3], impares);
+    f[0] = __builtin_shuffle(t0, t2, bajos);
+    f[1] = __builtin_shuffle(t1, t3, bajos);
+    f[2] = __builtin_shuffle(t0, t2, altos);
+    f[3] = __builtin_shuffle(t1, t3, altos);
+}
+__attribute__((always_inline)) inline void trasponer(lote8 f[8]) {
+    const indices8 pares = {0, 8, 2, 10, 4, 12, 6, 14}, impares = {1, 9, 3, 11, 5, 13, 7, 15};
+    const indices8 bajos2 = {0, 1, 8, 9, 4, 5, 12, 13}, altos2 = {2, 3, 10, 11, 6, 7, 14, 15};
+    const indices8 bajos4 = {0, 1, 2, 3, 8, 9, 10, 11}, altos4 = {4, 5, 6, 7, 12, 13, 14, 15};
+    lote8 t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shuffle(f[i], f[i + 1], pares);
+        t[i + 1] = __builtin_shuffle(f[i], f[i + 1], impares);
+    }
+    for (int i : {0, 1, 4, 5}) {
+        u[i] = __builtin_shuffle(t[i], t[i + 2], bajos2);
+        u[i + 2] = __builtin_shuffle(t[i], t[i + 2], altos2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        f[i] = __builtin_shuffle(u[i], u[i + 4], bajos4);
+        f[i + 4] = __builtin_shuffle(u[i], u[i + 4], altos4);
+    }
+}
 
-    // Funciones de conmutación, de dos en dos: cada división de un par da exactamente lo
-    // mismo que sola, y el par cuesta lo que una (la división domina el paso).
-    const par c1 = conmutacion2(par{Ss, So}, par{ks + Ss, koh + So});
-    const par c2 = conmutacion2(par{koh, Sno}, par{koh + So, kno + Sno});
-    const par c3 = conmutacion2(par{Snh, Snh}, par{knhh + Snh, knh + Snh});
-    // MOA con el cociente de saturación de la hidrólisis (que lleva su propio 1e-6).
-    const par c4 = par{So, kh * Xs} / par{koa + So, kx * Xbh + 0.000001 + Xs};
-    const double MS = c1[0], MOH = c1[1], IOH = c2[0], MNO = c2[1], MNHH = c3[0], MNHA = c3[1];
-    const double MOA = (koa + So == 0) ? 0.0 : c4[0];
+// Las zonas van de W en W, una por elemento de cada registro. Cada columna se lee y se escribe
+// en registros enteros y se traspone en ellos por bloques de W componentes. Los huecos del
+// último lote repiten la primera zona: números reales, resultado descartado. Escribir cada
+// columna de R con registros enteros deja al recorrido leerla enseguida: leer un registro
+// escrito número a número espera a que los números lleguen a la memoria.
+template <typename L>
+__attribute__((always_inline)) inline void
+velocidadesPorLotes(const constantesASM1& k, const double* estado, const int* zonas, int nZonas,
+                    double* R) {
+    constexpr int W = sizeof(L) / sizeof(double), n = columnaVelocidades;
+    for (int primera = 0; primera < nZonas; primera += W) {
+        L x[n], r[n];
+        for (int i = 0; i < W; ++i) {
+            const int z = primera + i < nZonas ? zonas[primera + i] : zonas[primera];
+            for (int b = 0; b < n; b += W)
+                std::memcpy(&x[b + i], estado + n * z + b, sizeof(L));
+        }
+        for (int b = 0; b < n; b += W)
+            trasponer(x + b);
+        velocidadesASM1(k, x, r);
+        for (int c = nComponentes - 2; c < n; ++c)
+            r[c] = L{};
+        for (int b = 0; b < n; b += W)
+            trasponer(r + b);
+        const int enLote = nZonas - primera < W ? nZonas - primera : W;
+        for (int i = 0; i < enLote; ++i)
+            for (int b = 0; b < n; b += W)
+                std::memcpy(R + n * (primera + i) + b, &r[b + i], sizeof(L));
+    }
+}
 
-    // Velocidades de proceso, g/(m3·s)
-    const double r1 = muh * MS * MOH * MNHH * Xbh;
-    const double r2 = muh * MS * IOH * MNO * MNHH * ng * Xbh;
-    const double r3 = mua * MNHA * MOA * Xba;
-    const double r4 = bh * Xbh;
-    const double r5 = ba * Xba;
-    const double r6 = ka * Snd * Xbh;
-    const double r7 = c4[1] * (MOH + nh * IOH * MNO) * Xbh;
-    // Sin Xs no hay materia lenta que hidrolizar: r7 es 0 y el cociente Xnd/Xs no existe.
-    const double r8 = (Xs != 0) ? r7 * Xnd / Xs : 0.0;
+typedef void (*velocidadesLotes)(const constantesASM1&, const double*, const int*, int, double*);
 
-    // Estequiometría
-    const double Y = k.Y;
+static void velocidadesSSE2(const constantesASM1& k, const double* estado, const int* zonas,
+                            int nZonas, double* R) {
+    velocidadesPorLotes<lote2>(k, estado, zonas, nZonas, R);
+}
+
+#if VERSIONES_POR_PROCESADOR
+__attribute__((target("avx512f"))) static void velocidadesAVX512(const constantesASM1& k,
+                                                                 const double* estado,
+                                                                 const int* zonas, int nZonas,
+                                                                 double* R) {
+    velocidadesPorLotes<lote8>(k, estado, zonas, nZonas, R);
+}
+__attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1& k,
+                                                            const double* estado, const int* zonas,
+                                                            int nZonas, double* R) {
+    velocidadesPorLotes<lote4>(k, estado, zonas, nZonas, R);
+}
+#endif
+
+static velocidadesLotes elegirVelocidades() {
+#if VERSIONES_POR_PROCESADOR
+    return segunProcesador(velocidadesAVX512, velocidadesAVX2, velocidadesSSE2);
+#else
+    return velocidadesSSE2;
+#endif
+}
+
+void velocidadesZonasASM1(const constantesASM1& k, const double* estado, const int* zonas,
+                          int nZonas, double* R) {
+    static const velocidadesLotes calcular = elegirVelocidades();
+    calcular(k, estado, zonas, nZonas, R);
+}
+
+void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,
+                           const double* entrada, const double* estado, int dt, double csg,
+                           int tipoCsg, double& oxigenoAportado, double csat, double* salida) {
     double R[nComponentes];
-    const par crecimiento = par{r1 + r2, r3} / par{yh, ya};
-    R[0] = r7 - crecimiento[0];
-    R[1] = k.unoMenosFp * (r4 + r5) - r7;
-    R[2] = r1 + r2 - r4;
-    R[3] = r3 - r5;
-    R[4] = fp * (r4 + r5);
-    R[5] = k.oxigenoHeterotrofa * r1 - k.oxigenoAutotrofa * r3;
-    R[6] = crecimiento[1] - Y * r2;
-    R[7] = r6 - ixb * (r1 + r2) - k.amonioAutotrofa * r3;
-    R[8] = r8 - r6;
-    R[9] = k.nitrogenoDecaimiento * (r4 + r5) - r8;
-    R[10] = ichsnhx * r6 - k.alcalinidadR1 * r1 - k.alcalinidadR2 * r2 - k.alcalinidadR3 * r3;
+    velocidadesASM1(k, estado, R);
     R[11] = 0;
     R[12] = 0;
-
-    const double x[nComponentes] = {Ss, Xs, Xbh, Xba, Xp, So, Sno, Snh, Snd, Xnd, Salk, Si, Xi};
-    const double h = static_cast<double>(dt);
-    const double Q = caudal, V = volumen;
-
-    double nuevo[nComponentes];
-    for (int c = 0; c < nComponentes; ++c)
-        nuevo[c] = x[c] + h * (R[c] + (entrada[c] - x[c]) * Q / V);
-
-    // Oxígeno disuelto
-    if (csg == 0) {
-        oxigenoAportado = 0;
-    } else if (tipoCsg == 0) {
-        oxigenoAportado = -(entrada[5] - So) * Q / V - R[5];
-        nuevo[5] = csg;
-    } else {
-        oxigenoAportado = csg / 3600 * (csat - So);
-        nuevo[5] = So + h * (R[5] + oxigenoAportado + (entrada[5] - So) * Q / V);
-    }
-
-    for (int c = 0; c < nComponentes; ++c)
-        salida[c] = nuevo[c];
+    avanzarZonaASM1(R, caudal, volumen, entrada, estado, dt, csg, tipoCsg, oxigenoAportado, csat,
+                    salida);
 }
 
 void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,

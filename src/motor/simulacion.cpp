@@ -1,5 +1,5 @@
 // Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
-#include "modeloPlanta.h"
+#include "pasoZona.h"
 #include "preparadorInstantaneas.h"
 
 #include <algorithm>
@@ -334,7 +334,100 @@ std::int64_t memoriaDisponibleSistema() {
 
 namespace {
 
-using columna13 = Eigen::Matrix<double, nComponentes, 1>;
+// El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
+// columna son dos registros de AVX-512, cuatro de AVX2 u ocho de SSE2, sin resto que tratar
+// aparte. Las operaciones con una columna entera van elemento a elemento, como las de cada
+// número. Los registros van con nombre y no en una tabla: así el compilador los deja en
+// registros.
+constexpr int anchoColumna = columnaVelocidades;
+typedef double dos __attribute__((vector_size(16)));
+typedef double cuatro __attribute__((vector_size(32)));
+typedef double ocho __attribute__((vector_size(64)));
+
+template <typename V> inline V leerRegistro(const double* origen) {
+    V v;
+    std::memcpy(&v, origen, sizeof v);
+    return v;
+}
+
+struct columnaDos {
+    dos p0, p1, p2, p3, p4, p5, p6, p7;
+    static columnaDos leer(const double* x) {
+        return {leerRegistro<dos>(x),      leerRegistro<dos>(x + 2), leerRegistro<dos>(x + 4),
+                leerRegistro<dos>(x + 6),  leerRegistro<dos>(x + 8), leerRegistro<dos>(x + 10),
+                leerRegistro<dos>(x + 12), leerRegistro<dos>(x + 14)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 2, &p1, sizeof p1);
+        std::memcpy(x + 4, &p2, sizeof p2);
+        std::memcpy(x + 6, &p3, sizeof p3);
+        std::memcpy(x + 8, &p4, sizeof p4);
+        std::memcpy(x + 10, &p5, sizeof p5);
+        std::memcpy(x + 12, &p6, sizeof p6);
+        std::memcpy(x + 14, &p7, sizeof p7);
+    }
+    template <typename F> columnaDos con(const columnaDos& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3),
+                f(p4, y.p4), f(p5, y.p5), f(p6, y.p6), f(p7, y.p7)};
+    }
+    double oxigeno() const { return p2[1]; }
+    void ponerOxigeno(double So) { p2[1] = So; }
+};
+
+struct columnaCuatro {
+    cuatro p0, p1, p2, p3;
+    static columnaCuatro leer(const double* x) {
+        return {leerRegistro<cuatro>(x), leerRegistro<cuatro>(x + 4), leerRegistro<cuatro>(x + 8),
+                leerRegistro<cuatro>(x + 12)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 4, &p1, sizeof p1);
+        std::memcpy(x + 8, &p2, sizeof p2);
+        std::memcpy(x + 12, &p3, sizeof p3);
+    }
+    template <typename F> columnaCuatro con(const columnaCuatro& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3)};
+    }
+    double oxigeno() const { return p1[1]; }
+    void ponerOxigeno(double So) { p1[1] = So; }
+};
+
+struct columnaOcho {
+    ocho p0, p1;
+    static columnaOcho leer(const double* x) {
+        return {leerRegistro<ocho>(x), leerRegistro<ocho>(x + 8)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 8, &p1, sizeof p1);
+    }
+    template <typename F> columnaOcho con(const columnaOcho& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1)};
+    }
+    double oxigeno() const { return p0[5]; }
+    void ponerOxigeno(double So) { p0[5] = So; }
+};
+
+template <typename C> inline C operator+(const C& x, const C& y) {
+    return x.con(y, [](const auto& a, const auto& b) { return a + b; });
+}
+template <typename C> inline C operator-(const C& x, const C& y) {
+    return x.con(y, [](const auto& a, const auto& b) { return a - b; });
+}
+template <typename C> inline C operator*(const C& x, const C& y) {
+    return x.con(y, [](const auto& a, const auto& b) { return a * b; });
+}
+template <typename C> inline C operator*(double k, const C& x) {
+    return x.con(x, [k](const auto& a, const auto&) { return k * a; });
+}
+template <typename C> inline C operator*(const C& x, double k) {
+    return x.con(x, [k](const auto& a, const auto&) { return a * k; });
+}
+template <typename C> inline C operator/(const C& x, double k) {
+    return x.con(x, [k](const auto& a, const auto&) { return a / k; });
+}
 
 // Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
 // los términos no nulos de la matriz de mezcla; sumarlos en el mismo orden da el mismo
@@ -370,30 +463,129 @@ struct mezclaUnidades {
         inicio[c] = static_cast<int>(terminos.size());
     }
 
-    // Entrada mezclada de la unidad u a partir del estado (13 x n, por columnas). Las
-    // operaciones son componente a componente, en el mismo orden que la suma completa.
-    void entrada(int u, const double* estado, const double* influente, double* x) const {
-        Eigen::Map<columna13> salida(x);
+    // Entrada mezclada de la unidad u a partir del estado en columnas de trabajo. Las
+    // operaciones son componente a componente, en el mismo orden que la suma completa; los
+    // huecos de las columnas valen 0 y siguen en 0.
+    // `ultima` es la columna de la unidad `anterior` recién escrita: se toma del registro y no
+    // de la memoria, donde aún se está guardando.
+    template <typename C>
+    C entrada(int u, const double* estado, const double* influente, int anterior,
+              const C& ultima) const {
         if (sinCaudal[u]) {
             // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
-            salida = Eigen::Map<const columna13>(estado + nComponentes * u);
-            return;
+            return C::leer(estado + anchoColumna * u);
         }
-        columna13 suma = columna13::Zero();
+        C suma = {};
         const termino* fin = terminos.data() + inicio[u + 1];
         for (const termino* t = terminos.data() + inicio[u]; t != fin; ++t)
-            suma += t->peso * Eigen::Map<const columna13>(estado + nComponentes * t->origen);
+            suma = suma + t->peso * (t->origen == anterior
+                                         ? ultima
+                                         : C::leer(estado + anchoColumna * t->origen));
         if (externo[u] != 0)
-            suma += externo[u] * Eigen::Map<const columna13>(influente);
-        salida = suma * inversa[u];
+            suma = suma + externo[u] * C::leer(influente);
+        return suma * inversa[u];
     }
 };
 
-// Actualiza la unidad u de tipo separador (decantador o línea de fangos): estado = factor ·
-// entrada.
-inline void separar(const double* factores, const double* x, double* salida) {
-    Eigen::Map<columna13> destino(salida);
-    destino = Eigen::Map<const columna13>(factores).cwiseProduct(Eigen::Map<const columna13>(x));
+// Columnas de trabajo de una ejecución: anchoColumna números por unidad, alineadas a 64 bytes.
+class columnasTrabajo {
+public:
+    explicit columnasTrabajo(int unidades)
+        : reserva(static_cast<std::size_t>(anchoColumna) * unidades + 8, 0.0) {
+        const auto direccion = reinterpret_cast<std::uintptr_t>(reserva.data());
+        datos = reserva.data() + (64 - direccion % 64) % 64 / sizeof(double);
+    }
+    double* columna(int u) { return datos + anchoColumna * u; }
+    double* data() { return datos; }
+    // Copia los 13 componentes de `origen` a la columna u.
+    void poner(int u, const double* origen) {
+        std::copy(origen, origen + nComponentes, columna(u));
+    }
+
+private:
+    std::vector<double> reserva;
+    double* datos;
+};
+
+// Lo que el recorrido de las unidades en un paso lee del modelo y escribe.
+struct datosRecorrido {
+    const mezclaUnidades* mezcla;
+    const int* tipoUnidad;
+    const double* caudales;
+    const double* vol;
+    const double* csg;
+    const int* tipoCsg;
+    const double* factores;    // columnas de trabajo
+    const double* influente;   // una columna de trabajo
+    const double* velocidades; // columnas de trabajo, una por zona
+    const int* indiceZona;
+    double* oxigeno;
+    int dt;
+    double csat;
+};
+
+// Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
+// actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
+template <typename C>
+__attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido& d, double* S,
+                                                            int desde, int hasta) {
+    const double h = static_cast<double>(d.dt);
+    int anterior = -1;
+    C ultima = {};
+    for (int u = desde; u < hasta; ++u) {
+        const C x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
+        switch (d.tipoUnidad[u]) {
+        case 1: {
+            const double* R = d.velocidades + anchoColumna * d.indiceZona[u];
+            const C estado = C::leer(S + anchoColumna * u);
+            C nuevo = avanceEuler(estado, C::leer(R), x, h, d.caudales[u], d.vol[u]);
+            double So = nuevo.oxigeno();
+            oxigenoZona(R[5], x.oxigeno(), estado.oxigeno(), h, d.caudales[u], d.vol[u], d.csg[u],
+                        d.tipoCsg[u], d.csat, d.oxigeno[u], So);
+            nuevo.ponerOxigeno(So);
+            ultima = nuevo;
+            break;
+        }
+        case 2:
+            ultima = x;
+            break;
+        case 3:
+        case 4:
+            ultima = C::leer(d.factores + anchoColumna * u) * x;
+            break;
+        default:
+            continue;
+        }
+        ultima.escribir(S + anchoColumna * u);
+        anterior = u;
+    }
+}
+
+typedef void (*recorrido)(const datosRecorrido&, double*, int, int);
+
+void recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
+    recorrerUnidades<columnaDos>(d, S, desde, hasta);
+}
+
+// Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
+// operaciones sobre cada número.
+#if VERSIONES_POR_PROCESADOR
+__attribute__((target("avx512f"))) void recorrerAVX512(const datosRecorrido& d, double* S,
+                                                       int desde, int hasta) {
+    recorrerUnidades<columnaOcho>(d, S, desde, hasta);
+}
+__attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, double* S, int desde,
+                                                  int hasta) {
+    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+}
+#endif
+
+recorrido elegirRecorrido() {
+#if VERSIONES_POR_PROCESADOR
+    return segunProcesador<recorrido>(recorrerAVX512, recorrerAVX2, recorrerBase);
+#else
+    return recorrerBase;
+#endif
 }
 
 } // namespace
@@ -491,12 +683,12 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     // El efluente de la última instantánea refleja los valores vigentes del decantador.
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
 
-    // Factores diagonales del decantador y de las unidades de fangos (13 por unidad).
-    matriz factores = matriz::Zero(nComponentes, n);
+    // Factores diagonales del decantador y de las unidades de fangos, en columnas de trabajo.
+    matriz factores = matriz::Zero(anchoColumna, n);
     auto prepararFactores = [&]() {
         for (int u = 0; u < n; ++u) {
             if (m.tipoUnidad(u) == 3)
-                factores.col(u) = m.separacionDecantador.diagonal();
+                factores.col(u).head(nComponentes) = m.separacionDecantador.diagonal();
             else if (m.tipoUnidad(u) == 4)
                 for (int j = 0; j < nComponentes; ++j)
                     factores(j, u) = m.matricesSeparacion[j](j, u);
@@ -513,21 +705,27 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         hidraulica.preparar(m);
 
     const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
-    double x[nComponentes];
+
+    // Estado e influente de trabajo en columnas de anchoColumna números. El estado vuelve a
+    // `estado` en cada instantánea.
+    columnasTrabajo trabajo(n), entradaInfluente(1);
+    for (int u = 0; u < n; ++u)
+        trabajo.poner(u, estado.data() + nComponentes * u);
+    entradaInfluente.poner(0, influente.data());
 
     // Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
     // instantánea. Sus nuevos estados solo entran en el estado que ven las demás unidades
     // después de actualizar la primera unidad del primer paso.
-    matriz pendiente;
+    columnasTrabajo pendiente(m.retFangos ? n : 0);
     if (m.retFangos) {
-        pendiente = estado;
         matriz& sequedadGuardada = m.historiaSequedad.back();
         for (int u = 0; u < c; ++u) {
             if (m.tipoUnidad(u) != 4)
                 continue;
-            mezcla.entrada(u, estado.data(), influente.data(), x);
-            double* col = pendiente.data() + nComponentes * u;
-            separar(factores.data() + nComponentes * u, x, col);
+            const columnaDos x =
+                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaDos{});
+            double* col = pendiente.columna(u);
+            (columnaDos::leer(factores.data() + anchoColumna * u) * x).escribir(col);
             sequedadGuardada(u) =
                 sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
         }
@@ -596,44 +794,72 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
     int restoPasos = m.nPasos % s;
+    // Zonas de reactor activas y la posición de sus velocidades de reacción (una columna de
+    // trabajo por zona).
+    std::vector<int> zonas, indiceZona(c, -1);
+    for (int u = 0; u < c; ++u)
+        if (tipoUnidad[u] == 1) {
+            indiceZona[u] = static_cast<int>(zonas.size());
+            zonas.push_back(u);
+        }
+    const int nZonas = static_cast<int>(zonas.size());
+    columnasTrabajo velocidades(nZonas);
+    // Las unidades [0, finZonas) incluyen todas las zonas. Las velocidades del primer paso se
+    // calculan aquí; las de cada paso siguiente, en el anterior.
+    const int finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    const recorrido recorrerUnidades = elegirRecorrido();
+    if (nZonas > 0)
+        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
-        double* S = estado.data();
-        for (int u = 0; u < c; ++u) {
-            mezcla.entrada(u, S, influente.data(), x);
-            double* col = S + nComponentes * u;
-            switch (tipoUnidad[u]) {
-            case 1:
-                pasoZonaASM1Preparado(cinetica, caudales(u), vol[u], x, col, m.dt, csg[u],
-                                      tipoCsg[u], oxigeno(u), m.csat, col);
-                break;
-            case 2:
-                std::copy(x, x + nComponentes, col);
-                break;
-            case 3:
-                separar(factores.data() + nComponentes * u, x, col);
-                break;
-            case 4:
-                separar(factores.data() + nComponentes * u, x, col);
-                sequedad(u) = sequedadConDivisor(col, fraccFangos(u), m.rendFangos(u), divisor[u]);
-                break;
-            default:
-                break;
-            }
-            if (primerPaso && u == 0 && pendiente.size() > 0) {
+        double* S = trabajo.data();
+        const datosRecorrido datos{&mezcla,
+                                   tipoUnidad,
+                                   caudales.data(),
+                                   vol,
+                                   csg,
+                                   tipoCsg,
+                                   factores.data(),
+                                   entradaInfluente.data(),
+                                   velocidades.data(),
+                                   indiceZona.data(),
+                                   oxigeno.data(),
+                                   m.dt,
+                                   m.csat};
+        auto recorrer = [&](int desde, int hasta) {
+            if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
+                recorrerUnidades(datos, S, 0, 1);
                 for (int v = 1; v < c; ++v)
                     if (tipoUnidad[v] == 4)
-                        estado.col(v) = pendiente.col(v);
+                        std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
+                                  trabajo.columna(v));
+                desde = 1;
             }
-        }
+            if (desde < hasta)
+                recorrerUnidades(datos, S, desde, hasta);
+        };
+        recorrer(0, finZonas);
+        // Con la última zona al día ya están los estados de los que parten las velocidades del
+        // paso siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
+        if (nZonas > 0)
+            velocidadesZonasASM1(cinetica, S, zonas.data(), nZonas, velocidades.data());
+        recorrer(finZonas, c);
         primerPaso = false;
 
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
+            for (int u = 0; u < c; ++u) {
+                std::copy(trabajo.columna(u), trabajo.columna(u) + nComponentes,
+                          estado.data() + nComponentes * u);
+                // La sequedad solo se lee en las instantáneas.
+                if (tipoUnidad[u] == 4)
+                    sequedad(u) = sequedadConDivisor(trabajo.columna(u), fraccFangos(u),
+                                                     m.rendFangos(u), divisor[u]);
+            }
             // Un estado no finito no se guarda: la ejecución se detiene con las instantáneas
             // anteriores intactas.
             problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
@@ -716,6 +942,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                     break;
             }
         }
+
+        // Influente dinámico: el nuevo influente rige desde la instantánea.
+        if (m.modoDinamico)
+            entradaInfluente.poner(0, influente.data());
 
         if (m.pararSimulacion) {
             parada = true;

@@ -1,0 +1,94 @@
+// Partes del paso de Euler de una zona que el bucle temporal usa por separado: las velocidades
+// de reacción de todas las zonas a la vez y, zona a zona, el avance con la entrada mezclada.
+#pragma once
+
+#include "modeloPlanta.h"
+
+// En x86-64 las velocidades y el recorrido de las unidades se compilan para AVX-512, AVX2 y
+// SSE2, cada versión con registros de su ancho, y la ejecución usa la del procesador. La
+// biblioteca del motor se compila con -ffp-contract=off: ninguna versión junta una
+// multiplicación y una suma en una sola operación, así que todas dan los mismos números.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VERSIONES_POR_PROCESADOR 1
+#else
+#define VERSIONES_POR_PROCESADOR 0
+#endif
+
+enum class registrosProcesador { sse2, avx2, avx512 };
+
+// Los registros más anchos que el procesador que ejecuta el programa sabe usar.
+inline registrosProcesador registrosDelProcesador() {
+#if VERSIONES_POR_PROCESADOR
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return registrosProcesador::avx512;
+    if (__builtin_cpu_supports("avx2"))
+        return registrosProcesador::avx2;
+#endif
+    return registrosProcesador::sse2;
+}
+
+// La versión de una función para los registros del procesador.
+template <typename F> F segunProcesador(F avx512, F avx2, F sse2) {
+    switch (registrosDelProcesador()) {
+    case registrosProcesador::avx512:
+        return avx512;
+    case registrosProcesador::avx2:
+        return avx2;
+    case registrosProcesador::sse2:
+        break;
+    }
+    return sse2;
+}
+
+// Las funciones del motor que toman o devuelven registros se integran en quien las llama: el
+// aviso de que su convenio de llamada cambia con AVX o AVX-512 no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Velocidades netas de reacción R (g/(m3·s)) de las zonas `zonas[0..nZonas-1]` a partir del
+// estado (una columna de columnaVelocidades números por unidad: los 13 componentes y huecos).
+// Solo dependen del estado de cada zona al empezar el paso, así que se calculan juntas, varias
+// zonas en cada registro. Las de la zona i van en R + i·columnaVelocidades; Si, Xi y los huecos
+// valen 0.
+constexpr int columnaVelocidades = 16;
+void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, const int* zonas,
+                          int nZonas, double* R);
+
+// Avance de Euler de un componente, o de un registro de componentes elemento a elemento.
+template <typename T>
+inline T avanceEuler(const T& x, const T& R, const T& entrada, double h, double caudal,
+                     double volumen) {
+    return x + h * (R + (entrada - x) * caudal / volumen);
+}
+
+// Oxígeno disuelto de una zona: con consigna fija queda en la consigna; con kLa recibe el
+// oxígeno aportado. `nuevoSo` llega con el avance de Euler y solo cambia si hay aireación.
+inline void oxigenoZona(double R5, double entrada5, double So, double h, double caudal,
+                        double volumen, double csg, int tipoCsg, double csat,
+                        double& oxigenoAportado, double& nuevoSo) {
+    const double Q = caudal, V = volumen;
+    if (csg == 0) {
+        oxigenoAportado = 0;
+    } else if (tipoCsg == 0) {
+        oxigenoAportado = -(entrada5 - So) * Q / V - R5;
+        nuevoSo = csg;
+    } else {
+        oxigenoAportado = csg / 3600 * (csat - So);
+        nuevoSo = So + h * (R5 + oxigenoAportado + (entrada5 - So) * Q / V);
+    }
+}
+
+// Avance de Euler de una zona con sus velocidades R ya calculadas y la entrada mezclada.
+// `salida` puede ser el propio estado: todo se lee antes de escribir.
+inline void avanzarZonaASM1(const double* R, double caudal, double volumen, const double* entrada,
+                            const double* estado, int dt, double csg, int tipoCsg,
+                            double& oxigenoAportado, double csat, double* salida) {
+    const double h = static_cast<double>(dt);
+    double nuevo[nComponentes];
+    for (int c = 0; c < nComponentes; ++c)
+        nuevo[c] = avanceEuler(estado[c], R[c], entrada[c], h, caudal, volumen);
+    oxigenoZona(R[5], entrada[5], estado[5], h, caudal, volumen, csg, tipoCsg, csat,
+                oxigenoAportado, nuevo[5]);
+    for (int c = 0; c < nComponentes; ++c)
+        salida[c] = nuevo[c];
+}
