@@ -1,6 +1,7 @@
 // Bucle temporal: instantáneas, continuación, parada, reinicio, línea de fangos y balance de
 // masa de los inertes; y la versión rápida frente a la transcripción literal del algoritmo.
 #include "modeloPlanta.h"
+#include "pasoZona.h"
 #include "plantaPrueba.h"
 #include <cmath>
 #include <functional>
@@ -473,13 +474,25 @@ TEST_P(motorFrenteALiteral, mismosNumeros) {
     if (caso.ajuste)
         caso.ajuste(m);
     const literal ref = ejecutarLiteral(m, caso.dt, 7200);
-    interfazPrueba ui(caso.dt, 7200);
-    ejecutarSimulacion(m, ui);
-    ASSERT_EQ(m.historiaTiempos, ref.tiempos);
-    for (std::size_t k = 0; k < ref.estados.size(); ++k) {
-        ASSERT_EQ(m.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
-        ASSERT_EQ(m.historiaOUR[k], ref.our[k]) << "instantánea " << k;
-        ASSERT_EQ(m.historiaSequedad[k], ref.sequedad[k]) << "instantánea " << k;
+    // Cada versión del paso que este procesador sabe ejecutar (registros de 2, 4 u 8 números)
+    // da los mismos números.
+    for (registrosProcesador r :
+         {registrosProcesador::sse2, registrosProcesador::avx2, registrosProcesador::avx512}) {
+        if (r > registrosDisponibles())
+            continue;
+        const char* const nombres[] = {"SSE2", "AVX2", "AVX-512"};
+        SCOPED_TRACE(std::string("versión ") + nombres[static_cast<int>(r)]);
+        limiteRegistros() = r;
+        modeloPlanta copia = m;
+        interfazPrueba ui(caso.dt, 7200);
+        ejecutarSimulacion(copia, ui);
+        limiteRegistros() = registrosProcesador::avx512;
+        ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
+        for (std::size_t k = 0; k < ref.estados.size(); ++k) {
+            ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
+            ASSERT_EQ(copia.historiaOUR[k], ref.our[k]) << "instantánea " << k;
+            ASSERT_EQ(copia.historiaSequedad[k], ref.sequedad[k]) << "instantánea " << k;
+        }
     }
 }
 

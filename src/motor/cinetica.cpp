@@ -160,8 +160,6 @@ velocidadesPorLotes(const constantesASM1& k, const double* estado, const int* zo
     }
 }
 
-typedef void (*velocidadesLotes)(const constantesASM1&, const double*, const int*, int, double*);
-
 static void velocidadesSSE2(const constantesASM1& k, const double* estado, const int* zonas,
                             int nZonas, double* R) {
     velocidadesPorLotes<lote2>(k, estado, zonas, nZonas, R);
@@ -181,18 +179,12 @@ __attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1
 }
 #endif
 
-static velocidadesLotes elegirVelocidades() {
+velocidadesZonas elegirVelocidadesZonas() {
 #if VERSIONES_POR_PROCESADOR
     return segunProcesador(velocidadesAVX512, velocidadesAVX2, velocidadesSSE2);
 #else
     return velocidadesSSE2;
 #endif
-}
-
-void velocidadesZonasASM1(const constantesASM1& k, const double* estado, const int* zonas,
-                          int nZonas, double* R) {
-    static const velocidadesLotes calcular = elegirVelocidades();
-    calcular(k, estado, zonas, nZonas, R);
 }
 
 void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,

@@ -4,6 +4,8 @@
 
 #include "modeloPlanta.h"
 
+#include <algorithm>
+
 // En x86-64 las velocidades y el recorrido de las unidades se compilan para AVX-512, AVX2 y
 // SSE2, cada versión con registros de su ancho, y la ejecución usa la del procesador. La
 // biblioteca del motor se compila con -ffp-contract=off: ninguna versión junta una
@@ -17,7 +19,7 @@
 enum class registrosProcesador { sse2, avx2, avx512 };
 
 // Los registros más anchos que el procesador que ejecuta el programa sabe usar.
-inline registrosProcesador registrosDelProcesador() {
+inline registrosProcesador registrosDisponibles() {
 #if VERSIONES_POR_PROCESADOR
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f"))
@@ -26,6 +28,18 @@ inline registrosProcesador registrosDelProcesador() {
         return registrosProcesador::avx2;
 #endif
     return registrosProcesador::sse2;
+}
+
+// Tope de las versiones que se eligen: las pruebas lo bajan para comprobar en un mismo
+// procesador todas las versiones que sabe ejecutar.
+inline registrosProcesador& limiteRegistros() {
+    static registrosProcesador limite = registrosProcesador::avx512;
+    return limite;
+}
+
+// Los registros de las versiones que usa la ejecución.
+inline registrosProcesador registrosDelProcesador() {
+    return std::min(registrosDisponibles(), limiteRegistros());
 }
 
 // La versión de una función para los registros del procesador.
@@ -51,8 +65,10 @@ template <typename F> F segunProcesador(F avx512, F avx2, F sse2) {
 // zonas en cada registro. Las de la zona i van en R + i·columnaVelocidades; Si, Xi y los huecos
 // valen 0.
 constexpr int columnaVelocidades = 16;
-void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, const int* zonas,
-                          int nZonas, double* R);
+using velocidadesZonas = void (*)(const constantesASM1& constantes, const double* estado,
+                                  const int* zonas, int nZonas, double* R);
+// La versión para los registros del procesador (y su tope): se elige al empezar cada ejecución.
+velocidadesZonas elegirVelocidadesZonas();
 
 // Avance de Euler de un componente, o de un registro de componentes elemento a elemento.
 template <typename T>

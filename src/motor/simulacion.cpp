@@ -808,8 +808,9 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     // calculan aquí; las de cada paso siguiente, en el anterior.
     const int finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
     const recorrido recorrerUnidades = elegirRecorrido();
+    const velocidadesZonas calcularVelocidades = elegirVelocidadesZonas();
     if (nZonas > 0)
-        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
@@ -846,7 +847,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
         // Con la última zona al día ya están los estados de los que parten las velocidades del
         // paso siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
         if (nZonas > 0)
-            velocidadesZonasASM1(cinetica, S, zonas.data(), nZonas, velocidades.data());
+            calcularVelocidades(cinetica, S, zonas.data(), nZonas, velocidades.data());
         recorrer(finZonas, c);
         primerPaso = false;
 
