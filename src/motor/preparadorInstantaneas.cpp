@@ -13,16 +13,9 @@
 #endif
 #endif
 
-zonasAsignador& zonasAsignadorProceso() {
-    static zonasAsignador zonas;
-    return zonas;
-}
-
 preparadorInstantaneas::preparadorInstantaneas(const formas& f, std::int64_t t,
                                                std::vector<zonaReservada> z)
     : formasLote(f), total(t), zonas(std::move(z)), anillo(new lote[capacidad]) {
-    if (zonasAsignadorProceso().zonaDelHilo && zonasAsignadorProceso().usarZona)
-        zonaMemoria = zonasAsignadorProceso().zonaDelHilo();
     try {
         hilo = std::thread(&preparadorInstantaneas::trabajar, this);
     } catch (const std::system_error&) {
@@ -91,8 +84,6 @@ void preparadorInstantaneas::tocarZonas(std::int64_t hasta) {
 }
 
 void preparadorInstantaneas::trabajar() {
-    if (zonaMemoria >= 0)
-        zonasAsignadorProceso().usarZona(zonaMemoria);
     try {
         for (;;) {
             if (parar.load(std::memory_order_acquire))

@@ -22,14 +22,6 @@
 #include <utility>
 #include <vector>
 
-// Zonas de memoria (arenas) del asignador del proceso. El asignador que las tenga registra aquí
-// cómo leer la del hilo que llama y cómo hacer que reserve en otra; si no, no se usan.
-struct zonasAsignador {
-    int (*zonaDelHilo)() = nullptr;
-    void (*usarZona)(int zona) = nullptr;
-};
-zonasAsignador& zonasAsignadorProceso();
-
 class preparadorInstantaneas {
 public:
     // Una matriz por historia de matrices que crece en cada instantánea.
@@ -86,9 +78,6 @@ private:
     std::int64_t total;
     std::vector<zonaReservada> zonas;
     std::int64_t zonasTocadasHasta = 0;
-    // La zona del asignador del hilo del bucle: el auxiliar reserva en ella, para que la memoria
-    // quede junta como si la reservara el propio bucle (-1: la que le toque).
-    int zonaMemoria = -1;
     std::unique_ptr<lote[]> anillo;
     std::atomic<std::int64_t> producidos{0}, consumidos{0}, omitidos{0};
     std::atomic<bool> parar{false};
