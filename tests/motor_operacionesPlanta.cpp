@@ -1,6 +1,7 @@
 // Ediciones de estructura de la planta (líneas, zonas, enlaces) y comprobaciones de la planta
 // editada, sin ventanas.
 #include "operacionesPlanta.h"
+#include "matricesPrueba.h"
 #include "plantaPrueba.h"
 
 #include <array>
@@ -12,27 +13,12 @@
 
 namespace {
 
-matriz filas(std::initializer_list<std::array<double, 3>> lista) {
-    matriz t(static_cast<int>(lista.size()), 3);
-    int r = 0;
-    for (const auto& f : lista) {
-        for (int c = 0; c < 3; ++c)
-            t(r, c) = f[c];
-        ++r;
-    }
-    return t;
-}
-
 matriz columna(std::initializer_list<double> lista) {
     matriz c(static_cast<int>(lista.size()), 1);
     int r = 0;
     for (double v : lista)
         c(r++, 0) = v;
     return c;
-}
-
-template <class A, class B> bool igual(const A& a, const B& b) {
-    return a.rows() == b.rows() && a.cols() == b.cols() && a == b;
 }
 
 std::string texto(const matriz& m) {
@@ -100,11 +86,12 @@ void comprobarCoherencia(const modeloPlanta& m) {
         EXPECT_LE(d, n - 3) << "fila " << r;
         EXPECT_NE(o, d) << "fila " << r;
     }
-    EXPECT_TRUE(igual(t.bottomRows(3), filas({{double(n - 2), 1, 1},
+    EXPECT_TRUE(
+        mismaMatriz(t.bottomRows(3), tablaDe({{double(n - 2), 1, 1},
                                               {double(n - 1), double(n), 1},
                                               {double(n), 1, m.fraccCaudalFangos(n - 1, 0)}})))
         << texto(t);
-    EXPECT_TRUE(igual(m.fraccionSalida, calcularFraccionSalida(t, n)));
+    EXPECT_TRUE(mismaMatriz(m.fraccionSalida, calcularFraccionSalida(t, n)));
 }
 
 struct planta {
@@ -118,18 +105,18 @@ struct planta {
 TEST(filas, insertarYEliminar) {
     matriz c = columna({1, 2, 3});
     insertarFila(c, 0, 9);
-    EXPECT_TRUE(igual(c, columna({9, 1, 2, 3})));
+    EXPECT_TRUE(mismaMatriz(c, columna({9, 1, 2, 3})));
     insertarFila(c, 4, 8);
-    EXPECT_TRUE(igual(c, columna({9, 1, 2, 3, 8})));
+    EXPECT_TRUE(mismaMatriz(c, columna({9, 1, 2, 3, 8})));
     insertarFila(c, 6, 7); // más allá del final: nada
-    EXPECT_TRUE(igual(c, columna({9, 1, 2, 3, 8})));
+    EXPECT_TRUE(mismaMatriz(c, columna({9, 1, 2, 3, 8})));
     eliminarFila(c, 4);
     eliminarFila(c, 0);
-    EXPECT_TRUE(igual(c, columna({1, 2, 3})));
+    EXPECT_TRUE(mismaMatriz(c, columna({1, 2, 3})));
     eliminarFila(c, 1);
-    EXPECT_TRUE(igual(c, columna({1, 3})));
+    EXPECT_TRUE(mismaMatriz(c, columna({1, 3})));
     eliminarFila(c, 5);
-    EXPECT_TRUE(igual(c, columna({1, 3})));
+    EXPECT_TRUE(mismaMatriz(c, columna({1, 3})));
 
     vectorEntero v(2);
     v << 4, 5;
@@ -139,9 +126,9 @@ TEST(filas, insertarYEliminar) {
     EXPECT_EQ(v(0), 7);
     EXPECT_EQ(v(1), 5);
 
-    matriz t = filas({{0, 1, 1}, {1, 2, 1}});
+    matriz t = tablaDe({{0, 1, 1}, {1, 2, 1}});
     insertarFilaEnlace(t, 1, 3, 4, 0.5);
-    EXPECT_TRUE(igual(t, filas({{0, 1, 1}, {3, 4, 0.5}, {1, 2, 1}})));
+    EXPECT_TRUE(mismaMatriz(t, tablaDe({{0, 1, 1}, {3, 4, 0.5}, {1, 2, 1}})));
 }
 
 TEST(operacionesPlanta, anadirZonaALaPlantaPorDefecto) {
@@ -149,16 +136,16 @@ TEST(operacionesPlanta, anadirZonaALaPlantaPorDefecto) {
     EXPECT_EQ(anadirZona(x.p, 0), 3);
     const modeloPlanta& m = x.m;
     EXPECT_EQ(m.nUnidades, 8);
-    EXPECT_TRUE(igual(m.nzonasLinea, columna({3})));
-    EXPECT_TRUE(igual(m.tablaEnlaces, filas({{0, 1, 1},
-                                             {1, 2, 1},
-                                             {2, 3, 1},
-                                             {3, 4, 0.5},
-                                             {3, 1, 0.5},
-                                             {4, 5, 0.5},
-                                             {6, 1, 1},
-                                             {7, 8, 1},
-                                             {8, 1, 0.87333}})));
+    EXPECT_TRUE(mismaMatriz(m.nzonasLinea, columna({3})));
+    EXPECT_TRUE(mismaMatriz(m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                     {1, 2, 1},
+                                                     {2, 3, 1},
+                                                     {3, 4, 0.5},
+                                                     {3, 1, 0.5},
+                                                     {4, 5, 0.5},
+                                                     {6, 1, 1},
+                                                     {7, 8, 1},
+                                                     {8, 1, 0.87333}})));
     EXPECT_EQ(m.vol(3, 0), 30);
     EXPECT_EQ(m.csg(3, 0), 0);
     EXPECT_EQ(m.tipoCsg(3), 0);
@@ -176,21 +163,22 @@ TEST(operacionesPlanta, anadirZonaALaPlantaPorDefecto) {
 TEST(operacionesPlanta, lineaNuevaVaAlDecantadorYSuPrimeraZonaLaSustituye) {
     planta x(plantaPorDefecto());
     EXPECT_EQ(anadirLinea(x.p), 2);
-    EXPECT_TRUE(igual(x.m.fclinea, columna({1, 0})));
-    EXPECT_TRUE(igual(x.m.tablaEnlaces.topRows(3), filas({{0, 1, 1}, {1, 2, 1}, {1, 4, 0}})));
+    EXPECT_TRUE(mismaMatriz(x.m.fclinea, columna({1, 0})));
+    EXPECT_TRUE(
+        mismaMatriz(x.m.tablaEnlaces.topRows(3), tablaDe({{0, 1, 1}, {1, 2, 1}, {1, 4, 0}})));
     comprobarCoherencia(x.m);
 
     EXPECT_EQ(anadirZona(x.p, 1), 3);
-    EXPECT_TRUE(igual(x.m.tablaEnlaces, filas({{0, 1, 1},
-                                               {1, 2, 1},
-                                               {1, 4, 0},
-                                               {2, 3, 1},
-                                               {3, 5, 0.5},
-                                               {3, 1, 0.5},
-                                               {4, 5, 0.5},
-                                               {6, 1, 1},
-                                               {7, 8, 1},
-                                               {8, 1, 0.87333}})))
+    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                       {1, 2, 1},
+                                                       {1, 4, 0},
+                                                       {2, 3, 1},
+                                                       {3, 5, 0.5},
+                                                       {3, 1, 0.5},
+                                                       {4, 5, 0.5},
+                                                       {6, 1, 1},
+                                                       {7, 8, 1},
+                                                       {8, 1, 0.87333}})))
         << texto(x.m.tablaEnlaces);
     comprobarCoherencia(x.m);
 }
@@ -201,16 +189,16 @@ TEST(operacionesPlanta, zonaEnLaUnicaLineaSinZonas) {
     anadirLinea(x.p);
     EXPECT_EQ(eliminarLinea(x.p, 0), resultadoEliminarLinea::eliminada);
     EXPECT_EQ(x.m.nUnidades, 5);
-    EXPECT_TRUE(igual(x.m.tablaEnlaces,
-                      filas({{0, 1, 1}, {1, 2, 0}, {3, 1, 1}, {4, 5, 1}, {5, 1, 0.87333}})));
+    EXPECT_TRUE(mismaMatriz(
+        x.m.tablaEnlaces, tablaDe({{0, 1, 1}, {1, 2, 0}, {3, 1, 1}, {4, 5, 1}, {5, 1, 0.87333}})));
     EXPECT_FALSE(anadirEnlace(x.p)) << "sin zonas no hay origen para un enlace";
     EXPECT_EQ(eliminarLinea(x.p, 0), resultadoEliminarLinea::unicaLineaUnaZona);
 
     // La zona nueva la alimenta la línea y manda toda su salida al decantador.
     EXPECT_EQ(anadirZona(x.p, 0), 1);
-    EXPECT_TRUE(
-        igual(x.m.tablaEnlaces,
-              filas({{0, 1, 1}, {1, 2, 0}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})))
+    EXPECT_TRUE(mismaMatriz(
+        x.m.tablaEnlaces,
+        tablaDe({{0, 1, 1}, {1, 2, 0}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})))
         << texto(x.m.tablaEnlaces);
     comprobarCoherencia(x.m);
 }
@@ -222,16 +210,16 @@ TEST(operacionesPlanta, quitarLaPrimeraZonaDeUnaLinea) {
     eliminarZona(x.p, 1);
     // El enlace de la línea alimenta ahora la que era la zona 2; los enlaces de la zona 1 se
     // van y los números mayores bajan uno.
-    EXPECT_TRUE(igual(x.m.tablaEnlaces, filas({{0, 1, 1},
-                                               {1, 2, 1},
-                                               {2, 3, 0.5},
-                                               {2, 1, 0.5},
-                                               {3, 4, 0.5},
-                                               {5, 1, 1},
-                                               {6, 7, 1},
-                                               {7, 1, 0.87333}})))
+    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                       {1, 2, 1},
+                                                       {2, 3, 0.5},
+                                                       {2, 1, 0.5},
+                                                       {3, 4, 0.5},
+                                                       {5, 1, 1},
+                                                       {6, 7, 1},
+                                                       {7, 1, 0.87333}})))
         << texto(x.m.tablaEnlaces);
-    EXPECT_TRUE(igual(x.m.vol, columna({0, 128, 30, 0, 0, 0, 0})));
+    EXPECT_TRUE(mismaMatriz(x.m.vol, columna({0, 128, 30, 0, 0, 0, 0})));
     comprobarCoherencia(x.m);
 }
 
@@ -247,7 +235,7 @@ TEST(operacionesPlanta, quitarLineas) {
     ASSERT_EQ(x.m.nUnidades, 10);
     EXPECT_EQ(eliminarLinea(x.p, 0), resultadoEliminarLinea::eliminada);
     EXPECT_EQ(x.m.nLineas, 2);
-    EXPECT_TRUE(igual(x.m.nzonasLinea, columna({1, 2})));
+    EXPECT_TRUE(mismaMatriz(x.m.nzonasLinea, columna({1, 2})));
     EXPECT_EQ(x.m.nUnidades, 8);
     comprobarCoherencia(x.m);
     EXPECT_EQ(eliminarLinea(x.p, 1), resultadoEliminarLinea::eliminada);
@@ -255,35 +243,36 @@ TEST(operacionesPlanta, quitarLineas) {
 
     planta una(plantaPorDefecto());
     EXPECT_EQ(eliminarLinea(una.p, 0), resultadoEliminarLinea::unicaLinea);
-    EXPECT_TRUE(igual(una.m.tablaEnlaces, plantaPorDefecto().tablaEnlaces));
+    EXPECT_TRUE(mismaMatriz(una.m.tablaEnlaces, plantaPorDefecto().tablaEnlaces));
 }
 
 TEST(operacionesPlanta, enlacesNuevosQuitadosYCambiados) {
     planta x(plantaPorDefecto());
     ASSERT_TRUE(anadirEnlace(x.p));
     // De la última zona al decantador; la zona 2 ya reparte toda su salida.
-    EXPECT_TRUE(igual(x.m.tablaEnlaces.row(5), filas({{3, 4, 0}})));
+    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces.row(5), tablaDe({{3, 4, 0}})));
     EXPECT_EQ(enlacesMostrados(x.m.tablaEnlaces, x.m.nLineas), 4);
 
     // Al pasar a salir de una zona con 0.25 libre, el enlace toma 0.25.
     cambiarFraccionEnlace(x.p, 1, 0.75);
     cambiarOrigenEnlace(x.p, 4, 2);
-    EXPECT_TRUE(igual(x.m.tablaEnlaces.row(5), filas({{2, 4, 0.25}})));
+    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces.row(5), tablaDe({{2, 4, 0.25}})));
     // Un destino igual al nuevo origen pasa a la unidad siguiente, o al mezclador desde el
     // decantador.
     cambiarDestinoEnlace(x.p, 4, 3);
     cambiarOrigenEnlace(x.p, 4, 3);
-    EXPECT_TRUE(igual(x.m.tablaEnlaces.row(5), filas({{3, 4, 0}})));
+    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces.row(5), tablaDe({{3, 4, 0}})));
     cambiarDestinoEnlace(x.p, 4, 4);
     cambiarOrigenEnlace(x.p, 4, 4);
-    EXPECT_TRUE(igual(x.m.tablaEnlaces.row(5), filas({{4, 1, 1}})));
+    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces.row(5), tablaDe({{4, 1, 1}})));
     const errorPlanta e = comprobarRepartoPlanta(x.m.tablaEnlaces, x.m.nUnidades, x.m.nLineas);
     EXPECT_EQ(e.tipo, tipoErrorPlanta::enlaceDesdeDecantador);
     EXPECT_EQ(e.enlace, 4);
 
     eliminarEnlace(x.p, 4);
     eliminarEnlace(x.p, 9); // no existe
-    EXPECT_TRUE(igual(x.m.tablaEnlaces.topRows(2), plantaPorDefecto().tablaEnlaces.topRows(2)));
+    EXPECT_TRUE(
+        mismaMatriz(x.m.tablaEnlaces.topRows(2), plantaPorDefecto().tablaEnlaces.topRows(2)));
     comprobarCoherencia(x.m);
 }
 
@@ -291,10 +280,10 @@ TEST(operacionesPlanta, numeracionDeLaPlantaAceptada) {
     matriz primera;
     vectorEntero tipo;
     reconstruirNumeracion(columna({2, 0, 3}), 10, primera, tipo);
-    EXPECT_TRUE(igual(primera, columna({2, 4, 4})));
+    EXPECT_TRUE(mismaMatriz(primera, columna({2, 4, 4})));
     vectorEntero esperado(10);
     esperado << 2, 1, 1, 1, 1, 1, 3, 4, 4, 4;
-    EXPECT_TRUE(igual(tipo, esperado));
+    EXPECT_TRUE(mismaMatriz(tipo, esperado));
 }
 
 TEST(comprobarRepartoPlanta, casos) {

@@ -1,6 +1,6 @@
 // Ventana de configuración: carga, habilitación de controles, valores mostrados, cierre por
 // "Actualizar", "Cancelar" o la barra de título, zoom y clics en las cabeceras.
-#include "ventana_diagramaApoyo.h"
+#include "ventana_configuracionEdicionApoyo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,11 +23,12 @@ struct receptores : QObject {
     using QObject::receivers;
 };
 
-struct montaje {
+struct montaje : controlesConfiguracion {
     modeloPlanta m;
-    std::unique_ptr<configuracionReac> v{new configuracionReac};
+    std::unique_ptr<configuracionReac> propia{new configuracionReac};
 
     explicit montaje(modeloPlanta planta, int nTiempos = 0) : m(std::move(planta)) {
+        v = propia.get();
         cargarModelo(*v, m, nTiempos);
     }
     void recargar(int nTiempos = 0) { cargarModelo(*v, m, nTiempos); }
@@ -35,26 +36,7 @@ struct montaje {
         v->show();
         QApplication::processEvents();
     }
-
-    template <class T> T* w(const char* nombre) {
-        T* widget = v->findChild<T*>(nombre);
-        EXPECT_NE(widget, nullptr) << nombre;
-        return widget;
-    }
-    QTableWidget* tabla(const char* nombre) { return w<QTableWidget>(nombre); }
-    QLineEdit* caja(const char* tablaNombre, int fila, int columna) {
-        return qobject_cast<QLineEdit*>(tabla(tablaNombre)->cellWidget(fila, columna));
-    }
-    QComboBox* combo(const char* tablaNombre, int fila, int columna) {
-        return qobject_cast<QComboBox*>(tabla(tablaNombre)->cellWidget(fila, columna));
-    }
-    QString mensaje() { return w<QStatusBar>("statusBar")->currentMessage(); }
 };
-
-// Igualdad de matrices que también compara los tamaños (Eigen no lo hace en sus operadores).
-template <class A, class B> bool igual(const A& a, const B& b) {
-    return a.rows() == b.rows() && a.cols() == b.cols() && a == b;
-}
 
 QStringList cabeceras(QTableWidget* t, Qt::Orientation o) {
     QStringList textos;
@@ -211,7 +193,7 @@ TEST(configuracion, PlantaPorDefecto_RecirculacionYLineaDeFangos) {
     // Mostrar los valores no cambia el modelo.
     modeloPlanta referencia = plantaPorDefecto();
     EXPECT_EQ(p.m.rhoFangos, referencia.rhoFangos);
-    EXPECT_TRUE(igual(p.m.fraccCaudalFangos, referencia.fraccCaudalFangos));
+    EXPECT_TRUE(mismaMatriz(p.m.fraccCaudalFangos, referencia.fraccCaudalFangos));
 }
 
 TEST(configuracion, ValoresMostrados) {
@@ -344,8 +326,8 @@ TEST(configuracion, CancelarRestauraTodoElModeloYAvisaUnaVez) {
     const modeloPlanta cargado = p.m;
     p.recargar();
     p.mostrar();
-    QSignalSpy cancelado(p.v.get(), SIGNAL(cRcancelado()));
-    QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+    QSignalSpy cancelado(p.v, SIGNAL(cRcancelado()));
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
 
     // Cambios como los de añadir una zona y editar valores, hechos en el modelo en vivo.
     modeloPlanta& m = p.m;
@@ -387,33 +369,34 @@ TEST(configuracion, CancelarRestauraTodoElModeloYAvisaUnaVez) {
     EXPECT_FALSE(p.v->isVisible());
 
     EXPECT_EQ(m.nLineas, cargado.nLineas);
-    EXPECT_TRUE(igual(m.nzonasLinea, cargado.nzonasLinea)) << "nzonasLinea";
-    EXPECT_TRUE(igual(m.fclinea, cargado.fclinea)) << "fclinea";
+    EXPECT_TRUE(mismaMatriz(m.nzonasLinea, cargado.nzonasLinea)) << "nzonasLinea";
+    EXPECT_TRUE(mismaMatriz(m.fclinea, cargado.fclinea)) << "fclinea";
     EXPECT_EQ(m.nUnidades, cargado.nUnidades);
-    EXPECT_TRUE(igual(m.primeraZonaLinea, cargado.primeraZonaLinea)) << "primeraZonaLinea";
-    EXPECT_TRUE(igual(m.tipoUnidad, cargado.tipoUnidad)) << "tipoUnidad";
-    EXPECT_TRUE(igual(m.vol, cargado.vol)) << "vol";
-    EXPECT_TRUE(igual(m.csg, cargado.csg)) << "csg";
-    EXPECT_TRUE(igual(m.tipoCsg, cargado.tipoCsg)) << "tipoCsg";
+    EXPECT_TRUE(mismaMatriz(m.primeraZonaLinea, cargado.primeraZonaLinea)) << "primeraZonaLinea";
+    EXPECT_TRUE(mismaMatriz(m.tipoUnidad, cargado.tipoUnidad)) << "tipoUnidad";
+    EXPECT_TRUE(mismaMatriz(m.vol, cargado.vol)) << "vol";
+    EXPECT_TRUE(mismaMatriz(m.csg, cargado.csg)) << "csg";
+    EXPECT_TRUE(mismaMatriz(m.tipoCsg, cargado.tipoCsg)) << "tipoCsg";
     EXPECT_EQ(m.nEnlaces, cargado.nEnlaces);
-    EXPECT_TRUE(igual(m.tablaEnlaces, cargado.tablaEnlaces)) << "tablaEnlaces";
-    EXPECT_TRUE(igual(m.fraccionSalida, cargado.fraccionSalida)) << "fraccionSalida";
+    EXPECT_TRUE(mismaMatriz(m.tablaEnlaces, cargado.tablaEnlaces)) << "tablaEnlaces";
+    EXPECT_TRUE(mismaMatriz(m.fraccionSalida, cargado.fraccionSalida)) << "fraccionSalida";
     EXPECT_EQ(m.nEnlacesDecantador, cargado.nEnlacesDecantador);
-    EXPECT_TRUE(igual(m.enlacesDecantador, cargado.enlacesDecantador)) << "enlacesDecantador";
+    EXPECT_TRUE(mismaMatriz(m.enlacesDecantador, cargado.enlacesDecantador)) << "enlacesDecantador";
     EXPECT_EQ(m.qrec, cargado.qrec);
     EXPECT_EQ(m.qpurg, cargado.qpurg);
     EXPECT_EQ(m.rendig, cargado.rendig);
-    EXPECT_TRUE(igual(m.caudales, cargado.caudales)) << "caudales";
-    EXPECT_TRUE(igual(m.terminoCaudales, cargado.terminoCaudales)) << "terminoCaudales";
-    EXPECT_TRUE(igual(m.matrizCaudales, cargado.matrizCaudales)) << "matrizCaudales";
+    EXPECT_TRUE(mismaMatriz(m.caudales, cargado.caudales)) << "caudales";
+    EXPECT_TRUE(mismaMatriz(m.terminoCaudales, cargado.terminoCaudales)) << "terminoCaudales";
+    EXPECT_TRUE(mismaMatriz(m.matrizCaudales, cargado.matrizCaudales)) << "matrizCaudales";
     EXPECT_EQ(m.qtrat, cargado.qtrat);
     EXPECT_EQ(m.caudalEfluente, cargado.caudalEfluente);
-    EXPECT_TRUE(igual(m.fraccCaudalFangos, cargado.fraccCaudalFangos)) << "fraccCaudalFangos";
-    EXPECT_TRUE(igual(m.factorParticulados, cargado.factorParticulados)) << "factorParticulados";
+    EXPECT_TRUE(mismaMatriz(m.fraccCaudalFangos, cargado.fraccCaudalFangos)) << "fraccCaudalFangos";
+    EXPECT_TRUE(mismaMatriz(m.factorParticulados, cargado.factorParticulados))
+        << "factorParticulados";
     EXPECT_EQ(m.rhoFangos, cargado.rhoFangos);
     EXPECT_EQ(m.tsdq, cargado.tsdq);
-    EXPECT_TRUE(igual(m.rendFangos, cargado.rendFangos)) << "rendFangos";
-    EXPECT_TRUE(igual(m.historiaSequedad.front(), cargado.historiaSequedad.front()));
+    EXPECT_TRUE(mismaMatriz(m.rendFangos, cargado.rendFangos)) << "rendFangos";
+    EXPECT_TRUE(mismaMatriz(m.historiaSequedad.front(), cargado.historiaSequedad.front()));
     EXPECT_EQ(m.recPrinc, cargado.recPrinc);
     EXPECT_EQ(m.retFangos, cargado.retFangos);
 
@@ -426,7 +409,7 @@ TEST(configuracion, CerrarConLaBarraDeTituloCancela) {
     montaje p(plantaPorDefecto());
     const double vol = p.m.vol(1, 0);
     p.mostrar();
-    QSignalSpy cancelado(p.v.get(), SIGNAL(cRcancelado()));
+    QSignalSpy cancelado(p.v, SIGNAL(cRcancelado()));
     p.m.vol(1, 0) = 500;
     p.v->close();
     EXPECT_EQ(cancelado.count(), 1);
@@ -435,7 +418,7 @@ TEST(configuracion, CerrarConLaBarraDeTituloCancela) {
 
 TEST(configuracion, CerrarUnaVentanaOcultaNoEscribeNada) {
     montaje p(plantaPorDefecto());
-    QSignalSpy cancelado(p.v.get(), SIGNAL(cRcancelado()));
+    QSignalSpy cancelado(p.v, SIGNAL(cRcancelado()));
     p.m.vol(1, 0) = 500;
     p.v->close();
     EXPECT_EQ(cancelado.count(), 0);
@@ -446,11 +429,11 @@ TEST(configuracion, ActualizarAceptaYRehaceNumeracion) {
     // Cada zona manda su salida a la siguiente; la última de cada línea, al decantador.
     montaje p(plantaLineas({2, 3}, {{2, 3, 1}, {4, 5, 1}, {5, 6, 1}}));
     p.mostrar();
-    QSignalSpy cancelado(p.v.get(), SIGNAL(cRcancelado()));
-    QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+    QSignalSpy cancelado(p.v, SIGNAL(cRcancelado()));
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     // La ventana principal recibe la señal antes del cierre de la ventana.
     bool visibleAlAvisar = false;
-    QObject::connect(p.v.get(), &configuracionReac::cRactualizado,
+    QObject::connect(p.v, &configuracionReac::cRactualizado,
                      [&] { visibleAlAvisar = p.v->isVisible(); });
     p.m.primeraZonaLinea = matriz();
     p.m.tipoUnidad = vectorEntero();
@@ -460,9 +443,10 @@ TEST(configuracion, ActualizarAceptaYRehaceNumeracion) {
     EXPECT_EQ(cancelado.count(), 0);
     EXPECT_TRUE(visibleAlAvisar);
     EXPECT_FALSE(p.v->isVisible());
-    EXPECT_TRUE(igual(p.m.primeraZonaLinea, matriz((matriz(2, 1) << 2, 4).finished())));
-    EXPECT_TRUE(igual(p.m.tipoUnidad,
-                      vectorEntero((vectorEntero(10) << 2, 1, 1, 1, 1, 1, 3, 4, 4, 4).finished())));
+    EXPECT_TRUE(mismaMatriz(p.m.primeraZonaLinea, matriz((matriz(2, 1) << 2, 4).finished())));
+    EXPECT_TRUE(
+        mismaMatriz(p.m.tipoUnidad,
+                    vectorEntero((vectorEntero(10) << 2, 1, 1, 1, 1, 1, 3, 4, 4, 4).finished())));
     EXPECT_EQ(p.m.caudales.rows(), 10);
 }
 
@@ -482,8 +466,8 @@ TEST(configuracion, ActualizarRechazadoPorFraccionesOPorRendimiento) {
     for (const caso& c : casos) {
         montaje p(plantaPorDefecto());
         p.mostrar();
-        QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
-        QSignalSpy cancelado(p.v.get(), SIGNAL(cRcancelado()));
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        QSignalSpy cancelado(p.v, SIGNAL(cRcancelado()));
         p.m.vol(1, 0) = 77; // un valor editado sigue en su sitio tras el rechazo
         accesoConfiguracion::errorFracciones(*p.v) = c.fracciones;
         accesoConfiguracion::errorRendig(*p.v) = c.rendig;
@@ -510,7 +494,7 @@ TEST(configuracion, UnaCargaNuevaBorraLosErrores) {
     accesoConfiguracion::errorRendig(*p.v) = true;
     p.recargar();
     p.mostrar();
-    QSignalSpy actualizado(p.v.get(), SIGNAL(cRactualizado()));
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     QTest::mouseClick(p.w<QPushButton>("actualizarButton"), Qt::LeftButton);
     EXPECT_EQ(actualizado.count(), 1);
 }

@@ -2,6 +2,7 @@
 // clics en los botones, texto tecleado en las cajas y elecciones en las listas.
 #pragma once
 
+#include "matricesPrueba.h"
 #include "ventana_diagramaApoyo.h"
 
 #include <QApplication>
@@ -22,19 +23,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 inline const QString estiloNegro = "font-weight: normal; color: black";
 inline const QString estiloRojo = "font-weight: normal; color: red";
 
-struct ventanaEdicion {
-    modeloPlanta m;
-    std::unique_ptr<configuracionReac> propia;
+// Los controles de una ventana de configuración, por su nombre.
+struct controlesConfiguracion {
     configuracionReac* v = nullptr;
-
-    explicit ventanaEdicion(modeloPlanta planta, int nTiempos = 0)
-        : m(std::move(planta)), propia(new configuracionReac), v(propia.get()) {
-        cargarModelo(*v, m, nTiempos);
-        v->show();
-        QApplication::processEvents();
-    }
-    // Una ventana ya cargada y abierta por otro (la ventana principal).
-    explicit ventanaEdicion(configuracionReac* abierta) : v(abierta) {}
 
     template <class T> T* w(const QString& nombre) {
         T* widget = v->findChild<T*>(nombre);
@@ -49,6 +40,21 @@ struct ventanaEdicion {
         return qobject_cast<QComboBox*>(tabla(tablaNombre)->cellWidget(fila, columna));
     }
     QString mensaje() { return w<QStatusBar>("statusBar")->currentMessage(); }
+};
+
+struct ventanaEdicion : controlesConfiguracion {
+    modeloPlanta m;
+    std::unique_ptr<configuracionReac> propia;
+
+    explicit ventanaEdicion(modeloPlanta planta, int nTiempos = 0)
+        : m(std::move(planta)), propia(new configuracionReac) {
+        v = propia.get();
+        cargarModelo(*v, m, nTiempos);
+        v->show();
+        QApplication::processEvents();
+    }
+    // Una ventana ya cargada y abierta por otro (la ventana principal).
+    explicit ventanaEdicion(configuracionReac* abierta) { v = abierta; }
 
     void pulsar(const char* boton) {
         QTest::mouseClick(w<QPushButton>(boton), Qt::LeftButton);
@@ -98,19 +104,3 @@ struct ventanaEdicion {
     }
     int filas(const char* tablaNombre) { return tabla(tablaNombre)->rowCount(); }
 };
-
-// Igualdad de matrices que también compara los tamaños.
-template <class A, class B> bool mismaMatriz(const A& a, const B& b) {
-    return a.rows() == b.rows() && a.cols() == b.cols() && a == b;
-}
-
-inline matriz tablaDe(std::initializer_list<std::array<double, 3>> lista) {
-    matriz t(static_cast<int>(lista.size()), 3);
-    int r = 0;
-    for (const auto& f : lista) {
-        for (int c = 0; c < 3; ++c)
-            t(r, c) = f[c];
-        ++r;
-    }
-    return t;
-}

@@ -16,6 +16,11 @@
 preparadorInstantaneas::preparadorInstantaneas(const formas& f, std::int64_t t,
                                                std::vector<zonaReservada> z)
     : formasLote(f), total(t), zonas(std::move(z)), anillo(new lote[capacidad]) {
+    // Las zonas se tocan de 256 KB en 256 KB de la más ancha: pocas llamadas al núcleo.
+    std::size_t maximo = 1;
+    for (const zonaReservada& r : zonas)
+        maximo = std::max(maximo, r.bytesPorInstantanea);
+    tramoZonas = std::max<std::int64_t>(1, (256 << 10) / static_cast<std::int64_t>(maximo));
     try {
         hilo = std::thread(&preparadorInstantaneas::trabajar, this);
     } catch (const std::system_error&) {
@@ -54,14 +59,9 @@ void preparadorInstantaneas::soltar() {
 void preparadorInstantaneas::tocarZonas(std::int64_t hasta) {
 #if defined(__linux__)
     static const std::size_t pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    // De 256 KB en 256 KB de la zona más ancha: pocas llamadas al núcleo.
-    std::size_t maximo = 1;
-    for (const zonaReservada& z : zonas)
-        maximo = std::max(maximo, z.bytesPorInstantanea);
-    const std::int64_t tramo = std::max<std::int64_t>(1, (256 << 10) / maximo);
     if (zonasTocadasHasta >= std::min(hasta, total))
         return;
-    hasta = std::min(total, zonasTocadasHasta + tramo);
+    hasta = std::min(total, zonasTocadasHasta + tramoZonas);
     for (zonaReservada& z : zonas) {
         const auto base = reinterpret_cast<std::uintptr_t>(z.inicio);
         // Tramos consecutivos con los bordes redondeados a página: cada página se pide una vez

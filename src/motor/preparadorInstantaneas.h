@@ -77,7 +77,7 @@ private:
     formas formasLote;
     std::int64_t total;
     std::vector<zonaReservada> zonas;
-    std::int64_t zonasTocadasHasta = 0;
+    std::int64_t zonasTocadasHasta = 0, tramoZonas = 1;
     std::unique_ptr<lote[]> anillo;
     std::atomic<std::int64_t> producidos{0}, consumidos{0}, omitidos{0};
     std::atomic<bool> parar{false};

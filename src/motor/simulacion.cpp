@@ -811,26 +811,28 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     const velocidadesZonas calcularVelocidades = elegirVelocidadesZonas();
     if (nZonas > 0)
         calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+    // Lo que lee y escribe el recorrido: las mismas direcciones toda la ejecución (los caudales
+    // nuevos del influente dinámico se copian sobre los anteriores).
+    double* S = trabajo.data();
+    const datosRecorrido datos{&mezcla,
+                               tipoUnidad,
+                               caudales.data(),
+                               vol,
+                               csg,
+                               tipoCsg,
+                               factores.data(),
+                               entradaInfluente.data(),
+                               velocidades.data(),
+                               indiceZona.data(),
+                               oxigeno.data(),
+                               m.dt,
+                               m.csat};
 
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
-        double* S = trabajo.data();
-        const datosRecorrido datos{&mezcla,
-                                   tipoUnidad,
-                                   caudales.data(),
-                                   vol,
-                                   csg,
-                                   tipoCsg,
-                                   factores.data(),
-                                   entradaInfluente.data(),
-                                   velocidades.data(),
-                                   indiceZona.data(),
-                                   oxigeno.data(),
-                                   m.dt,
-                                   m.csat};
         auto recorrer = [&](int desde, int hasta) {
             if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
                 recorrerUnidades(datos, S, 0, 1);
@@ -884,8 +886,11 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
             // Sin guardar (solo para medir) el bucle es el mismo.
             if (guardar) {
                 // Influente dinámico: el de la tabla en el tiempo de la instantánea.
-                if (m.modoDinamico)
+                // Rige desde el paso siguiente.
+                if (m.modoDinamico) {
                     interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
+                    entradaInfluente.poner(0, influente.data());
+                }
                 // Valores de trabajo de la instantánea, en las matrices preparadas si las hay.
                 using P = preparadorInstantaneas;
                 P::lote* lote = preparador ? preparador->siguiente() : nullptr;
@@ -943,10 +948,6 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                     break;
             }
         }
-
-        // Influente dinámico: el nuevo influente rige desde la instantánea.
-        if (m.modoDinamico)
-            entradaInfluente.poner(0, influente.data());
 
         if (m.pararSimulacion) {
             parada = true;
