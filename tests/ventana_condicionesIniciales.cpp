@@ -308,7 +308,7 @@ TEST_F(ventanaCondiciones, importarYActualizar) {
 
 // El ejemplo del manual (README) se carga tal como se muestra en la planta por defecto.
 TEST_F(ventanaCondiciones, ejemploDelManual) {
-    QFile readme(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../README.md"));
+    QFile readme(QStringLiteral(RAIZ_PROYECTO "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QStringList lineas = QString::fromUtf8(readme.readAll()).split('\n');
     int i = lineas.indexOf(QRegularExpression("^## Archivo de condiciones iniciales.*"));

@@ -310,7 +310,7 @@ TEST(influente, celdaEditada) {
 // El ejemplo del manual (README) se carga tal como se muestra: bloque sangrado de la sección
 // del archivo de influente dinámico.
 TEST(influente, ejemploDelManual) {
-    QFile readme(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../README.md"));
+    QFile readme(QStringLiteral(RAIZ_PROYECTO "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QStringList lineas = QString::fromUtf8(readme.readAll()).split('\n');
     int i = lineas.indexOf(QRegularExpression("^## Archivo de influente dinámico.*"));
