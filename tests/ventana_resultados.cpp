@@ -501,16 +501,63 @@ TEST_F(ventanaResultadosPrueba, unidadesDeLaLineaDeFangosYOUR) {
     auto h = sinteticas(7, 3);
     asignar(*h);
     mostrar();
-    // Fila (= unidad) y valor de la instantánea 1: "Escurrido deshidr." lee la unidad 5.
-    for (int s : {3, 4, 5}) {
-        elegir(s);
+    // Fila del combo y unidad que lee en la instantánea 1: "Escurrido deshidr." (fila 5) es el
+    // agua escurrida, la unidad 6; la unidad 5 (fango espesado) no tiene fila.
+    const struct { int fila, unidad; } filas[] = {{3, 3}, {4, 4}, {5, 6}};
+    for (const auto& f : filas) {
+        elegir(f.fila);
         for (int v : {0, 12, 13, 14, 15}) {
             pulsar(v);
-            QCPGraph* g = grafica(nombreGrafica(v, s, n));
+            QCPGraph* g = grafica(nombreGrafica(v, f.fila, n));
             ASSERT_NE(g, nullptr);
-            EXPECT_NEAR(g->data()->at(0)->value, valorEstado(1, v, s), 1e-9) << v << " " << s;
+            EXPECT_NEAR(g->data()->at(0)->value, valorEstado(1, v, f.unidad), 1e-9)
+                << v << " " << f.fila;
         }
     }
+    comprobarTabla();
+}
+
+// En una ejecución por defecto la corriente "Escurrido deshidr." muestra el agua escurrida de la
+// deshidratación (la última unidad), tanto elegida sola como dentro de "Todas las zonas"; su
+// DQO es la de un agua clarificada, no la del fango espesado que entra en la deshidratación.
+TEST_F(ventanaResultadosPrueba, escurridoDeshidratacionEsLaUltimaUnidad) {
+    const modeloPlanta m = ejecutarPlanta(24 * 3600);
+    asignar(m);
+    mostrar();
+    const int escurrido = n - 1;
+    const int espesado = n - 2;
+    ASSERT_EQ(combo->itemText(espesado), QStringLiteral("Escurrido deshidr."));
+    const long N = long(m.historiaTiempos.size());
+
+    const auto comprobar = [&](const QString& nombre) {
+        SCOPED_TRACE(nombre.toStdString());
+        QCPGraph* g = grafica(nombre);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->dataCount(), N - 1);
+        for (long k : {1L, 2L, N / 3, N / 2, N - 1}) {
+            const double dato = g->data()->at(int(k - 1))->value;
+            if (nombre.startsWith("DQO "))
+                EXPECT_EQ(dato, m.historiaDqoSslm[k](0, escurrido)) << k;
+            else if (nombre.startsWith("OUR "))
+                EXPECT_EQ(dato, m.historiaOUR[k](escurrido, 0) * 3600) << k;
+            else
+                EXPECT_EQ(dato, m.historiaEstados[k](6, escurrido)) << k;
+        }
+    };
+
+    elegir(espesado);
+    pulsar(13);
+    pulsar(15);
+    comprobar(QStringLiteral("DQO Escurrido deshidr."));
+    comprobar(QStringLiteral("OUR Escurrido deshidr."));
+    // El fango espesado lleva casi todos los sólidos purgados; el escurrido, muy pocos.
+    const double dqoFinal =
+        grafica(QStringLiteral("DQO Escurrido deshidr."))->data()->at(int(N - 2))->value;
+    EXPECT_LT(dqoFinal, m.historiaDqoSslm.back()(0, espesado) / 10);
+
+    elegir(combo->count() - 1); // "Todas las zonas"
+    pulsar(6);
+    comprobar(QStringLiteral("Sno Escurrido deshidr."));
     comprobarTabla();
 }
 

@@ -250,7 +250,10 @@ void ventanaResults::llenarSerie(int v, int s, int d, QVector<double>& claves,
             fila = v - 13;
         }
     } else if (s >= 1 && s <= n - 2) {
-        columna = s;
+        // "Escurrido deshidr." es el agua escurrida que la deshidratación devuelve a cabecera,
+        // la última unidad; el fango espesado que le llega (la unidad anterior) no se muestra.
+        const int unidad = s == n - 2 ? n - 1 : s;
+        columna = unidad;
         if (v < 13) {
             fuente = historiaEstados;
             fila = v;
@@ -260,7 +263,7 @@ void ventanaResults::llenarSerie(int v, int s, int d, QVector<double>& claves,
         } else {
             // El OUR se guarda por segundo y se dibuja por hora.
             fuente = historiaOUR;
-            fila = s;
+            fila = unidad;
             columna = 0;
             factor = 3600.0;
         }
