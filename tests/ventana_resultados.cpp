@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -1294,6 +1296,115 @@ TEST_F(ventanaResultadosPrueba, logoAbreLaDireccionDelFabricante) {
     QDesktopServices::unsetUrlHandler("http");
     ASSERT_EQ(receptor.abiertas.size(), 1);
     EXPECT_TRUE(logo->text().contains(receptor.abiertas[0].toString()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dibujo de las marcas: el mismo aspecto que los discos de la biblioteca, y pocas marcas por
+// columna de píxeles cuando hay muchas más instantáneas visibles que píxeles
+
+class dibujoMarcas : public ventanaResultadosPrueba {
+protected:
+    // "Ss Inlfuente" de N instantáneas con una onda de 20 g/m3 de amplitud y un periodo de
+    // `periodo` instantáneas, en una ventana mostrada y sin leyenda.
+    QCPGraph* ondaInfluente(long N, double periodo) {
+        h = sinteticas(7, N, true);
+        for (long k = 0; k < N; ++k)
+            h->influente[size_t(k)](0, 0) = 20 * std::sin(2 * M_PI * double(k) / periodo);
+        asignar(*h);
+        mostrar();
+        elegir(0);
+        pulsar(0);
+        plot->legend->setVisible(false);
+        plot->replot();
+        return grafica(QStringLiteral("Ss Inlfuente"));
+    }
+    // Imagen del trazador con sólo la gráfica g a la vista.
+    QImage soloGrafica(QCPGraph* g, double escala) {
+        for (int i = 0; i < plot->graphCount(); ++i)
+            plot->graph(i)->setVisible(plot->graph(i) == g);
+        return plot->toPixmap(0, 0, escala).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    std::unique_ptr<historiasSinteticas> h;
+};
+
+// Cada marca se pega ya pintada; a escala 1 sólo cambian ligeramente los bordes suavizados, y
+// donde la imagen se escala (exportación, pantallas de alta densidad) la biblioteca las dibuja.
+TEST_F(dibujoMarcas, discosComoLosDeLaBiblioteca) {
+    struct caso {
+        long N;         // instantáneas
+        double periodo; // de la onda, en instantáneas
+        double escala;
+    };
+    for (const caso& c : {caso{60, 20, 1}, caso{7201, 2000, 1}, caso{60, 20, 2}}) {
+        SCOPED_TRACE(c.N * 10 + c.escala);
+        QCPGraph* g = ondaInfluente(c.N, c.periodo);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->scatterSkip(), 0);
+        // La misma curva con una gráfica de la biblioteca.
+        QCPGraph* referencia = plot->addGraph();
+        referencia->setData(g->data());
+        referencia->setPen(g->pen());
+        referencia->setLineStyle(g->lineStyle());
+        referencia->setScatterStyle(g->scatterStyle());
+        const QImage nuestra = soloGrafica(g, c.escala);
+        const QImage suya = soloGrafica(referencia, c.escala);
+        ASSERT_EQ(nuestra.size(), suya.size());
+        // A escala 1 un borde suavizado puede variar algo: cuenta lo que se ve, más de 1/8.
+        const int umbral = 32;
+        int pintados = 0, distintos = 0, maximo = 0;
+        for (int y = 0; y < suya.height(); ++y) {
+            for (int x = 0; x < suya.width(); ++x) {
+                const QRgb a = nuestra.pixel(x, y), b = suya.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                pintados += b != qRgb(255, 255, 255);
+                distintos += d > (c.escala == 1 ? umbral : 0);
+                maximo = std::max(maximo, d);
+            }
+        }
+        if (c.escala != 1) {
+            EXPECT_EQ(distintos, 0);
+        } else {
+            EXPECT_GT(pintados, 1000);
+            EXPECT_LT(distintos, pintados / 100) << pintados;
+            EXPECT_LE(maximo, 96);
+        }
+        plot->removeGraph(referencia);
+    }
+}
+
+// 200.000 puntos en unos 1000 píxeles: se consideran unas pocas marcas por columna, a partir de
+// instantáneas fijas para que no bailen al arrastrar. Al acercarse a una hora, todas.
+TEST_F(dibujoMarcas, marcasSegunLosPuntosVisiblesPorPixel) {
+    QCPGraph* g = ondaInfluente(200001, 20000);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->dataCount(), 200000);
+    const auto porColumna = [&] {
+        const QCPRange r = plot->xAxis->range();
+        const double visibles =
+            double(g->data()->findEnd(r.upper, false) - g->data()->findBegin(r.lower, false));
+        return visibles / (g->scatterSkip() + 1) / plot->axisRect()->width();
+    };
+    EXPECT_GT(g->scatterSkip(), 0);
+    EXPECT_GE(porColumna(), 2.0);
+    EXPECT_LE(porColumna(), 8.0);
+
+    // Un paso de rueda hacia dentro: menos puntos a la vista, menos salto.
+    const int antes = g->scatterSkip();
+    const QPoint centro = plot->axisRect()->rect().center();
+    QWheelEvent ev(centro, plot->mapToGlobal(centro), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &ev);
+    QApplication::processEvents();
+    EXPECT_LT(g->scatterSkip(), antes);
+    EXPECT_GE(porColumna(), 2.0);
+    EXPECT_LE(porColumna(), 8.0);
+
+    plot->xAxis->setRange(100, 101);
+    plot->replot();
+    EXPECT_EQ(g->scatterSkip(), 0);
+    EXPECT_EQ(g->dataCount(), 200000);
 }
 
 // ---------------------------------------------------------------------------------------------
