@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -501,16 +503,63 @@ TEST_F(ventanaResultadosPrueba, unidadesDeLaLineaDeFangosYOUR) {
     auto h = sinteticas(7, 3);
     asignar(*h);
     mostrar();
-    // Fila (= unidad) y valor de la instantánea 1: "Escurrido deshidr." lee la unidad 5.
-    for (int s : {3, 4, 5}) {
-        elegir(s);
+    // Fila del combo y unidad que lee en la instantánea 1: "Escurrido deshidr." (fila 5) es el
+    // agua escurrida, la unidad 6; la unidad 5 (fango espesado) no tiene fila.
+    const struct { int fila, unidad; } filas[] = {{3, 3}, {4, 4}, {5, 6}};
+    for (const auto& f : filas) {
+        elegir(f.fila);
         for (int v : {0, 12, 13, 14, 15}) {
             pulsar(v);
-            QCPGraph* g = grafica(nombreGrafica(v, s, n));
+            QCPGraph* g = grafica(nombreGrafica(v, f.fila, n));
             ASSERT_NE(g, nullptr);
-            EXPECT_NEAR(g->data()->at(0)->value, valorEstado(1, v, s), 1e-9) << v << " " << s;
+            EXPECT_NEAR(g->data()->at(0)->value, valorEstado(1, v, f.unidad), 1e-9)
+                << v << " " << f.fila;
         }
     }
+    comprobarTabla();
+}
+
+// En una ejecución por defecto la corriente "Escurrido deshidr." muestra el agua escurrida de la
+// deshidratación (la última unidad), tanto elegida sola como dentro de "Todas las zonas"; su
+// DQO es la de un agua clarificada, no la del fango espesado que entra en la deshidratación.
+TEST_F(ventanaResultadosPrueba, escurridoDeshidratacionEsLaUltimaUnidad) {
+    const modeloPlanta m = ejecutarPlanta(24 * 3600);
+    asignar(m);
+    mostrar();
+    const int escurrido = n - 1;
+    const int espesado = n - 2;
+    ASSERT_EQ(combo->itemText(espesado), QStringLiteral("Escurrido deshidr."));
+    const long N = long(m.historiaTiempos.size());
+
+    const auto comprobar = [&](const QString& nombre) {
+        SCOPED_TRACE(nombre.toStdString());
+        QCPGraph* g = grafica(nombre);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->dataCount(), N - 1);
+        for (long k : {1L, 2L, N / 3, N / 2, N - 1}) {
+            const double dato = g->data()->at(int(k - 1))->value;
+            if (nombre.startsWith("DQO "))
+                EXPECT_EQ(dato, m.historiaDqoSslm[k](0, escurrido)) << k;
+            else if (nombre.startsWith("OUR "))
+                EXPECT_EQ(dato, m.historiaOUR[k](escurrido, 0) * 3600) << k;
+            else
+                EXPECT_EQ(dato, m.historiaEstados[k](6, escurrido)) << k;
+        }
+    };
+
+    elegir(espesado);
+    pulsar(13);
+    pulsar(15);
+    comprobar(QStringLiteral("DQO Escurrido deshidr."));
+    comprobar(QStringLiteral("OUR Escurrido deshidr."));
+    // El fango espesado lleva casi todos los sólidos purgados; el escurrido, muy pocos.
+    const double dqoFinal =
+        grafica(QStringLiteral("DQO Escurrido deshidr."))->data()->at(int(N - 2))->value;
+    EXPECT_LT(dqoFinal, m.historiaDqoSslm.back()(0, espesado) / 10);
+
+    elegir(combo->count() - 1); // "Todas las zonas"
+    pulsar(6);
+    comprobar(QStringLiteral("Sno Escurrido deshidr."));
     comprobarTabla();
 }
 
@@ -1247,6 +1296,115 @@ TEST_F(ventanaResultadosPrueba, logoAbreLaDireccionDelFabricante) {
     QDesktopServices::unsetUrlHandler("http");
     ASSERT_EQ(receptor.abiertas.size(), 1);
     EXPECT_TRUE(logo->text().contains(receptor.abiertas[0].toString()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dibujo de las marcas: el mismo aspecto que los discos de la biblioteca, y pocas marcas por
+// columna de píxeles cuando hay muchas más instantáneas visibles que píxeles
+
+class dibujoMarcas : public ventanaResultadosPrueba {
+protected:
+    // "Ss Inlfuente" de N instantáneas con una onda de 20 g/m3 de amplitud y un periodo de
+    // `periodo` instantáneas, en una ventana mostrada y sin leyenda.
+    QCPGraph* ondaInfluente(long N, double periodo) {
+        h = sinteticas(7, N, true);
+        for (long k = 0; k < N; ++k)
+            h->influente[size_t(k)](0, 0) = 20 * std::sin(2 * M_PI * double(k) / periodo);
+        asignar(*h);
+        mostrar();
+        elegir(0);
+        pulsar(0);
+        plot->legend->setVisible(false);
+        plot->replot();
+        return grafica(QStringLiteral("Ss Inlfuente"));
+    }
+    // Imagen del trazador con sólo la gráfica g a la vista.
+    QImage soloGrafica(QCPGraph* g, double escala) {
+        for (int i = 0; i < plot->graphCount(); ++i)
+            plot->graph(i)->setVisible(plot->graph(i) == g);
+        return plot->toPixmap(0, 0, escala).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    std::unique_ptr<historiasSinteticas> h;
+};
+
+// Cada marca se pega ya pintada; a escala 1 sólo cambian ligeramente los bordes suavizados, y
+// donde la imagen se escala (exportación, pantallas de alta densidad) la biblioteca las dibuja.
+TEST_F(dibujoMarcas, discosComoLosDeLaBiblioteca) {
+    struct caso {
+        long N;         // instantáneas
+        double periodo; // de la onda, en instantáneas
+        double escala;
+    };
+    for (const caso& c : {caso{60, 20, 1}, caso{7201, 2000, 1}, caso{60, 20, 2}}) {
+        SCOPED_TRACE(c.N * 10 + c.escala);
+        QCPGraph* g = ondaInfluente(c.N, c.periodo);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->scatterSkip(), 0);
+        // La misma curva con una gráfica de la biblioteca.
+        QCPGraph* referencia = plot->addGraph();
+        referencia->setData(g->data());
+        referencia->setPen(g->pen());
+        referencia->setLineStyle(g->lineStyle());
+        referencia->setScatterStyle(g->scatterStyle());
+        const QImage nuestra = soloGrafica(g, c.escala);
+        const QImage suya = soloGrafica(referencia, c.escala);
+        ASSERT_EQ(nuestra.size(), suya.size());
+        // A escala 1 un borde suavizado puede variar algo: cuenta lo que se ve, más de 1/8.
+        const int umbral = 32;
+        int pintados = 0, distintos = 0, maximo = 0;
+        for (int y = 0; y < suya.height(); ++y) {
+            for (int x = 0; x < suya.width(); ++x) {
+                const QRgb a = nuestra.pixel(x, y), b = suya.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                pintados += b != qRgb(255, 255, 255);
+                distintos += d > (c.escala == 1 ? umbral : 0);
+                maximo = std::max(maximo, d);
+            }
+        }
+        if (c.escala != 1) {
+            EXPECT_EQ(distintos, 0);
+        } else {
+            EXPECT_GT(pintados, 1000);
+            EXPECT_LT(distintos, pintados / 100) << pintados;
+            EXPECT_LE(maximo, 96);
+        }
+        plot->removeGraph(referencia);
+    }
+}
+
+// 200.000 puntos en unos 1000 píxeles: se consideran unas pocas marcas por columna, a partir de
+// instantáneas fijas para que no bailen al arrastrar. Al acercarse a una hora, todas.
+TEST_F(dibujoMarcas, marcasSegunLosPuntosVisiblesPorPixel) {
+    QCPGraph* g = ondaInfluente(200001, 20000);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->dataCount(), 200000);
+    const auto porColumna = [&] {
+        const QCPRange r = plot->xAxis->range();
+        const double visibles =
+            double(g->data()->findEnd(r.upper, false) - g->data()->findBegin(r.lower, false));
+        return visibles / (g->scatterSkip() + 1) / plot->axisRect()->width();
+    };
+    EXPECT_GT(g->scatterSkip(), 0);
+    EXPECT_GE(porColumna(), 2.0);
+    EXPECT_LE(porColumna(), 8.0);
+
+    // Un paso de rueda hacia dentro: menos puntos a la vista, menos salto.
+    const int antes = g->scatterSkip();
+    const QPoint centro = plot->axisRect()->rect().center();
+    QWheelEvent ev(centro, plot->mapToGlobal(centro), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &ev);
+    QApplication::processEvents();
+    EXPECT_LT(g->scatterSkip(), antes);
+    EXPECT_GE(porColumna(), 2.0);
+    EXPECT_LE(porColumna(), 8.0);
+
+    plot->xAxis->setRange(100, 101);
+    plot->replot();
+    EXPECT_EQ(g->scatterSkip(), 0);
+    EXPECT_EQ(g->dataCount(), 200000);
 }
 
 // ---------------------------------------------------------------------------------------------

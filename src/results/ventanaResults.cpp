@@ -14,7 +14,9 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,157 @@ double elementoEntrada(const matriz& m, int fila, int columna) {
 
 QString mensajeGrafica(const QString& prefijo, const QString& nombre) {
     return prefijo + QString("'%1'.").arg(nombre);
+}
+
+// Marcas que se consideran por columna de píxeles antes de que la biblioteca elija las que
+// dibuja. Con más, una ejecución larga a escala completa dibujaría decenas de discos en cada
+// columna sin que se vea diferencia; con menos, la curva perdería discos donde sube o baja.
+constexpr double marcasPorPixel = 4.0;
+
+// Posiciones por debajo del píxel en que se pinta de antemano cada marca, en cada eje.
+constexpr int fasesPorPixel = 4;
+
+// Las marcas mayores (en píxeles) se dibujan como siempre: no merece la pena guardarlas.
+constexpr double tamanoMaximoSello = 32;
+
+// Una marca ya pintada en cada posición por debajo del píxel: pegar una imagen pequeña cuesta
+// una fracción de lo que cuesta trazar el disco con una pluma ancha y suavizado.
+struct sellosMarca {
+    QCPScatterStyle::ScatterShape forma = QCPScatterStyle::ssNone;
+    double tamano = 0;
+    QPen pluma;
+    QBrush relleno;
+    QPainter::RenderHints pistas;
+    QCPPainter::PainterModes modos;
+    int radio = 0;                // píxeles del centro al borde de la imagen
+    std::vector<QImage> imagenes; // fasesPorPixel x fasesPorPixel, fila = fase vertical
+
+    bool sirve(const QCPScatterStyle& estilo, const QPen& plumaEfectiva,
+               const QCPPainter& pintor) const {
+        return forma == estilo.shape() && tamano == estilo.size() && pluma == plumaEfectiva &&
+               relleno == estilo.brush() && pistas == pintor.renderHints() &&
+               modos == pintor.modes();
+    }
+};
+
+// Pinta la marca con el mismo estilo, pluma y suavizado que usaría la biblioteca, con su centro
+// desplazado (fx, fy) píxeles del centro de la imagen.
+QImage pintarSello(const QCPScatterStyle& estilo, const QPen& plumaGrafica,
+                   const QCPPainter& modelo, int radio, double fx, double fy) {
+    const int lado = 2 * radio + 2;
+    QImage imagen(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    QCPPainter pintor(&imagen);
+    pintor.setModes(modelo.modes());
+    pintor.setAntialiasing(modelo.antialiasing());
+    pintor.setRenderHints(modelo.renderHints());
+    estilo.applyTo(&pintor, plumaGrafica);
+    // El pintor suavizado se desplaza medio píxel por su cuenta: se descuenta para que el
+    // centro caiga en el píxel (radio, radio) más la fase.
+    const QTransform t = pintor.deviceTransform();
+    estilo.drawShape(&pintor, radio + fx - t.dx(), radio + fy - t.dy());
+    return imagen;
+}
+
+// Gráfica de resultados: la de la biblioteca, dibujada más deprisa sin cambiar su aspecto.
+// Los discos se pegan ya pintados y, cuando hay muchas más instantáneas visibles que píxeles,
+// se consideran sólo unas pocas por columna de píxeles. Los puntos de la curva no cambian.
+class graficaResultados : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void draw(QCPPainter* painter) override {
+        setScatterSkip(saltoMarcas());
+        QCPGraph::draw(painter);
+    }
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& marcas,
+                         const QCPScatterStyle& estilo) const override;
+
+private:
+    mutable std::vector<sellosMarca> sellos;
+
+    int saltoMarcas() const;
+    const sellosMarca& sellosPara(const QCPScatterStyle& estilo, const QCPPainter& pintor) const;
+};
+
+// Instantáneas que se saltan entre dos marcas consideradas, según cuántas hay visibles por
+// píxel en el rango actual del eje de tiempos (se recalcula en cada dibujado, así que sigue al
+// zoom, al arrastre y al tamaño de la ventana).
+int graficaResultados::saltoMarcas() const {
+    const QCPAxis* eje = keyAxis();
+    if (eje == nullptr || mDataContainer->isEmpty())
+        return 0;
+    const QCPRange rango = eje->range();
+    const double visibles = double(mDataContainer->findEnd(rango.upper, false) -
+                                   mDataContainer->findBegin(rango.lower, false));
+    const double pixeles =
+        std::abs(eje->coordToPixel(rango.upper) - eje->coordToPixel(rango.lower));
+    if (!(pixeles >= 1.0))
+        return 0;
+    const double porMarca = visibles / pixeles / marcasPorPixel;
+    return porMarca >= 2.0 ? int(std::min(porMarca, 1e9)) - 1 : 0;
+}
+
+const sellosMarca& graficaResultados::sellosPara(const QCPScatterStyle& estilo,
+                                                 const QCPPainter& pintor) const {
+    const QPen plumaEfectiva = estilo.isPenDefined() ? estilo.pen() : mPen;
+    for (const sellosMarca& s : sellos)
+        if (s.sirve(estilo, plumaEfectiva, pintor))
+            return s;
+    // Pocas combinaciones a la vez (normal y seleccionada): al cambiar de color o de estilo se
+    // rehacen.
+    constexpr size_t maximoSellos = 4;
+    if (sellos.size() >= maximoSellos)
+        sellos.erase(sellos.begin());
+    sellosMarca nuevo;
+    nuevo.forma = estilo.shape();
+    nuevo.tamano = estilo.size();
+    nuevo.pluma = plumaEfectiva;
+    nuevo.relleno = estilo.brush();
+    nuevo.pistas = pintor.renderHints();
+    nuevo.modos = pintor.modes();
+    nuevo.radio = int(std::ceil(estilo.size() / 2 + plumaEfectiva.widthF() / 2)) + 1;
+    for (int fy = 0; fy < fasesPorPixel; ++fy)
+        for (int fx = 0; fx < fasesPorPixel; ++fx)
+            nuevo.imagenes.push_back(pintarSello(estilo, mPen, pintor, nuevo.radio,
+                                                 double(fx) / fasesPorPixel,
+                                                 double(fy) / fasesPorPixel));
+    sellos.push_back(std::move(nuevo));
+    return sellos.back();
+}
+
+void graficaResultados::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& marcas,
+                                        const QCPScatterStyle& estilo) const {
+    applyScattersAntialiasingHint(painter);
+    const QTransform aDispositivo = painter->deviceTransform();
+    // Exportaciones vectoriales, pantallas con escala o marcas enormes: como la biblioteca.
+    const bool pegar = !painter->modes().testFlag(QCPPainter::pmVectorized) &&
+                       aDispositivo.type() <= QTransform::TxTranslate &&
+                       estilo.size() <= tamanoMaximoSello && painter->device() != nullptr;
+    if (!pegar) {
+        QCPGraph::drawScatterPlot(painter, marcas, estilo);
+        return;
+    }
+    const sellosMarca& s = sellosPara(estilo, *painter);
+    const QRectF dispositivo(-s.radio - 1, -s.radio - 1,
+                             painter->device()->width() + 2 * s.radio + 2,
+                             painter->device()->height() + 2 * s.radio + 2);
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    for (const QPointF& marca : marcas) {
+        const QPointF p = aDispositivo.map(marca);
+        if (!dispositivo.contains(p))
+            continue; // fuera de la imagen: no se vería
+        const double xf = std::floor(p.x() * fasesPorPixel + 0.5) / fasesPorPixel;
+        const double yf = std::floor(p.y() * fasesPorPixel + 0.5) / fasesPorPixel;
+        const int x = int(std::floor(xf));
+        const int y = int(std::floor(yf));
+        const int fase =
+            int((yf - y) * fasesPorPixel) * fasesPorPixel + int((xf - x) * fasesPorPixel);
+        painter->drawImage(QPoint(x - s.radio, y - s.radio), s.imagenes[size_t(fase)]);
+    }
+    painter->restore();
 }
 
 } // namespace
@@ -250,7 +403,10 @@ void ventanaResults::llenarSerie(int v, int s, int d, QVector<double>& claves,
             fila = v - 13;
         }
     } else if (s >= 1 && s <= n - 2) {
-        columna = s;
+        // "Escurrido deshidr." es el agua escurrida que la deshidratación devuelve a cabecera,
+        // la última unidad; el fango espesado que le llega (la unidad anterior) no se muestra.
+        const int unidad = s == n - 2 ? n - 1 : s;
+        columna = unidad;
         if (v < 13) {
             fuente = historiaEstados;
             fila = v;
@@ -260,7 +416,7 @@ void ventanaResults::llenarSerie(int v, int s, int d, QVector<double>& claves,
         } else {
             // El OUR se guarda por segundo y se dibuja por hora.
             fuente = historiaOUR;
-            fila = s;
+            fila = unidad;
             columna = 0;
             factor = 3600.0;
         }
@@ -311,7 +467,7 @@ void ventanaResults::addGr(int variable, int zona) {
     llenarSerie(variable, zona, pasoAclaradoAnadir(instantaneas() - 1), claves, valores);
 
     QCustomPlot* cp = ui->customPlot;
-    QCPGraph* grafica = cp->addGraph();
+    QCPGraph* grafica = new graficaResultados(cp->xAxis, cp->yAxis);
     grafica->setData(claves, valores, std::is_sorted(claves.cbegin(), claves.cend()));
     matrizGraficas(variable, zona) = cp->graphCount();
     grafica->setName(tituloVariable(variable, zona));
