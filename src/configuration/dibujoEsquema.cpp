@@ -2,6 +2,21 @@
 
 #include <QBrush>
 #include <QPen>
+#include <cmath>
+
+namespace {
+// Desde este valor el número con tres decimales ya no cabe en una etiqueta.
+const double caudalMaximoDecimales = 1e6;
+const int cifrasCaudalEnorme = 4;
+} // namespace
+
+QString numeroCaudalEsquema(double caudalDia) {
+    if (!std::isfinite(caudalDia))
+        return QStringLiteral("—");
+    if (std::abs(caudalDia) >= caudalMaximoDecimales)
+        return QString::number(caudalDia, 'g', cifrasCaudalEnorme);
+    return QString::number(caudalDia, 'f', 3);
+}
 
 QPolygonF poligonoPunta(const QPointF& p, int a, int b, int direccion) {
     const int x = static_cast<int>(p.x());
