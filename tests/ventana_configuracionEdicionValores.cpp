@@ -3,6 +3,7 @@
 // "Actualizar" rechaza.
 #include "ventana_configuracionEdicionApoyo.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -454,19 +455,26 @@ TEST(edicionValores, elEsquemaNoMuestraCaudalesNoFinitos) {
     p.teclear(p.caja("enlacesTable", 1, 2), "0.5");
     p.teclear(p.caja("recPrincTable", 0, 0), "1000000000");
     EXPECT_TRUE(textosEsquema().filter(noFinito).isEmpty());
-    EXPECT_TRUE(textosEsquema().contains("Recirculación externa\n1e+09 m3/día"))
+    EXPECT_TRUE(textosEsquema().contains("Recirculación externa\n1e9 m3/día"))
         << textosEsquema().join(" | ").toStdString();
 }
 
+// Cada caudal cabe en su etiqueta de 88 píxeles con " m3/día" detrás.
 TEST(edicionValores, numerosDeCaudalEnElEsquema) {
     const struct {
         double caudal;
         const char* texto;
     } casos[] = {
-        {250, "250.000"}, {-3.5, "-3.500"},        {999999.9994, "999999.999"},
-        {1e6, "1e+06"},   {12345678, "1.235e+07"}, {-2e6, "-2e+06"},
-        {HUGE_VAL, "—"},  {-HUGE_VAL, "—"},        {std::nan(""), "—"},
+        {250, "250.000"},    {-3.5, "-3.500"},     {-9999.9994, "-9999.999"},
+        {10000, "10000"},    {152345.6, "152346"}, {-9999999.4, "-9999999"},
+        {1e7, "1e7"},        {1.2345e9, "1.23e9"}, {-2.5e15, "-2.5e15"},
+        {1e300, "1e300"},    {HUGE_VAL, "—"},      {-HUGE_VAL, "—"},
+        {std::nan(""), "—"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(numeroCaudalEsquema(c.caudal), QString(c.texto)) << c.caudal;
+    const QFontMetricsF letra(QApplication::font());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caudal);
+        EXPECT_EQ(numeroCaudalEsquema(c.caudal), QString(c.texto));
+        EXPECT_LE(letra.horizontalAdvance(numeroCaudalEsquema(c.caudal) + " m3/día"), 88);
+    }
 }

@@ -55,8 +55,8 @@ inline QColor colorNaranjaRelleno() {
 }
 
 // Número de un caudal (m3/día) en las etiquetas del esquema: con tres decimales mientras cabe
-// en la etiqueta, en notación exponencial de cuatro cifras si es enorme y un guion si no es
-// finito (un balance sin solución mientras se edita la planta).
+// en la etiqueta, después sin decimales y, si es enorme, en notación exponencial de tres
+// cifras; un guion si no es finito (un balance sin solución mientras se edita la planta).
 QString numeroCaudalEsquema(double caudalDia);
 
 // Polígono de una punta de flecha de largo b y semiancho a en p. Dirección 1: a la derecha con
