@@ -541,6 +541,99 @@ TEST(aireacion, valoresNegativosNoAdmitidos) {
     EXPECT_EQ(zonaAireacionNoAdmitida(m.csg, m.nUnidades), -1);
 }
 
+// Una edición de estructura o de enlaces elegida al azar.
+void editarAlAzar(planta& x, const std::function<int(int, int)>& entero) {
+    modeloPlanta& m = x.m;
+    estructuraPlanta& p = x.p;
+    const int n = m.nUnidades;
+    const int zonas = n - 5;
+    const int mostrados = enlacesMostrados(m.tablaEnlaces, m.nLineas);
+    const int operacion = entero(0, 9);
+    SCOPED_TRACE(operacion);
+    switch (operacion) {
+    case 0:
+        if (m.nLineas < 5)
+            anadirLinea(p);
+        break;
+    case 1:
+        eliminarLinea(p, entero(0, m.nLineas - 1));
+        break;
+    case 2:
+    case 3:
+        if (zonas < 25)
+            anadirZona(p, entero(0, m.nLineas - 1));
+        break;
+    case 4:
+        if (zonas > 0) {
+            const int u = entero(1, zonas);
+            const int linea = lineaDeZonaPlanta(m.nzonasLinea, u);
+            if (m.nzonasLinea(linea, 0) > 1)
+                eliminarZona(p, u);
+            else
+                eliminarLinea(p, entero(0, m.nLineas - 1));
+        }
+        break;
+    case 5:
+        anadirEnlace(p);
+        break;
+    case 6:
+        if (mostrados > 0)
+            eliminarEnlace(p, entero(1, mostrados));
+        break;
+    case 7:
+        if (mostrados > 0 && zonas > 0)
+            cambiarOrigenEnlace(p, entero(1, mostrados), entero(2, n - 3));
+        break;
+    case 8:
+        if (mostrados > 0) {
+            const int k = entero(1, mostrados);
+            const int origen =
+                static_cast<int>(m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0));
+            int destino = entero(1, n - 3);
+            if (destino == origen)
+                destino = destinoTrasCambioOrigen(origen, n);
+            cambiarDestinoEnlace(p, k, destino);
+        }
+        break;
+    case 9:
+        if (mostrados > 0)
+            cambiarFraccionEnlace(p, entero(1, mostrados), entero(0, 4) / 4.0);
+        break;
+    }
+}
+
+// Reparto completo salvo descargas pequeñas: líneas a partes iguales (a veces sin repartir una
+// parte, que sale en el distribuidor), sin enlaces del decantador, excesos reducidos y lo que
+// quede de cada zona al decantador, salvo a veces una parte que sale de la planta en la zona.
+void completarRepartoConDescargas(planta& x, const std::function<int(int, int)>& entero) {
+    modeloPlanta& m = x.m;
+    estructuraPlanta& p = x.p;
+    const double descargaMezclador = entero(0, 3) == 0 ? 0.05 : 0;
+    for (int k = 1; k <= m.nLineas; ++k)
+        m.tablaEnlaces(k, 2) = m.fclinea(k - 1, 0) = (1 - descargaMezclador) / m.nLineas;
+    for (int k = enlacesMostrados(m.tablaEnlaces, m.nLineas); k >= 1; --k)
+        if (m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0) == m.nUnidades - 3)
+            eliminarEnlace(p, k);
+    const matriz reparto = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+    for (int k = 1; k <= enlacesMostrados(m.tablaEnlaces, m.nLineas); ++k) {
+        const int r = filaEnlaceMostrado(m.nLineas, k);
+        const int u = static_cast<int>(m.tablaEnlaces(r, 0)) - 1;
+        if (reparto(u, 0) < 0)
+            m.tablaEnlaces(r, 2) /= 1 - reparto(u, 0);
+    }
+    for (int u = 1; u <= m.nUnidades - 5; ++u) {
+        m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+        const double libre = m.fraccionSalida(u, 0);
+        const double descarga = entero(0, 3) == 0 ? std::min(libre, entero(1, 4) * 0.02) : 0;
+        if (libre - descarga > epsilonFracciones) {
+            anadirEnlace(p);
+            const int k = enlacesMostrados(m.tablaEnlaces, m.nLineas);
+            cambiarOrigenEnlace(p, k, u + 1);
+            cambiarFraccionEnlace(p, k, libre - descarga);
+        }
+    }
+}
+
 // Secuencias al azar (con semilla) de ediciones de estructura y de enlaces. Tras cada una se
 // comprueba la coherencia de la tabla y de los vectores; al final de cada secuencia se completa
 // el reparto de caudales, a veces con descargas en el distribuidor o en zonas, y el balance ha
@@ -554,101 +647,19 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
         SCOPED_TRACE(secuencia);
         planta x(plantaPorDefecto(entero(0, 5) > 0, entero(0, 2) > 0));
         modeloPlanta& m = x.m;
-        estructuraPlanta& p = x.p;
         // Las ediciones rechazadas no tocan nada: partimos de la fracción de salida que deja
         // cualquier comprobación de fracciones de la ventana.
         m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
         const int pasos = entero(5, 40);
         for (int paso = 0; paso < pasos; ++paso) {
             SCOPED_TRACE(paso);
-            const int n = m.nUnidades;
-            const int zonas = n - 5;
-            const int mostrados = enlacesMostrados(m.tablaEnlaces, m.nLineas);
-            const int operacion = entero(0, 9);
-            SCOPED_TRACE(operacion);
-            switch (operacion) {
-            case 0:
-                if (m.nLineas < 5)
-                    anadirLinea(p);
-                break;
-            case 1:
-                eliminarLinea(p, entero(0, m.nLineas - 1));
-                break;
-            case 2:
-            case 3:
-                if (zonas < 25)
-                    anadirZona(p, entero(0, m.nLineas - 1));
-                break;
-            case 4:
-                if (zonas > 0) {
-                    const int u = entero(1, zonas);
-                    const int linea = lineaDeZonaPlanta(m.nzonasLinea, u);
-                    if (m.nzonasLinea(linea, 0) > 1)
-                        eliminarZona(p, u);
-                    else
-                        eliminarLinea(p, entero(0, m.nLineas - 1));
-                }
-                break;
-            case 5:
-                anadirEnlace(p);
-                break;
-            case 6:
-                if (mostrados > 0)
-                    eliminarEnlace(p, entero(1, mostrados));
-                break;
-            case 7:
-                if (mostrados > 0 && zonas > 0)
-                    cambiarOrigenEnlace(p, entero(1, mostrados), entero(2, n - 3));
-                break;
-            case 8:
-                if (mostrados > 0) {
-                    const int k = entero(1, mostrados);
-                    const int origen =
-                        static_cast<int>(m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0));
-                    int destino = entero(1, n - 3);
-                    if (destino == origen)
-                        destino = destinoTrasCambioOrigen(origen, n);
-                    cambiarDestinoEnlace(p, k, destino);
-                }
-                break;
-            case 9:
-                if (mostrados > 0)
-                    cambiarFraccionEnlace(p, entero(1, mostrados), entero(0, 4) / 4.0);
-                break;
-            }
+            editarAlAzar(x, entero);
             comprobarCoherencia(m);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
                 return;
         }
 
-        // Reparto completo salvo descargas pequeñas: líneas a partes iguales (a veces sin
-        // repartir una parte, que sale en el distribuidor), sin enlaces del decantador, excesos
-        // reducidos y lo que quede de cada zona al decantador, salvo a veces una parte que
-        // sale de la planta en la zona.
-        const double descargaMezclador = entero(0, 3) == 0 ? 0.05 : 0;
-        for (int k = 1; k <= m.nLineas; ++k)
-            m.tablaEnlaces(k, 2) = m.fclinea(k - 1, 0) = (1 - descargaMezclador) / m.nLineas;
-        for (int k = enlacesMostrados(m.tablaEnlaces, m.nLineas); k >= 1; --k)
-            if (m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0) == m.nUnidades - 3)
-                eliminarEnlace(p, k);
-        const matriz reparto = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
-        for (int k = 1; k <= enlacesMostrados(m.tablaEnlaces, m.nLineas); ++k) {
-            const int r = filaEnlaceMostrado(m.nLineas, k);
-            const int u = static_cast<int>(m.tablaEnlaces(r, 0)) - 1;
-            if (reparto(u, 0) < 0)
-                m.tablaEnlaces(r, 2) /= 1 - reparto(u, 0);
-        }
-        for (int u = 1; u <= m.nUnidades - 5; ++u) {
-            m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
-            const double libre = m.fraccionSalida(u, 0);
-            const double descarga = entero(0, 3) == 0 ? std::min(libre, entero(1, 4) * 0.02) : 0;
-            if (libre - descarga > epsilonFracciones) {
-                anadirEnlace(p);
-                const int k = enlacesMostrados(m.tablaEnlaces, m.nLineas);
-                cambiarOrigenEnlace(p, k, u + 1);
-                cambiarFraccionEnlace(p, k, libre - descarga);
-            }
-        }
+        completarRepartoConDescargas(x, entero);
         m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
         comprobarCoherencia(m);
         const errorPlanta reparto2 = comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas);
