@@ -257,6 +257,23 @@ TEST(edicionValores, lineaDeFangos) {
     }
 }
 
+// Un campo en rojo de la línea de fangos apagada no se usa ni se puede corregir: no bloquea
+// "Actualizar", y la próxima apertura muestra el valor guardado.
+TEST(edicionValores, campoEnRojoDeLaLineaDeFangosApagada) {
+    ventanaEdicion p(plantaPorDefecto());
+    QLineEdit* caja = p.w<QLineEdit>("rendEsp_newBox");
+    p.teclear(caja, "1.5");
+    ASSERT_EQ(caja->styleSheet(), estiloRojo);
+    p.marcar("retFangoscheckBox");
+    ASSERT_FALSE(caja->isEnabled());
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+    cargarModelo(*p.v, p.m);
+    EXPECT_EQ(caja->text(), QString::number(p.m.rendFangos(4, 0), 'g', 7));
+    EXPECT_EQ(caja->styleSheet(), estiloNegro);
+}
+
 TEST(edicionValores, densidadYSolidos) {
     ventanaEdicion p(plantaPorDefecto());
     p.teclear(p.w<QLineEdit>("rhoFangos_newBox"), "1050000");

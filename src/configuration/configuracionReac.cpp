@@ -528,9 +528,13 @@ void configuracionReac::on_actualizarButton_clicked() {
 }
 
 // Un campo en rojo muestra un valor que no se ha guardado: el modelo tiene el último valor
-// admitido. Aceptar la planta así simularía con un valor que el usuario no ve.
+// admitido. Aceptar la planta así simularía con un valor que el usuario no ve. Un campo
+// deshabilitado (la línea de fangos apagada) no cuenta: su valor no se usa, no se puede
+// corregir y la próxima apertura muestra el guardado.
 QString configuracionReac::campoFueraDeRango() const {
-    auto enRojo = [](const QLineEdit* caja) { return caja->styleSheet() == estiloError; };
+    auto enRojo = [](const QLineEdit* caja) {
+        return caja->isEnabled() && caja->styleSheet() == estiloError;
+    };
     for (int k = 1; k <= cajasCsg.size(); ++k)
         if (enRojo(cajasCsg[k - 1]))
             return QString("el valor de aireación de la Zona %1").arg(k);
