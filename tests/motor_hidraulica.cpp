@@ -218,9 +218,10 @@ const casoProblema casosProblema[] = {
      tipoProblema::recirculacionNula, -1},
     {"efluenteNulo",
      [](modeloPlanta& m) {
-         // Sin línea de fangos todo el influente se purga: no queda efluente.
+         // Sin línea de fangos se purga más que el influente: no queda efluente.
          m.retFangos = false;
-         m.qpurg = m.qtrat;
+         m.qrec = 2 * m.qtrat;
+         m.qpurg = 1.01 * m.qtrat;
      },
      tipoProblema::efluenteNulo, -1},
     {"purgaNulaConLineaDeFangos", [](modeloPlanta& m) { m.qpurg = 0; }, tipoProblema::caudalNulo,

@@ -4,7 +4,9 @@
 #include "matricesPrueba.h"
 #include "plantaPrueba.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -36,6 +38,15 @@ double salidaPorPurga(const modeloPlanta& m) {
     if (!m.retFangos)
         return m.qpurg;
     return (1 - m.fraccCaudalFangos(n - 1, 0)) * m.caudales(n - 1, 0);
+}
+
+// Agua que sale de la planta en el mezclador y en las zonas: la parte de su salida que no
+// reparten sus enlaces.
+double salidaPorDescargas(const modeloPlanta& m) {
+    double salida = 0;
+    for (int u = 0; u <= m.nUnidades - 5; ++u)
+        salida += m.caudales(u, 0) * m.fraccionSalida(u, 0);
+    return salida;
 }
 
 // Todo lo que la disposición de la tabla y la numeración de unidades garantizan.
@@ -152,12 +163,10 @@ TEST(operacionesPlanta, anadirZonaALaPlantaPorDefecto) {
     EXPECT_EQ(m.vol(2, 0), 128);
     EXPECT_EQ(m.fraccCaudalFangos(5, 0), 0.85);
     comprobarCoherencia(m);
-    // La zona nueva recibe media salida de la zona 2 y sólo manda medio caudal al decantador.
-    const errorPlanta e = comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas);
-    EXPECT_EQ(e.tipo, tipoErrorPlanta::caudalSinAsignar);
-    EXPECT_EQ(e.unidad, 3);
-    EXPECT_EQ(textoErrorPlanta(e), "Caudal sin destino en la zona 3: una fracción 0.5 de su "
-                                   "salida no va a ninguna unidad. Revise sus enlaces.");
+    // La zona nueva recibe media salida de la zona 2 y sólo manda medio caudal al decantador:
+    // la otra mitad sale de la planta en la zona 3, y el reparto es válido.
+    EXPECT_EQ(m.fraccionSalida(3, 0), 0.5);
+    EXPECT_FALSE(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas).hay());
 }
 
 TEST(operacionesPlanta, lineaNuevaVaAlDecantadorYSuPrimeraZonaLaSustituye) {
@@ -304,10 +313,14 @@ TEST(comprobarRepartoPlanta, casos) {
              (*p.tablaEnlaces)(2, 2) = 0.4;
          },
          tipoErrorPlanta::fraccionesExcedidas, 0},
+        // Lo que el mezclador o una zona no reparte sale de la planta allí.
         {"mezclador reparte 0.8", [](estructuraPlanta& p) { (*p.tablaEnlaces)(1, 2) = 0.8; },
-         tipoErrorPlanta::caudalSinAsignar, 0},
+         tipoErrorPlanta::ninguno, -1},
         {"zona eliminada", [](estructuraPlanta& p) { anadirZona(p, 0), eliminarZona(p, 2); },
-         tipoErrorPlanta::caudalSinAsignar, 1},
+         tipoErrorPlanta::ninguno, -1},
+        {"zona 2 sin enlaces",
+         [](estructuraPlanta& p) { eliminarEnlace(p, 3), eliminarEnlace(p, 2); },
+         tipoErrorPlanta::ninguno, -1},
         {"enlace de fracción 5e-8 sin asignar",
          [](estructuraPlanta& p) { cambiarFraccionEnlace(p, 1, 1 - 5e-8); },
          tipoErrorPlanta::ninguno, -1},
@@ -370,21 +383,34 @@ TEST(comprobarBalancePlanta, casos) {
     }
 }
 
-// La recirculación externa activada necesita extracción por el fondo del decantador; purgarla
-// entera (nada vuelve a cabecera) es válido y deja la hidráulica finita.
+// La recirculación externa activada necesita extracción por el fondo del decantador, y la
+// purga sale de ella: purgarla entera o más se rechaza; lo demás deja la hidráulica finita.
 TEST(comprobarRecirculacionPlanta, casos) {
+    const std::string sinExtraccion =
+        "Caudal a cabecera 0 con la recirculación externa activada: el decantador no extrae "
+        "fango. Indique un caudal mayor que 0 o desactive la recirculación.";
     struct caso {
         const char* nombre;
         bool recPrinc;
         double qrec, qpurg; // m3/día
-        bool aceptada;
+        tipoErrorPlanta tipo;
+        std::string mensaje;
     };
     const caso casos[] = {
-        {"por defecto", true, 250, 5, true},
-        {"sin extracción con purga", true, 0, 5, false},
-        {"sin extracción ni purga", true, 0, 0, false},
-        {"extracción purgada entera", true, 5, 5, true},
-        {"recirculación desactivada", false, 0, 0, true},
+        {"por defecto", true, 250, 5, tipoErrorPlanta::ninguno, ""},
+        {"casi toda la extracción purgada", true, 5.001, 5, tipoErrorPlanta::ninguno, ""},
+        {"sin extracción con purga", true, 0, 5, tipoErrorPlanta::recirculacionNula, sinExtraccion},
+        {"sin extracción ni purga", true, 0, 0, tipoErrorPlanta::recirculacionNula, sinExtraccion},
+        {"extracción purgada entera", true, 5, 5, tipoErrorPlanta::purgaExcedeRecirculacion,
+         "Caudal purgado (5.000 m3/día) mayor o igual que el caudal a cabecera (5.000 m3/día): "
+         "la purga sale de lo que el decantador extrae por el fondo. Indique un caudal a "
+         "cabecera mayor que el purgado."},
+        {"purga mayor que la extracción", true, 1.5, 5, tipoErrorPlanta::purgaExcedeRecirculacion,
+         "Caudal purgado (5.000 m3/día) mayor o igual que el caudal a cabecera (1.500 m3/día): "
+         "la purga sale de lo que el decantador extrae por el fondo. Indique un caudal a "
+         "cabecera mayor que el purgado."},
+        {"recirculación desactivada", false, 0, 0, tipoErrorPlanta::ninguno, ""},
+        {"recirculación desactivada con purga", false, 1.5, 5, tipoErrorPlanta::ninguno, ""},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -392,16 +418,12 @@ TEST(comprobarRecirculacionPlanta, casos) {
         m.recPrinc = c.recPrinc;
         m.qrec = c.qrec / 86400;
         m.qpurg = c.qpurg / 86400;
-        const errorPlanta e = comprobarRecirculacionPlanta(m.recPrinc, m.qrec, m.nUnidades);
-        EXPECT_EQ(e.hay(), !c.aceptada);
-        if (e.hay()) {
-            EXPECT_EQ(e.tipo, tipoErrorPlanta::recirculacionNula);
-            EXPECT_EQ(textoErrorPlanta(e),
-                      "Caudal a cabecera 0 con la recirculación externa activada: el decantador "
-                      "no extrae fango. Indique un caudal mayor que 0 o desactive la "
-                      "recirculación.");
+        const errorPlanta e =
+            comprobarRecirculacionPlanta(m.recPrinc, m.qrec, m.qpurg, m.nUnidades);
+        EXPECT_EQ(e.tipo, c.tipo);
+        EXPECT_EQ(textoErrorPlanta(e), c.mensaje);
+        if (e.hay() || !m.recPrinc)
             continue;
-        }
         // Lo que la ventana principal hace con una planta aceptada.
         balanceCaudalesConfiguracion(m);
         ASSERT_FALSE(comprobarBalancePlanta(m.matrizCaudales, m.terminoCaudales, m.caudales,
@@ -416,106 +438,228 @@ TEST(comprobarRecirculacionPlanta, casos) {
     }
 }
 
+// Lo que una ejecución rechazada no debe cambiar: lo guardado y los valores del modelo.
+void esperarMismasHistorias(const modeloPlanta& a, const modeloPlanta& b) {
+    EXPECT_EQ(a.nPasos, b.nPasos);
+    EXPECT_EQ(a.historiaTiempos, b.historiaTiempos);
+    EXPECT_EQ(a.historiaQrec, b.historiaQrec);
+    EXPECT_EQ(a.historiaQpurg, b.historiaQpurg);
+    EXPECT_TRUE(mismaMatriz(a.csg, b.csg));
+    EXPECT_TRUE(mismaMatriz(a.tipoCsg, b.tipoCsg));
+    for (const auto& [x, y] : {std::make_pair(&a.historiaEstados, &b.historiaEstados),
+                               std::make_pair(&a.historiaEfluente, &b.historiaEfluente),
+                               std::make_pair(&a.historiaSequedad, &b.historiaSequedad),
+                               std::make_pair(&a.historiaCaudales, &b.historiaCaudales)}) {
+        ASSERT_EQ(x->size(), y->size());
+        for (std::size_t k = 0; k < x->size(); ++k)
+            ASSERT_TRUE(mismaMatriz((*x)[k], (*y)[k])) << k;
+    }
+}
+
+// El motor rechaza antes de calcular lo que "Actualizar" rechaza: una purga que iguala o supera
+// la extracción del decantador y una aireación negativa. Ni una ejecución nueva ni una que
+// continúa otra guardan nada.
+TEST(ejecucionRechazada, purgaExcesivaYAireacionNegativa) {
+    struct caso {
+        const char* nombre;
+        std::function<void(modeloPlanta&)> estropear;
+        tipoProblema tipo;
+        std::string mensaje;
+    };
+    const std::string purga =
+        "El caudal purgado es mayor o igual que el caudal a cabecera, del que sale.\nIndique "
+        "un caudal a cabecera mayor que el purgado en la configuración del reactor antes de "
+        "calcular.";
+    const std::string aireacion =
+        "La zona 2 tiene una consigna de oxígeno o un kLa negativo.\nAsigne un valor mayor o "
+        "igual que 0 en la configuración del reactor antes de calcular.";
+    auto caudales = [](modeloPlanta& m, double qrec, double qpurg) {
+        m.qrec = qrec / 86400;
+        m.qpurg = qpurg / 86400;
+        balanceCaudalesConfiguracion(m);
+        m.historiaCaudales.back() = m.caudales;
+        m.historiaQrec.back() = m.qrec;
+        m.historiaQpurg.back() = m.qpurg;
+        prepararHidraulica(m);
+    };
+    const caso casos[] = {
+        {"purga mayor que la extracción", [&](modeloPlanta& m) { caudales(m, 1.5, 5); },
+         tipoProblema::purgaExcesiva, purga},
+        {"extracción purgada entera", [&](modeloPlanta& m) { caudales(m, 5, 5); },
+         tipoProblema::purgaExcesiva, purga},
+        {"consigna de oxígeno negativa", [](modeloPlanta& m) { m.csg(2, 0) = -1; },
+         tipoProblema::aireacionNegativa, aireacion},
+        {"kLa negativo",
+         [](modeloPlanta& m) {
+             m.tipoCsg(2) = 1;
+             m.csg(2, 0) = -1;
+         },
+         tipoProblema::aireacionNegativa, aireacion},
+    };
+    for (const bool continuar : {false, true}) {
+        for (const caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (continuar ? " al continuar" : ""));
+            modeloPlanta m = plantaPorDefecto();
+            interfazSimulacion sinVentanas;
+            if (continuar) {
+                m.tf = 3600;
+                ASSERT_FALSE(ejecutarSimulacion(m, sinVentanas).hay());
+                m.tf = 7200;
+            }
+            c.estropear(m);
+            const modeloPlanta antes = m;
+            const problemaSimulacion p = ejecutarSimulacion(m, sinVentanas);
+            EXPECT_EQ(p.tipo, c.tipo);
+            EXPECT_EQ(textoProblema(p), c.mensaje);
+            esperarMismasHistorias(m, antes);
+        }
+    }
+    // Una purga algo menor que la extracción y una zona sin airear se simulan.
+    modeloPlanta m = plantaPorDefecto();
+    caudales(m, 5.5, 5);
+    m.csg(2, 0) = 0;
+    m.tf = 3600;
+    interfazSimulacion sinVentanas;
+    const problemaSimulacion p = ejecutarSimulacion(m, sinVentanas);
+    EXPECT_FALSE(p.hay()) << textoProblema(p);
+    EXPECT_EQ(m.historiaTiempos.back(), 3600);
+}
+
+TEST(aireacion, valoresNegativosNoAdmitidos) {
+    EXPECT_TRUE(aireacionAdmitida(0));
+    EXPECT_TRUE(aireacionAdmitida(2));
+    EXPECT_FALSE(aireacionAdmitida(-1));
+    EXPECT_FALSE(aireacionAdmitida(-1e-12));
+    EXPECT_FALSE(aireacionAdmitida(std::nan("")));
+    modeloPlanta m = plantaPorDefecto();
+    EXPECT_EQ(zonaAireacionNoAdmitida(m.csg, m.nUnidades), -1);
+    m.csg(1, 0) = -1;
+    EXPECT_EQ(zonaAireacionNoAdmitida(m.csg, m.nUnidades), 1);
+    // Sólo las zonas se airean: los valores de las demás unidades no cuentan.
+    m.csg(1, 0) = 0;
+    m.csg(m.nUnidades - 4, 0) = -1;
+    EXPECT_EQ(zonaAireacionNoAdmitida(m.csg, m.nUnidades), -1);
+}
+
+// Una edición de estructura o de enlaces elegida al azar.
+void editarAlAzar(planta& x, const std::function<int(int, int)>& entero) {
+    modeloPlanta& m = x.m;
+    estructuraPlanta& p = x.p;
+    const int n = m.nUnidades;
+    const int zonas = n - 5;
+    const int mostrados = enlacesMostrados(m.tablaEnlaces, m.nLineas);
+    const int operacion = entero(0, 9);
+    SCOPED_TRACE(operacion);
+    switch (operacion) {
+    case 0:
+        if (m.nLineas < 5)
+            anadirLinea(p);
+        break;
+    case 1:
+        eliminarLinea(p, entero(0, m.nLineas - 1));
+        break;
+    case 2:
+    case 3:
+        if (zonas < 25)
+            anadirZona(p, entero(0, m.nLineas - 1));
+        break;
+    case 4:
+        if (zonas > 0) {
+            const int u = entero(1, zonas);
+            const int linea = lineaDeZonaPlanta(m.nzonasLinea, u);
+            if (m.nzonasLinea(linea, 0) > 1)
+                eliminarZona(p, u);
+            else
+                eliminarLinea(p, entero(0, m.nLineas - 1));
+        }
+        break;
+    case 5:
+        anadirEnlace(p);
+        break;
+    case 6:
+        if (mostrados > 0)
+            eliminarEnlace(p, entero(1, mostrados));
+        break;
+    case 7:
+        if (mostrados > 0 && zonas > 0)
+            cambiarOrigenEnlace(p, entero(1, mostrados), entero(2, n - 3));
+        break;
+    case 8:
+        if (mostrados > 0) {
+            const int k = entero(1, mostrados);
+            const int origen =
+                static_cast<int>(m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0));
+            int destino = entero(1, n - 3);
+            if (destino == origen)
+                destino = destinoTrasCambioOrigen(origen, n);
+            cambiarDestinoEnlace(p, k, destino);
+        }
+        break;
+    case 9:
+        if (mostrados > 0)
+            cambiarFraccionEnlace(p, entero(1, mostrados), entero(0, 4) / 4.0);
+        break;
+    }
+}
+
+// Reparto completo salvo descargas pequeñas: líneas a partes iguales (a veces sin repartir una
+// parte, que sale en el distribuidor), sin enlaces del decantador, excesos reducidos y lo que
+// quede de cada zona al decantador, salvo a veces una parte que sale de la planta en la zona.
+void completarRepartoConDescargas(planta& x, const std::function<int(int, int)>& entero) {
+    modeloPlanta& m = x.m;
+    estructuraPlanta& p = x.p;
+    const double descargaMezclador = entero(0, 3) == 0 ? 0.05 : 0;
+    for (int k = 1; k <= m.nLineas; ++k)
+        m.tablaEnlaces(k, 2) = m.fclinea(k - 1, 0) = (1 - descargaMezclador) / m.nLineas;
+    for (int k = enlacesMostrados(m.tablaEnlaces, m.nLineas); k >= 1; --k)
+        if (m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0) == m.nUnidades - 3)
+            eliminarEnlace(p, k);
+    const matriz reparto = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+    for (int k = 1; k <= enlacesMostrados(m.tablaEnlaces, m.nLineas); ++k) {
+        const int r = filaEnlaceMostrado(m.nLineas, k);
+        const int u = static_cast<int>(m.tablaEnlaces(r, 0)) - 1;
+        if (reparto(u, 0) < 0)
+            m.tablaEnlaces(r, 2) /= 1 - reparto(u, 0);
+    }
+    for (int u = 1; u <= m.nUnidades - 5; ++u) {
+        m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+        const double libre = m.fraccionSalida(u, 0);
+        const double descarga = entero(0, 3) == 0 ? std::min(libre, entero(1, 4) * 0.02) : 0;
+        if (libre - descarga > epsilonFracciones) {
+            anadirEnlace(p);
+            const int k = enlacesMostrados(m.tablaEnlaces, m.nLineas);
+            cambiarOrigenEnlace(p, k, u + 1);
+            cambiarFraccionEnlace(p, k, libre - descarga);
+        }
+    }
+}
+
 // Secuencias al azar (con semilla) de ediciones de estructura y de enlaces. Tras cada una se
 // comprueba la coherencia de la tabla y de los vectores; al final de cada secuencia se completa
-// el reparto de caudales y el balance ha de tener solución y conservar el agua, o la
-// comprobación de la planta ha de rechazarla con un motivo.
+// el reparto de caudales, a veces con descargas en el distribuidor o en zonas, y el balance ha
+// de conservar el agua y tener solución, o la comprobación de la planta ha de rechazarla con
+// un motivo.
 TEST(operacionesPlanta, secuenciasAlAzar) {
     std::mt19937 azar(20261217);
     auto entero = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    int balancesComprobados = 0, circuitosRechazados = 0;
+    int balancesComprobados = 0, circuitosRechazados = 0, conDescargas = 0, sinEfluente = 0;
     for (int secuencia = 0; secuencia < 300; ++secuencia) {
         SCOPED_TRACE(secuencia);
         planta x(plantaPorDefecto(entero(0, 5) > 0, entero(0, 2) > 0));
         modeloPlanta& m = x.m;
-        estructuraPlanta& p = x.p;
         // Las ediciones rechazadas no tocan nada: partimos de la fracción de salida que deja
         // cualquier comprobación de fracciones de la ventana.
         m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
         const int pasos = entero(5, 40);
         for (int paso = 0; paso < pasos; ++paso) {
             SCOPED_TRACE(paso);
-            const int n = m.nUnidades;
-            const int zonas = n - 5;
-            const int mostrados = enlacesMostrados(m.tablaEnlaces, m.nLineas);
-            const int operacion = entero(0, 9);
-            SCOPED_TRACE(operacion);
-            switch (operacion) {
-            case 0:
-                if (m.nLineas < 5)
-                    anadirLinea(p);
-                break;
-            case 1:
-                eliminarLinea(p, entero(0, m.nLineas - 1));
-                break;
-            case 2:
-            case 3:
-                if (zonas < 25)
-                    anadirZona(p, entero(0, m.nLineas - 1));
-                break;
-            case 4:
-                if (zonas > 0) {
-                    const int u = entero(1, zonas);
-                    const int linea = lineaDeZonaPlanta(m.nzonasLinea, u);
-                    if (m.nzonasLinea(linea, 0) > 1)
-                        eliminarZona(p, u);
-                    else
-                        eliminarLinea(p, entero(0, m.nLineas - 1));
-                }
-                break;
-            case 5:
-                anadirEnlace(p);
-                break;
-            case 6:
-                if (mostrados > 0)
-                    eliminarEnlace(p, entero(1, mostrados));
-                break;
-            case 7:
-                if (mostrados > 0 && zonas > 0)
-                    cambiarOrigenEnlace(p, entero(1, mostrados), entero(2, n - 3));
-                break;
-            case 8:
-                if (mostrados > 0) {
-                    const int k = entero(1, mostrados);
-                    const int origen =
-                        static_cast<int>(m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0));
-                    int destino = entero(1, n - 3);
-                    if (destino == origen)
-                        destino = destinoTrasCambioOrigen(origen, n);
-                    cambiarDestinoEnlace(p, k, destino);
-                }
-                break;
-            case 9:
-                if (mostrados > 0)
-                    cambiarFraccionEnlace(p, entero(1, mostrados), entero(0, 4) / 4.0);
-                break;
-            }
+            editarAlAzar(x, entero);
             comprobarCoherencia(m);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
                 return;
         }
 
-        // Reparto completo: líneas a partes iguales, sin enlaces del decantador, excesos
-        // reducidos y lo que quede de cada zona al decantador.
-        for (int k = 1; k <= m.nLineas; ++k)
-            m.tablaEnlaces(k, 2) = m.fclinea(k - 1, 0) = 1.0 / m.nLineas;
-        for (int k = enlacesMostrados(m.tablaEnlaces, m.nLineas); k >= 1; --k)
-            if (m.tablaEnlaces(filaEnlaceMostrado(m.nLineas, k), 0) == m.nUnidades - 3)
-                eliminarEnlace(p, k);
-        const matriz reparto = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
-        for (int k = 1; k <= enlacesMostrados(m.tablaEnlaces, m.nLineas); ++k) {
-            const int r = filaEnlaceMostrado(m.nLineas, k);
-            const int u = static_cast<int>(m.tablaEnlaces(r, 0)) - 1;
-            if (reparto(u, 0) < 0)
-                m.tablaEnlaces(r, 2) /= 1 - reparto(u, 0);
-        }
-        for (int u = 1; u <= m.nUnidades - 5; ++u) {
-            m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
-            if (m.fraccionSalida(u, 0) > epsilonFracciones) {
-                anadirEnlace(p);
-                cambiarOrigenEnlace(p, enlacesMostrados(m.tablaEnlaces, m.nLineas), u + 1);
-            }
-        }
+        completarRepartoConDescargas(x, entero);
         m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
         comprobarCoherencia(m);
         const errorPlanta reparto2 = comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas);
@@ -528,14 +672,27 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
             ++circuitosRechazados;
             continue;
         }
-        ASSERT_FALSE(balance.hay()) << textoErrorPlanta(balance) << "\n" << texto(m.tablaEnlaces);
+        // El agua se conserva: lo que entra sale por el efluente, por la purga y por las
+        // descargas del mezclador y de las zonas.
         ASSERT_TRUE(m.caudales.allFinite());
-        const double salida = m.caudalEfluente + salidaPorPurga(m);
+        const double descargas = salidaPorDescargas(m);
+        const double salida = m.caudalEfluente + salidaPorPurga(m) + descargas;
         EXPECT_NEAR(salida, m.qtrat, 1e-9 * m.qtrat) << texto(m.tablaEnlaces);
+        // Si las descargas se llevan casi toda el agua, al decantador no le llega más que la
+        // extracción por el fondo: la planta se rechaza por su efluente.
+        if (balance.tipo == tipoErrorPlanta::efluenteNoPositivo && descargas > 0) {
+            ++sinEfluente;
+            continue;
+        }
+        ASSERT_FALSE(balance.hay()) << textoErrorPlanta(balance) << "\n" << texto(m.tablaEnlaces);
         ++balancesComprobados;
+        if (descargas > 1e-6 * m.qtrat)
+            ++conDescargas;
     }
     // Las secuencias han de ejercitar de verdad el balance.
     EXPECT_GT(balancesComprobados, 200);
-    std::cout << "balances comprobados " << balancesComprobados << ", circuitos rechazados "
-              << circuitosRechazados << "\n";
+    EXPECT_GT(conDescargas, 100);
+    std::cout << "balances comprobados " << balancesComprobados << " (" << conDescargas
+              << " con descargas), circuitos rechazados " << circuitosRechazados
+              << ", sin efluente " << sinEfluente << "\n";
 }

@@ -672,6 +672,7 @@ TEST(rechazos, antesDeTocarElModelo) {
         {"efluenteNegativo",
          [&](modeloPlanta& m, interfazPrueba&) {
              m.retFangos = false;
+             m.qrec = 400.0 / 86400;
              m.qpurg = 300.0 / 86400;
              rehacerCaudales(m);
          },

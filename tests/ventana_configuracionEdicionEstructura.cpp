@@ -132,11 +132,14 @@ TEST(edicionEstructura, quitarLaPrimeraDeTresLineas) {
                     tablaDe({{0, 1, 1}, {1, 2, 1.0 / 3}, {1, 3, 1.0 / 3}, {2, 4, 1}, {3, 4, 1}})));
     EXPECT_EQ(p.filas("lineaTable"), 2);
     EXPECT_EQ(p.w<QComboBox>("addZonacomboBox")->count(), 2);
-    // Las líneas restantes ya no reciben todo el caudal: "Actualizar" lo dice.
+    // Las líneas restantes ya no reciben todo el caudal: el resto sale de la planta en el
+    // distribuidor, que lo dibuja como efluente, y "Actualizar" acepta la planta.
+    EXPECT_NEAR(p.m.fraccionSalida(0, 0), 1.0 / 3, 1e-15);
+    EXPECT_NEAR(accesoConfiguracion::zonas(*p.v)[0]->getFraccionSalida(), 1.0 / 3, 1e-15);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.pulsar("actualizarButton");
-    EXPECT_TRUE(p.v->isVisible());
-    EXPECT_EQ(p.mensaje(), QString("Caudal sin destino en el mezclador: una fracción 0.3333333 "
-                                   "de su salida no va a ninguna unidad. Revise sus enlaces."));
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+    EXPECT_FALSE(p.v->isVisible());
 }
 
 TEST(edicionEstructura, distribucionUniforme) {
@@ -170,10 +173,9 @@ TEST(edicionEstructura, enlacesNuevosYQuitados) {
     EXPECT_EQ(p.mensaje(), QString("Enlace 2 eliminado."));
     EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces.middleRows(2, 3),
                             tablaDe({{2, 3, 1}, {3, 4, 0.5}, {3, 4, 0}})));
-    // Zona 2 deja ahora sin destino la mitad de su salida.
-    p.pulsar("actualizarButton");
-    EXPECT_EQ(p.mensaje(), QString("Caudal sin destino en la zona 2: una fracción 0.5 de su "
-                                   "salida no va a ninguna unidad. Revise sus enlaces."));
+    // La mitad de la salida de la zona 2 sale ahora de la planta allí.
+    EXPECT_EQ(p.m.fraccionSalida(2, 0), 0.5);
+    EXPECT_EQ(accesoConfiguracion::zonas(*p.v)[2]->getFraccionSalida(), 0.5);
 
     for (int i = 0; i < 3; ++i)
         p.pulsar("remEnlaceButton");
@@ -206,22 +208,22 @@ TEST(edicionEstructura, plantaSinZonas) {
         tablaDe({{0, 1, 1}, {1, 2, 0.5}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})));
 }
 
-TEST(edicionEstructura, excesoOcultoPorUnaEdicionDeEstructura) {
-    // La zona 2 reparte de más; tras añadir una línea la marca de error describe la última
-    // unidad comprobada, pero "Actualizar" vuelve a mirar todas y pinta la fracción en rojo.
+TEST(edicionEstructura, unExcesoSigueMarcadoTrasUnaEdicionDeEstructura) {
+    // La zona 2 reparte de más; añadir una línea rehace las tablas y vuelve a colorear cada
+    // fracción según el reparto de su unidad.
     ventanaEdicion p(plantaPorDefecto());
     p.teclear(p.caja("enlacesTable", 1, 2), "0.6");
     EXPECT_TRUE(accesoConfiguracion::errorFracciones(*p.v));
     p.pulsar("addLineaButton");
-    EXPECT_FALSE(accesoConfiguracion::errorFracciones(*p.v));
-    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloNegro);
+    EXPECT_TRUE(accesoConfiguracion::errorFracciones(*p.v));
+    EXPECT_EQ(p.caja("enlacesTable", 0, 2)->styleSheet(), estiloNegro);
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloRojo);
+    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->styleSheet(), estiloRojo);
     QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.pulsar("actualizarButton");
     EXPECT_EQ(actualizado.count(), 0);
     EXPECT_EQ(p.mensaje(), QString("Error en distribución de cuadales introducidos. Revise "
                                    "fracciones de caudal en color rojo para ajustarlos."));
-    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloRojo);
-    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->styleSheet(), estiloRojo);
 }
 
 TEST(edicionEstructura, conInstantaneasLosBotonesNoCambianNada) {

@@ -44,6 +44,24 @@ void comprobarMismoModelo(const modeloPlanta& a, const modeloPlanta& b) {
     EXPECT_EQ(a.retFangos, b.retFangos);
 }
 
+// Las historias de la ventana principal, iguales en los dos modelos.
+void comprobarMismasHistorias(const modeloPlanta& a, const modeloPlanta& b) {
+    EXPECT_EQ(a.historiaTiempos, b.historiaTiempos);
+    EXPECT_EQ(a.historiaEstados.size(), b.historiaEstados.size());
+    EXPECT_EQ(a.historiaQrec, b.historiaQrec);
+    EXPECT_EQ(a.historiaQpurg, b.historiaQpurg);
+    EXPECT_EQ(a.historiaCaudalInfluente, b.historiaCaudalInfluente);
+    for (const auto& [x, y] :
+         {std::make_pair(&a.historiaCaudales, &b.historiaCaudales),
+          std::make_pair(&a.historiaFraccionSalida, &b.historiaFraccionSalida),
+          std::make_pair(&a.historiaFraccCaudalFangos, &b.historiaFraccCaudalFangos),
+          std::make_pair(&a.historiaSequedad, &b.historiaSequedad)}) {
+        ASSERT_EQ(x->size(), y->size());
+        for (std::size_t k = 0; k < x->size(); ++k)
+            EXPECT_TRUE(mismaMatriz((*x)[k], (*y)[k])) << k;
+    }
+}
+
 // Dos líneas de tres zonas con una recirculación interna, hecha con los botones y las cajas
 // desde la planta por defecto.
 void construirDosLineasDeTresZonas(ventanaEdicion& p) {
@@ -175,31 +193,40 @@ TEST(edicionPlanta, plantaEditadaSeSimulaDesdeLaVentanaPrincipal) {
 }
 
 // Con la recirculación externa activada, el caudal a cabecera es toda la extracción del fondo
-// del decantador y sus factores de concentración dividen por él: sin extracción "Actualizar"
-// rechaza la planta y la ventana principal no guarda nada; una extracción que se purga entera
-// es una planta válida que se simula con valores finitos.
-TEST(edicionPlanta, recirculacionExternaSinCaudalACabecera) {
+// del decantador, los factores de concentración dividen por él y la purga sale de él: sin
+// extracción, o con una purga que la iguala o la supera, "Actualizar" rechaza la planta, la
+// ventana principal no guarda nada y el motor tampoco la simula; una purga algo menor que la
+// extracción es una planta válida que se simula con valores finitos.
+TEST(edicionPlanta, recirculacionExternaYPurga) {
     struct caso {
         const char* nombre;
         const char* qrec;
         const char* qpurg;
         bool desactivarRecirculacion;
-        bool aceptada;
+        const char* mensaje; // vacío: aceptada
     };
-    const caso casos[] = {
-        {"sin extracción con purga", "0", "5", false, false},
-        {"sin extracción ni purga", "0", "0", false, false},
-        {"extracción purgada entera", "5", "5", false, true},
-        {"sin extracción y recirculación desactivada", "0", "0", true, true},
-    };
-    const QString mensaje =
+    const char* const sinExtraccion =
         "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
         "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
+    const caso casos[] = {
+        {"sin extracción con purga", "0", "5", false, sinExtraccion},
+        {"sin extracción ni purga", "0", "0", false, sinExtraccion},
+        {"purga mayor que la extracción", "1.5", "5", false,
+         "Caudal purgado (5.000 m3/día) mayor o igual que el caudal a cabecera (1.500 m3/día): "
+         "la purga sale de lo que el decantador extrae por el fondo. Indique un caudal a "
+         "cabecera mayor que el purgado."},
+        {"extracción purgada entera", "5", "5", false,
+         "Caudal purgado (5.000 m3/día) mayor o igual que el caudal a cabecera (5.000 m3/día): "
+         "la purga sale de lo que el decantador extrae por el fondo. Indique un caudal a "
+         "cabecera mayor que el purgado."},
+        {"casi toda la extracción purgada", "6", "5", false, ""},
+        {"sin extracción y recirculación desactivada", "0", "0", true, ""},
+    };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         programaASM1 w;
         modeloPlanta& m = w.modelo;
-        const matriz separacionAntes = m.separacionDecantador;
+        const modeloPlanta antes = m;
         QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
         QApplication::processEvents();
         configuracionReac* v = w.configuracionVentana;
@@ -211,17 +238,26 @@ TEST(edicionPlanta, recirculacionExternaSinCaudalACabecera) {
             p.marcar("RecPrinccheckBox");
         p.pulsar("actualizarButton");
 
-        if (!c.aceptada) {
+        if (*c.mensaje) {
             EXPECT_TRUE(v->isVisible());
-            EXPECT_EQ(p.mensaje(), mensaje);
+            EXPECT_EQ(p.mensaje(), QString(c.mensaje));
             EXPECT_FALSE(w.ui->textEdit->toPlainText().contains("Reactor Actualizado"));
             // La ventana principal sigue con la planta anterior.
-            EXPECT_EQ(m.historiaQrec.back(), 250.0 / 86400);
-            EXPECT_EQ(m.separacionDecantador, separacionAntes);
+            comprobarMismasHistorias(m, antes);
+            EXPECT_EQ(m.separacionDecantador, antes.separacionDecantador);
+            // El motor rechaza la misma planta si llegara a sus historias.
+            modeloPlanta editada = m;
+            editada.historiaQrec.back() = editada.qrec;
+            editada.historiaQpurg.back() = editada.qpurg;
+            interfazSimulacion sinVentanas;
+            if (editada.qrec > 0) {
+                EXPECT_EQ(ejecutarSimulacion(editada, sinVentanas).tipo,
+                          tipoProblema::purgaExcesiva);
+                EXPECT_TRUE(editada.historiaTiempos.empty());
+            }
             p.pulsar("cancelarButton");
             EXPECT_FALSE(v->isVisible());
-            EXPECT_EQ(m.qrec, 250.0 / 86400);
-            EXPECT_EQ(m.qpurg, 5.0 / 86400);
+            comprobarMismoModelo(m, antes);
             continue;
         }
         ASSERT_FALSE(v->isVisible()) << p.mensaje().toStdString();
@@ -229,9 +265,6 @@ TEST(edicionPlanta, recirculacionExternaSinCaudalACabecera) {
         EXPECT_TRUE(m.separacionDecantador.allFinite());
         EXPECT_TRUE(m.historiaCaudales.back().allFinite());
         EXPECT_TRUE(std::isfinite(m.caudalEfluente));
-        if (m.recPrinc) {
-            EXPECT_EQ(m.matrizMezcla(0, m.nUnidades - 4), 0); // nada vuelve a cabecera
-        }
         m.dt = 5;
         m.tf = 86400;
         interfazSimulacion sinVentanas;
@@ -241,5 +274,49 @@ TEST(edicionPlanta, recirculacionExternaSinCaudalACabecera) {
         for (const matriz& efluente : m.historiaEfluente)
             ASSERT_TRUE(efluente.allFinite());
         EXPECT_TRUE(m.historiaEstados.back().allFinite());
+    }
+}
+
+// Teclear "1.5" sobre el rendimiento del espesador (0.96), tecla a tecla, guarda 0 al vaciar
+// el campo y deja después un campo en rojo que no se guarda: "Actualizar" no acepta la planta
+// con el valor oculto, nombra el campo y la ventana principal no cambia. Lo mismo con el
+// deshidratador.
+TEST(edicionPlanta, unCampoEnRojoNoOcultaElValorGuardado) {
+    const struct {
+        const char* caja;
+        int unidad;
+        const char* nombre;
+    } casos[] = {{"rendEsp_newBox", 4, "el rendimiento del espesador (ηesp)"},
+                 {"rendDesh_newBox", 6, "el rendimiento del deshidratador (ηdesh)"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        programaASM1 w;
+        modeloPlanta& m = w.modelo;
+        const modeloPlanta antes = m;
+        const QString mensajesAntes = w.ui->textEdit->toPlainText();
+        QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+        QApplication::processEvents();
+        configuracionReac* v = w.configuracionVentana;
+        ventanaEdicion p(v);
+        QLineEdit* caja = p.w<QLineEdit>(c.caja);
+        ASSERT_EQ(caja->text(), QString("0.96"));
+        p.teclear(caja, "1.5");
+        EXPECT_EQ(caja->text(), QString("1.5"));
+        EXPECT_EQ(caja->styleSheet(), estiloRojo);
+        EXPECT_EQ(m.rendFangos(c.unidad, 0), 0) << "lo guardado al vaciar el campo";
+
+        QSignalSpy actualizado(v, SIGNAL(cRactualizado()));
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(actualizado.count(), 0);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(p.mensaje(), "Valor fuera de rango en " + QString(c.nombre) +
+                                   ": el campo en rojo no se ha guardado. Corríjalo antes de "
+                                   "actualizar.");
+        EXPECT_EQ(w.ui->textEdit->toPlainText(), mensajesAntes);
+        comprobarMismasHistorias(m, antes);
+
+        p.pulsar("cancelarButton");
+        comprobarMismoModelo(m, antes);
+        EXPECT_EQ(m.rendFangos(c.unidad, 0), 0.96);
     }
 }

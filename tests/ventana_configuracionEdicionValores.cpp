@@ -3,14 +3,32 @@
 // "Actualizar" rechaza.
 #include "ventana_configuracionEdicionApoyo.h"
 
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QStandardItemModel>
+#include <QWheelEvent>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 bool habilitado(QComboBox* c, int i) {
     return qobject_cast<QStandardItemModel*>(c->model())->item(i)->isEnabled();
+}
+
+// Nombre con que "Actualizar" se refiere a cada campo de la línea de fangos.
+QString nombreCampo(const QString& caja) {
+    if (caja == "fraccEsp_newBox")
+        return "\"Fracc. Clarificado\"";
+    if (caja == "rendEsp_newBox")
+        return "el rendimiento del espesador (ηesp)";
+    if (caja == "fraccDesh_newBox")
+        return "\"Fracc. Escurrido\"";
+    return "el rendimiento del deshidratador (ηdesh)";
 }
 
 const char* const mensajeFracciones = "Error en distribución de cuadales introducidos. Revise "
@@ -150,12 +168,17 @@ TEST(edicionValores, purgaYRecirculacionQueDejanElBalanceSinSentido) {
     };
     // Sin línea de fangos: el influente es 250 m3/día.
     const caso casos[] = {
-        {"purga mayor que el influente", "250", "300",
+        {"purga mayor que el influente", "400", "300",
          "El caudal de efluente es -50.000 m3/día: el caudal a cabecera supera el que llega al "
          "decantador."},
-        {"purga mayor que influente y recirculación", "100", "400",
-         "El balance de caudales da un caudal negativo en el mezclador (-50.000 m3/día). "
-         "Revise los caudales a cabecera y purgado."},
+        {"purga mayor que la extracción", "1.5", "5",
+         "Caudal purgado (5.000 m3/día) mayor o igual que el caudal a cabecera (1.500 m3/día): "
+         "la purga sale de lo que el decantador extrae por el fondo. Indique un caudal a "
+         "cabecera mayor que el purgado."},
+        {"purga mayor que influente y extracción", "100", "400",
+         "Caudal purgado (400.000 m3/día) mayor o igual que el caudal a cabecera (100.000 "
+         "m3/día): la purga sale de lo que el decantador extrae por el fondo. Indique un caudal "
+         "a cabecera mayor que el purgado."},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -205,9 +228,12 @@ TEST(edicionValores, lineaDeFangos) {
             EXPECT_TRUE(p.m.fraccCaudalFangos(6, 0) > 0 && p.m.fraccCaudalFangos(6, 0) < 1);
             EXPECT_LT(p.m.rendFangos(4, 0), 1);
             EXPECT_LT(p.m.rendFangos(6, 0), 1);
-            // No bloquea "Actualizar".
+            // El campo en rojo no muestra lo guardado: "Actualizar" lo rechaza y lo nombra.
             p.pulsar("actualizarButton");
-            EXPECT_FALSE(p.v->isVisible());
+            EXPECT_TRUE(p.v->isVisible());
+            EXPECT_EQ(p.mensaje(), "Valor fuera de rango en " + nombreCampo(nombre) +
+                                       ": el campo en rojo no se ha guardado. Corríjalo antes "
+                                       "de actualizar.");
             continue;
         }
         if (nombre == "fraccEsp_newBox") {
@@ -229,6 +255,23 @@ TEST(edicionValores, lineaDeFangos) {
             EXPECT_EQ(p.m.factorParticulados(6, 0), (1 - v) / 0.87333);
         }
     }
+}
+
+// Un campo en rojo de la línea de fangos apagada no se usa ni se puede corregir: no bloquea
+// "Actualizar", y la próxima apertura muestra el valor guardado.
+TEST(edicionValores, campoEnRojoDeLaLineaDeFangosApagada) {
+    ventanaEdicion p(plantaPorDefecto());
+    QLineEdit* caja = p.w<QLineEdit>("rendEsp_newBox");
+    p.teclear(caja, "1.5");
+    ASSERT_EQ(caja->styleSheet(), estiloRojo);
+    p.marcar("retFangoscheckBox");
+    ASSERT_FALSE(caja->isEnabled());
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+    cargarModelo(*p.v, p.m);
+    EXPECT_EQ(caja->text(), QString::number(p.m.rendFangos(4, 0), 'g', 7));
+    EXPECT_EQ(caja->styleSheet(), estiloNegro);
 }
 
 TEST(edicionValores, densidadYSolidos) {
@@ -278,4 +321,177 @@ TEST(edicionValores, conInstantaneasLosValoresSiguenEditables) {
     p.teclear(p.caja("enlacesTable", 1, 2), "0.4");
     EXPECT_EQ(p.m.vol(1, 0), 95);
     EXPECT_EQ(p.m.tablaEnlaces(3, 2), 0.4);
+}
+
+// Una consigna de oxígeno o un kLa negativos no existen: el campo se pone en rojo, no se guarda
+// y "Actualizar" lo rechaza nombrándolo hasta que se corrige.
+TEST(edicionValores, aireacionNegativa) {
+    for (const int modo : {0, 1}) {
+        SCOPED_TRACE(modo == 0 ? "consigna de oxígeno" : "kLa");
+        ventanaEdicion p(plantaPorDefecto());
+        p.elegir(p.combo("zonaTable", 1, 2), modo);
+        QLineEdit* valor = p.caja("zonaTable", 1, 1);
+        p.teclear(valor, "-1");
+        EXPECT_EQ(valor->styleSheet(), estiloRojo);
+        // Lo guardado es lo último admitido al teclear ("-" se lee como 0), nunca -1.
+        EXPECT_EQ(p.m.csg(2, 0), 0);
+        EXPECT_EQ(accesoConfiguracion::zonas(*p.v)[2]->getTexto(),
+                  modo == 0 ? QString("Zona 2\n128 m3\nSo 0 g/m3")
+                            : QString("Zona 2\n128 m3\nkla 0 1/h"));
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(actualizado.count(), 0);
+        EXPECT_EQ(p.mensaje(),
+                  QString("Valor fuera de rango en el valor de aireación de la Zona 2: "
+                          "el campo en rojo no se ha guardado. Corríjalo antes de "
+                          "actualizar."));
+        p.teclear(valor, "3");
+        EXPECT_EQ(valor->styleSheet(), estiloNegro);
+        EXPECT_EQ(p.m.csg(2, 0), 3);
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(actualizado.count(), 1);
+    }
+}
+
+// Un reparto excesivo corregido cambiando el origen de un enlace: las fracciones de la unidad
+// que el enlace deja vuelven a negro, y las de la nueva muestran su propio reparto.
+TEST(edicionValores, laMarcaRojaSigueAlRepartoTrasUnCambioDeOrigen) {
+    ventanaEdicion p(plantaPorDefecto());
+    // Zona 2: 0.6 al mezclador y 0.5 al decantador.
+    p.teclear(p.caja("enlacesTable", 1, 2), "0.6");
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloRojo);
+    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->styleSheet(), estiloRojo);
+    // El enlace 2 pasa a salir de la zona 1, que ya lo reparte todo: toma 0.
+    p.elegir(p.combo("enlacesTable", 1, 0), 0);
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->text(), QString("0"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(p.caja("enlacesTable", k, 2)->styleSheet(), estiloNegro) << "enlace " << k + 1;
+    EXPECT_FALSE(accesoConfiguracion::errorFracciones(*p.v));
+
+    // Al revés: un enlace que lleva a la zona 2 la fracción que ya reparte la zona 1 la
+    // excede; al devolverlo, la zona 2 vuelve a negro y la zona 1 sigue en negro.
+    p.teclear(p.caja("enlacesTable", 1, 2), "0.6");
+    EXPECT_EQ(p.caja("enlacesTable", 0, 2)->styleSheet(), estiloRojo);
+    p.elegir(p.combo("enlacesTable", 1, 0), 1);
+    EXPECT_EQ(p.caja("enlacesTable", 0, 2)->styleSheet(), estiloNegro);
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->text(), QString("0.5"));
+    EXPECT_EQ(p.caja("enlacesTable", 1, 2)->styleSheet(), estiloNegro);
+    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->styleSheet(), estiloNegro);
+    EXPECT_FALSE(accesoConfiguracion::errorFracciones(*p.v));
+}
+
+namespace {
+
+// Un paso de la rueda del ratón hacia abajo sobre el centro del control, como lo entrega el
+// sistema de ventanas (un evento espontáneo, que Qt propaga a los padres si nadie lo acepta).
+void girarRueda(QWidget* w) {
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent evento(centro, QPointF(w->mapToGlobal(centro.toPoint())), QPoint(), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&evento);
+    qApp->notify(w, &evento);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// La rueda sobre una lista de las tablas sin el foco del teclado desplaza la tabla y no cambia
+// la planta; con el foco cambia la lista, como cualquier lista.
+TEST(edicionValores, laRuedaSoloCambiaUnaListaConElFoco) {
+    std::vector<filaEnlace> serie;
+    for (int z = 1; z < 30; ++z)
+        serie.push_back({double(z + 1), double(z + 2), 1});
+    ventanaEdicion p(plantaLineas({30}, serie));
+    const struct {
+        const char* tabla;
+        int columna;
+    } listas[] = {{"enlacesTable", 0}, {"enlacesTable", 1}, {"zonaTable", 2}};
+    for (const auto& l : listas) {
+        SCOPED_TRACE(std::string(l.tabla) + " " + std::to_string(l.columna));
+        QTableWidget* tabla = p.tabla(l.tabla);
+        tabla->scrollToTop();
+        QApplication::processEvents();
+        QScrollBar* barra = tabla->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), 0);
+        QComboBox* lista = p.combo(l.tabla, 0, l.columna);
+        const int indice = lista->currentIndex();
+        const matriz tablaAntes = p.m.tablaEnlaces;
+        const vectorEntero tipoAntes = p.m.tipoCsg;
+        p.w<QPushButton>("actualizarButton")->setFocus();
+        ASSERT_FALSE(lista->hasFocus());
+
+        girarRueda(lista);
+        EXPECT_EQ(lista->currentIndex(), indice);
+        EXPECT_GT(barra->value(), 0) << "la tabla se desplaza";
+        EXPECT_FALSE(lista->hasFocus()) << "la rueda no da el foco";
+        EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaAntes));
+        EXPECT_TRUE(mismaMatriz(p.m.tipoCsg, tipoAntes));
+
+        tabla->scrollToTop();
+        QApplication::setActiveWindow(p.v);
+        lista->setFocus();
+        ASSERT_TRUE(lista->hasFocus());
+        girarRueda(lista);
+        EXPECT_NE(lista->currentIndex(), indice);
+        EXPECT_EQ(barra->value(), 0);
+    }
+}
+
+// Un circuito que devuelve toda su salida deja el balance sin solución mientras se edita: el
+// esquema no escribe "nan" ni "inf", sino un guion, y la barra de estado dice por qué. Un
+// caudal enorme se escribe en una forma que cabe en su etiqueta.
+TEST(edicionValores, elEsquemaNoMuestraCaudalesNoFinitos) {
+    ventanaEdicion p(plantaPorDefecto());
+    auto textosEsquema = [&p] {
+        QStringList textos;
+        for (QGraphicsItem* e : accesoConfiguracion::escena(*p.v)->items()) {
+            if (auto* z = dynamic_cast<zona*>(e))
+                for (const textoDibujo& t : z->componerFlechas().textos)
+                    textos << t.texto;
+            if (auto* l = dynamic_cast<enlace*>(e))
+                for (const textoDibujo& t : l->componerDibujo().textos)
+                    textos << t.texto;
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(e))
+                textos << t->toPlainText();
+        }
+        return textos;
+    };
+    const QRegularExpression noFinito("\\b(inf|nan)\\b", QRegularExpression::CaseInsensitiveOption);
+
+    // La zona 2 devuelve al mezclador toda su salida (y aún manda 0.5 al decantador).
+    p.teclear(p.caja("enlacesTable", 1, 2), "1");
+    ASSERT_FALSE(p.m.caudales.allFinite());
+    const QStringList textos = textosEsquema();
+    EXPECT_TRUE(textos.filter(noFinito).isEmpty()) << textos.join(" | ").toStdString();
+    EXPECT_FALSE(textos.filter("— m3/día").isEmpty()) << textos.join(" | ").toStdString();
+    EXPECT_EQ(p.mensaje(), QString("Con el reparto actual el balance de caudales no tiene solución "
+                                   "finita (un circuito de enlaces devuelve toda su salida o "
+                                   "más): el esquema muestra esos caudales con un guion."));
+
+    // Corregido, los números vuelven; un caudal a cabecera enorme se escribe con exponente.
+    p.teclear(p.caja("enlacesTable", 1, 2), "0.5");
+    p.teclear(p.caja("recPrincTable", 0, 0), "1000000000");
+    EXPECT_TRUE(textosEsquema().filter(noFinito).isEmpty());
+    EXPECT_TRUE(textosEsquema().contains("Recirculación externa\n1e9 m3/día"))
+        << textosEsquema().join(" | ").toStdString();
+}
+
+// Cada caudal cabe en su etiqueta de 88 píxeles con " m3/día" detrás.
+TEST(edicionValores, numerosDeCaudalEnElEsquema) {
+    const struct {
+        double caudal;
+        const char* texto;
+    } casos[] = {
+        {250, "250.000"},    {-3.5, "-3.500"},     {-9999.9994, "-9999.999"},
+        {10000, "10000"},    {152345.6, "152346"}, {-9999999.4, "-9999999"},
+        {1e7, "1e7"},        {1.2345e9, "1.23e9"}, {-2.5e15, "-2.5e15"},
+        {1e300, "1e300"},    {HUGE_VAL, "—"},      {-HUGE_VAL, "—"},
+        {std::nan(""), "—"},
+    };
+    const QFontMetricsF letra(QApplication::font());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caudal);
+        EXPECT_EQ(numeroCaudalEsquema(c.caudal), QString(c.texto));
+        EXPECT_LE(letra.horizontalAdvance(numeroCaudalEsquema(c.caudal) + " m3/día"), 88);
+    }
 }

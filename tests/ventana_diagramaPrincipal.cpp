@@ -4,7 +4,7 @@
 #include "dialogosModales.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
-#include "ventana_diagramaApoyo.h"
+#include "ventana_configuracionEdicionApoyo.h"
 #include "ventanaresultsesquema2.h"
 
 #include "nombreVariable.h"
@@ -227,4 +227,64 @@ TEST(diagramaPrincipal, AlFinalDeCadaSimulacionSeRedibujaConLosCaudalesNuevos) {
     EXPECT_EQ(contarElementos(w.esquemaVentana->getEscena()), 11);
     pintar(w.escena);
     pintar(w.esquemaVentana->getEscena());
+}
+
+// La planta por defecto con el enlace de la zona 2 al decantador en 0.4: la zona 2 deja salir
+// de la planta 0.1 de su salida. "Actualizar" la acepta, el esquema principal dibuja el
+// efluente de la zona 2 con el caudal del balance y un día de simulación es finito y conserva
+// el agua.
+TEST(diagramaPrincipal, UnaZonaQueVierteParteDeSuSalida) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    configuracionReac* v = w.configuracionVentana;
+    ASSERT_TRUE(v->isVisible());
+    ventanaEdicion p(v);
+    ASSERT_EQ(p.combo("enlacesTable", 2, 0)->currentText(), QString("Zona 2"));
+    ASSERT_EQ(p.combo("enlacesTable", 2, 1)->currentText(), QString("Decant."));
+    p.teclear(p.caja("enlacesTable", 2, 2), "0.4");
+    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->styleSheet(), estiloNegro);
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(v->isVisible()) << p.mensaje().toStdString();
+
+    const modeloPlanta& m = w.modelo;
+    const matriz& Q = m.historiaCaudales.back();
+    EXPECT_NEAR(m.fraccionSalida(2, 0), 0.1, 1e-15);
+    // Q(2) = 2 (250 + 245 + 5 · 0.85 + 0.87333 · 5 · 0.15) m3/día: 0.1 de ella sale en la zona 2.
+    const double vertido = Q(2, 0) * m.fraccionSalida(2, 0) * 86400;
+    EXPECT_NEAR(vertido, 0.2 * (250 + 245 + 4.25 + 0.87333 * 0.75), 1e-9);
+
+    // La flecha sube del lado derecho de la zona 2 y su etiqueta da el caudal del balance.
+    ASSERT_EQ(w.listaZonas.size(), 6);
+    zona* z = w.listaZonas[2];
+    EXPECT_EQ(z->scene(), w.escena);
+    const dibujoEsquema flechas = z->componerFlechas();
+    ASSERT_EQ(flechas.textos.size(), 1);
+    EXPECT_EQ(flechas.textos[0].texto,
+              "Efluente:\n" + QString::number(vertido, 'f', 3) + " m3/día");
+    EXPECT_EQ(flechas.textos[0].texto, QString("Efluente:\n99.981 m3/día"));
+    ASSERT_EQ(flechas.tramos.size(), 2);
+    EXPECT_EQ(z->mapToScene(flechas.tramos[0].linea.p1()), QPointF(552, -18));
+    EXPECT_EQ(z->mapToScene(flechas.tramos[1].linea.p2()), QPointF(572, -33));
+    // Las demás unidades no vierten.
+    for (int u : {0, 1})
+        EXPECT_TRUE(w.listaZonas[u]->componerFlechas().textos.isEmpty()) << u;
+    pintar(w.escena);
+
+    modeloPlanta& modelo = w.modelo;
+    modelo.dt = 5;
+    modelo.tf = 86400;
+    interfazSimulacion sinVentanas;
+    const problemaSimulacion problema = ejecutarSimulacion(modelo, sinVentanas);
+    ASSERT_FALSE(problema.hay()) << textoProblema(problema);
+    EXPECT_EQ(modelo.historiaTiempos.back(), 86400);
+    for (const matriz& estado : modelo.historiaEstados)
+        ASSERT_TRUE(estado.allFinite());
+    for (const matriz& efluente : modelo.historiaEfluente)
+        ASSERT_TRUE(efluente.allFinite());
+    // El agua que entra sale por el efluente, el fango deshidratado y la zona 2.
+    const int n = modelo.nUnidades;
+    const matriz& caudales = modelo.historiaCaudales.back();
+    const double fango = (1 - modelo.fraccCaudalFangos(n - 1, 0)) * caudales(n - 1, 0);
+    EXPECT_GT(modelo.caudalEfluente, 0);
+    EXPECT_NEAR(modelo.caudalEfluente + fango + caudales(2, 0) * 0.1, modelo.qtrat, 1e-15);
 }

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -317,6 +318,30 @@ QLineEdit* configuracionReac::crearCaja(const QString& nombre, double valor,
     return caja;
 }
 
+// Una lista desplegable de una tabla sólo cambia con la rueda del ratón si tiene el foco del
+// teclado; sin él, la rueda desplaza la tabla. Así, desplazar la tabla de enlaces no cambia a
+// escondidas el origen o el destino del enlace que pasa bajo el puntero. La rueda tampoco le
+// da el foco.
+QComboBox* configuracionReac::crearComboTabla(const QString& nombre) {
+    QComboBox* combo = new QComboBox;
+    combo->setObjectName(nombre);
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(this);
+    return combo;
+}
+
+bool configuracionReac::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Wheel) {
+        const QComboBox* combo = qobject_cast<QComboBox*>(objeto);
+        if (combo && !combo->hasFocus()) {
+            // Ignorado, el evento pasa a la tabla que contiene la lista.
+            evento->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
 void configuracionReac::limpiarTablaLineas() {
     cajasFclinea.clear();
     cajasNzonasLinea.clear();
@@ -395,8 +420,7 @@ void configuracionReac::llenarTablaZonas() {
             crearCaja(QString("csgedit%1").arg(k), valor(p.csg), validadorLibre(nullptr));
         connect(cajaCsg, SIGNAL(textChanged(QString)), this,
                 SLOT(csg_lineedit_textChanged(QString)));
-        QComboBox* comboTipo = new QComboBox;
-        comboTipo->setObjectName(QString("tipoCsgBox%1").arg(k));
+        QComboBox* comboTipo = crearComboTabla(QString("tipoCsgBox%1").arg(k));
         comboTipo->addItem("So(g/m3)");
         comboTipo->addItem("kla(1/h)");
         comboTipo->setCurrentIndex(k < p.tipoCsg->rows() ? (*p.tipoCsg)(k) : 0);
@@ -440,12 +464,10 @@ void configuracionReac::llenarTablaEnlaces() {
         const int fila = k - 1;
         const int origen = static_cast<int>((*p.tablaEnlaces)(r, 0));
         const int destino = static_cast<int>((*p.tablaEnlaces)(r, 1));
-        QComboBox* comboOrigen = new QComboBox;
-        comboOrigen->setObjectName(QString("orgEnlaceBox%1").arg(k));
+        QComboBox* comboOrigen = crearComboTabla(QString("orgEnlaceBox%1").arg(k));
         comboOrigen->addItems(textosOrigen);
         comboOrigen->setCurrentIndex(origen - 2);
-        QComboBox* comboDestino = new QComboBox;
-        comboDestino->setObjectName(QString("destEnlaceBox%1").arg(k));
+        QComboBox* comboDestino = crearComboTabla(QString("destEnlaceBox%1").arg(k));
         comboDestino->addItems(textosDestino);
         comboDestino->setCurrentIndex(destino - 1);
         // Un enlace no puede tener como destino su propio origen.
@@ -490,11 +512,41 @@ void configuracionReac::on_actualizarButton_clicked() {
         ui->statusBar->showMessage("rendig introducido mayor que 1.", 5000);
         return;
     }
+    const QString campo = campoFueraDeRango();
+    if (!campo.isEmpty()) {
+        ui->statusBar->showMessage("Valor fuera de rango en " + campo +
+                                       ": el campo en rojo no se ha guardado. Corríjalo antes de "
+                                       "actualizar.",
+                                   5000);
+        return;
+    }
     if (!plantaAceptable())
         return;
     aceptado = true;
     emit cRactualizado();
     close();
+}
+
+// Un campo en rojo muestra un valor que no se ha guardado: el modelo tiene el último valor
+// admitido. Aceptar la planta así simularía con un valor que el usuario no ve. Un campo
+// deshabilitado (la línea de fangos apagada) no cuenta: su valor no se usa, no se puede
+// corregir y la próxima apertura muestra el guardado.
+QString configuracionReac::campoFueraDeRango() const {
+    auto enRojo = [](const QLineEdit* caja) {
+        return caja->isEnabled() && caja->styleSheet() == estiloError;
+    };
+    for (int k = 1; k <= cajasCsg.size(); ++k)
+        if (enRojo(cajasCsg[k - 1]))
+            return QString("el valor de aireación de la Zona %1").arg(k);
+    const QList<QPair<const QLineEdit*, const char*>> fangos = {
+        {ui->fraccEsp_newBox, "\"Fracc. Clarificado\""},
+        {ui->rendEsp_newBox, "el rendimiento del espesador (ηesp)"},
+        {ui->fraccDesh_newBox, "\"Fracc. Escurrido\""},
+        {ui->rendDesh_newBox, "el rendimiento del deshidratador (ηdesh)"}};
+    for (const auto& caja : fangos)
+        if (enRojo(caja.first))
+            return caja.second;
+    return QString();
 }
 
 void configuracionReac::on_cancelarButton_clicked() {

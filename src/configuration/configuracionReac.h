@@ -73,6 +73,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // La rueda del ratón sobre una lista de las tablas sin el foco desplaza la tabla.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private slots:
     void fclinea_lineedit_textChanged(QString texto);
@@ -192,16 +194,17 @@ private:
     void insertarFilaEnlace(matriz& tabla, int r, double origen, double destino, double fraccion);
     void eliminarZona(int u);
 
-    // Comprobación del reparto de la salida de una unidad: colores, error, caudales y esquema.
-    void comprobarFracciones(int unidad);
-    // Sólo los colores de las fracciones de la unidad; devuelve si reparte de más.
-    bool colorearFracciones(int unidad);
-    // Tras una edición de estructura: colores de las unidades 1..n-1, y después una sola vez
-    // los caudales y el esquema.
-    void comprobarFraccionesTodas();
+    // Comprobación del reparto de la salida de cada unidad tras una edición: colores, error,
+    // caudales y esquema.
+    void comprobarFracciones();
+    // Sólo los colores: cada caja de fracción muestra el reparto actual de su unidad. Devuelve
+    // si alguna unidad reparte de más.
+    bool colorearFracciones();
     // Lo que "Actualizar" exige además de los dos errores marcados: reparto completo y balance
     // con solución, sin caudales negativos y con efluente. Muestra el motivo si no se cumple.
     bool plantaAceptable();
+    // Nombre del primer campo de valor en rojo (fuera de rango, no guardado); vacío si no hay.
+    QString campoFueraDeRango() const;
     void rellenarTablas();
     void actualizarTextoZona(int k);
     // Fila (desde 1) de la caja o lista que llamó al slot, por su nombre; -1 si no es de la clase.
@@ -221,6 +224,8 @@ private:
     int lineaDeZona(int zona) const;
     void desplazarLineas(int linea);
 
+    // Lista desplegable para una celda de tabla (tipo de aireación, origen o destino).
+    QComboBox* crearComboTabla(const QString& nombre);
     // Caja de texto sin marco para una celda de tabla, con su validador y su valor.
     QLineEdit* crearCaja(const QString& nombre, double valor, QDoubleValidator* validador);
     QDoubleValidator* validadorNumerico(QObject* padre, double minimo, double maximo,

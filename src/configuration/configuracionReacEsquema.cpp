@@ -72,6 +72,12 @@ void configuracionReac::balanceCaudalesConfiguracion() {
     resolverBalanceCaudales(*p.tablaEnlaces, n, nUnidadesFangos, *p.qtrat, *p.qrec, *p.qpurg,
                             *p.fraccCaudalFangos, *p.recPrinc, *p.retFangos, *p.matrizCaudales,
                             *p.terminoCaudales, *p.caudales, *p.caudalEfluente);
+    // El esquema dibuja con un guion los caudales que no son finitos: se dice por qué.
+    if (!p.caudales->allFinite() || !std::isfinite(*p.caudalEfluente))
+        mostrarMensaje("Con el reparto actual el balance de caudales no tiene solución finita (un "
+                       "circuito de enlaces devuelve toda su salida o más): el esquema muestra "
+                       "esos caudales con un guion.",
+                       5000);
 }
 
 void configuracionReac::borrarElementosNoEntregados() {
@@ -126,7 +132,7 @@ void configuracionReac::actualizarEtiquetasEsquema() {
         return;
     const QPointF mezclador = *listaZonas[0]->getPuntoIzq();
     QGraphicsTextItem* influente =
-        escena->addText("Influente: " + QString::number(*p.qtrat * 24 * 3600, 'f', 3) + " m3/día");
+        escena->addText("Influente: " + numeroCaudalEsquema(*p.qtrat * 24 * 3600) + " m3/día");
     influente->setPos(mezclador.x() - 3 * largoFlechaEntrada, mezclador.y() - largoFlechaSalida);
 
     const int decantador = n - 4;
@@ -134,7 +140,7 @@ void configuracionReac::actualizarEtiquetasEsquema() {
     const double qDecantador =
         decantador >= 0 && decantador < p.caudales->rows() ? (*p.caudales)(decantador, 0) : 0;
     etiqueta = escena->addText(
-        "Efluente: " + QString::number((qDecantador - qRetorno) * 24 * 3600, 'f', 3) + " m3/día");
+        "Efluente: " + numeroCaudalEsquema((qDecantador - qRetorno) * 24 * 3600) + " m3/día");
     if (decantador >= 0 && decantador < listaZonas.size()) {
         const QPointF salida = *listaZonas[decantador]->getPuntoDer();
         posEtiquetaEfluente =

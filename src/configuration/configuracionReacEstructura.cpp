@@ -83,15 +83,6 @@ void configuracionReac::rellenarTablas() {
     llenarTablaEnlaces();
 }
 
-void configuracionReac::comprobarFraccionesTodas() {
-    bool error = false;
-    for (int u = 1; u < *p.nUnidades; ++u)
-        error = colorearFracciones(u);
-    errorFracciones = error;
-    balanceCaudalesConfiguracion();
-    actualizarEtiquetasEsquema();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Líneas
 
@@ -101,7 +92,7 @@ void configuracionReac::on_addLineaButton_clicked() {
     estructuraPlanta e = estructura();
     const int lineas = anadirLinea(e);
     rellenarTablas();
-    comprobarFracciones(0);
+    comprobarFracciones();
     mostrarMensaje(QString("Línea %1 añadida.").arg(lineas), duracionMensaje);
 }
 
@@ -124,7 +115,7 @@ void configuracionReac::on_remLineaButton_clicked() {
     if (combo->currentIndex() == combo->count() - 1 && combo->currentIndex() > 0)
         combo->setCurrentIndex(combo->currentIndex() - 1);
     rellenarTablas();
-    comprobarFracciones(0);
+    comprobarFracciones();
     mostrarMensaje(QString("Línea %1 eliminada.").arg(L + 1), duracionMensaje);
 }
 
@@ -141,7 +132,7 @@ void configuracionReac::on_duniformepushButton_clicked() {
         (*p.tablaEnlaces)(k, 2) = (*p.fclinea)(k - 1, 0) = leerNumero(texto);
     }
     mostrarMensaje("Caudales uniformemente distribuidos por líneas.", duracionMensaje);
-    comprobarFracciones(0);
+    comprobarFracciones();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,7 +147,7 @@ void configuracionReac::on_addZonaButton_clicked() {
     if (unidad < 0)
         return;
     rellenarTablas();
-    comprobarFraccionesTodas();
+    comprobarFracciones();
     mostrarMensaje(QString("Zona %1 añadida en línea %2.").arg(unidad).arg(a + 1), duracionMensaje);
 }
 
@@ -177,7 +168,7 @@ void configuracionReac::on_remZonaButton_clicked() {
     mostrarMensaje(QString("Zona %1 (en línea %2) eliminada.").arg(r + 1).arg(L + 1),
                    duracionMensaje);
     rellenarTablas();
-    comprobarFraccionesTodas();
+    comprobarFracciones();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,7 +184,7 @@ void configuracionReac::on_addEnlaceButton_clicked() {
     }
     limpiarTablaEnlaces();
     llenarTablaEnlaces();
-    comprobarFraccionesTodas();
+    comprobarFracciones();
     mostrarMensaje(QString("Enlace %1 añadido.").arg(ui->enlacesTable->rowCount()),
                    duracionMensaje);
 }
@@ -211,5 +202,5 @@ void configuracionReac::on_remEnlaceButton_clicked() {
     mostrarMensaje(QString("Enlace %1 eliminado.").arg(r + 1), duracionMensaje);
     limpiarTablaEnlaces();
     llenarTablaEnlaces();
-    comprobarFraccionesTodas();
+    comprobarFracciones();
 }

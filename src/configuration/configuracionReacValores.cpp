@@ -35,45 +35,52 @@ int configuracionReac::filaEmisor(const QString& prefijo) const {
 // ---------------------------------------------------------------------------------------------
 // Comprobación de fracciones
 
-bool configuracionReac::colorearFracciones(int u) {
+namespace {
+// Cambiar la hoja de estilo repule la caja aunque sea la misma: sólo se cambia si hace falta.
+void ponerEstilo(QLineEdit* caja, bool error) {
+    const QString estilo = error ? estiloError : estiloNormal;
+    if (caja->styleSheet() != estilo)
+        caja->setStyleSheet(estilo);
+}
+} // namespace
+
+bool configuracionReac::colorearFracciones() {
     *p.fraccionSalida = calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades);
-    const bool excede =
-        u >= 0 && u < p.fraccionSalida->rows() && (*p.fraccionSalida)(u, 0) + epsilon < 0;
-    bool error = false;
-    if (u == 0) {
-        for (QLineEdit* caja : qAsConst(cajasFclinea))
-            caja->setStyleSheet(excede ? estiloError : estiloNormal);
-        error = excede;
+    auto excede = [this](int u) {
+        return u >= 0 && u < p.fraccionSalida->rows() && (*p.fraccionSalida)(u, 0) + epsilon < 0;
+    };
+    const bool mezclador = excede(0);
+    for (QLineEdit* caja : qAsConst(cajasFclinea))
+        ponerEstilo(caja, mezclador);
+    bool error = mezclador;
+    for (int j = 0; j < combosOrigen.size() && j < cajasFc.size(); ++j) {
+        const bool unidad = excede(combosOrigen[j]->currentIndex() + 1);
+        ponerEstilo(cajasFc[j], unidad);
+        error = error || unidad;
     }
-    for (int j = 0; j < combosOrigen.size() && j < cajasFc.size(); ++j)
-        if (combosOrigen[j]->currentIndex() + 1 == u) {
-            cajasFc[j]->setStyleSheet(excede ? estiloError : estiloNormal);
-            error = error || excede;
-        }
     return error;
 }
 
-void configuracionReac::comprobarFracciones(int u) {
+// Se colorean todas las unidades, no sólo la editada: un cambio de origen cambia el reparto de
+// dos unidades, y una marca roja que sobrevive a la corrección engaña al usuario.
+void configuracionReac::comprobarFracciones() {
     if (!modeloCargado())
         return;
-    errorFracciones = colorearFracciones(u);
+    errorFracciones = colorearFracciones();
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
 }
 
 bool configuracionReac::plantaAceptable() {
     const errorPlanta reparto = comprobarRepartoPlanta(*p.tablaEnlaces, *p.nUnidades, *p.nLineas);
-    if (reparto.tipo == tipoErrorPlanta::fraccionesExcedidas) {
-        // El error marcado sólo describe la última unidad comprobada: se marca la que reparte
-        // de más para que el usuario la vea en rojo.
-        comprobarFracciones(reparto.unidad);
-        errorFracciones = true;
-    }
+    // Una unidad que reparte de más queda en rojo para que el usuario la vea.
+    if (reparto.tipo == tipoErrorPlanta::fraccionesExcedidas)
+        comprobarFracciones();
     errorPlanta error = reparto;
-    // Sin extracción por el fondo los factores del decantador dividen por 0: la planta no
-    // llegaría a la ventana principal con valores no finitos.
+    // Sin extracción por el fondo los factores del decantador dividen por 0, y una purga que
+    // la iguala o la supera da concentraciones negativas o sequedades imposibles.
     if (!error.hay())
-        error = comprobarRecirculacionPlanta(*p.recPrinc, *p.qrec, *p.nUnidades);
+        error = comprobarRecirculacionPlanta(*p.recPrinc, *p.qrec, *p.qpurg, *p.nUnidades);
     if (!error.hay()) {
         balanceCaudalesConfiguracion();
         error = comprobarBalancePlanta(*p.matrizCaudales, *p.terminoCaudales, *p.caudales,
@@ -95,7 +102,7 @@ void configuracionReac::fclinea_lineedit_textChanged(QString texto) {
     const double valor = leerNumero(texto);
     (*p.tablaEnlaces)(k, 2) = valor;
     (*p.fclinea)(k - 1, 0) = valor;
-    comprobarFracciones(0);
+    comprobarFracciones();
 }
 
 void configuracionReac::actualizarTextoZona(int k) {
@@ -117,9 +124,14 @@ void configuracionReac::vol_lineedit_textChanged(QString texto) {
 
 void configuracionReac::csg_lineedit_textChanged(QString texto) {
     const int k = filaEmisor("csgedit");
-    if (!modeloCargado() || k < 1 || k >= p.csg->rows())
+    if (!modeloCargado() || k < 1 || k >= p.csg->rows() || k > cajasCsg.size())
         return;
-    (*p.csg)(k, 0) = leerNumero(texto);
+    // Una consigna de oxígeno o un kLa negativos no existen: se marcan y no se guardan.
+    const double valor = leerNumero(texto);
+    ponerEstilo(cajasCsg[k - 1], !aireacionAdmitida(valor));
+    if (!aireacionAdmitida(valor))
+        return;
+    (*p.csg)(k, 0) = valor;
     actualizarTextoZona(k);
     escena->update();
 }
@@ -155,7 +167,7 @@ void configuracionReac::orgEnlaces_comboBox_itemChanged(int origen) {
     if (destino->currentIndex() == origen + 1)
         destino->setCurrentIndex(origen + 1 < destino->count() - 1 ? origen + 2 : 0);
     destino->setItemData(origen + 1, 0, rolBanderas);
-    comprobarFracciones(origen + 1);
+    comprobarFracciones();
 }
 
 void configuracionReac::destEnlaces_comboBox_itemChanged(int destino) {
@@ -174,7 +186,7 @@ void configuracionReac::fc_lineedit_textChanged(QString texto) {
         k > combosOrigen.size())
         return;
     (*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 2) = leerNumero(texto);
-    comprobarFracciones(combosOrigen[k - 1]->currentIndex() + 1);
+    comprobarFracciones();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,6 +54,11 @@ inline QColor colorNaranjaRelleno() {
     return QColor(215, 80, 0, 200);
 }
 
+// Número de un caudal (m3/día) en las etiquetas del esquema: con tres decimales mientras cabe
+// en la etiqueta, después sin decimales y, si es enorme, en notación exponencial de tres
+// cifras; un guion si no es finito (un balance sin solución mientras se edita la planta).
+QString numeroCaudalEsquema(double caudalDia);
+
 // Polígono de una punta de flecha de largo b y semiancho a en p. Dirección 1: a la derecha con
 // el vértice en p; 2: hacia arriba, 3: a la izquierda y 4: hacia abajo, con la base centrada en
 // p. Cualquier otra dirección da un polígono vacío. El primer punto cae sobre el segmento que

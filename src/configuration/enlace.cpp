@@ -15,7 +15,7 @@ const int largoTramoSalida = 30;
 const double segundosDia = 24 * 3600;
 
 QString caudalTexto(double caudalDia) {
-    return QString::number(caudalDia, 'f', 3) + " m3/día";
+    return numeroCaudalEsquema(caudalDia) + " m3/día";
 }
 
 // Punto a la fracción t del tramo, de su primer a su segundo punto.

@@ -170,7 +170,7 @@ dibujoEsquema zona::componerFlechas() {
                      << tramoDibujo{QLineF(finSalida, puntoEtiqueta), azul, 2};
             d.puntas << puntaDibujo{puntaFlecha(puntoEtiqueta, anchoPunta, largoPunta, 2), azul,
                                     azul, 1, 2};
-            const QString flujo = QString::number(caudal * fraccionSalida * 24 * 3600, 'f', 3);
+            const QString flujo = numeroCaudalEsquema(caudal * fraccionSalida * 24 * 3600);
             if (tipo == 1)
                 d.textos << textoDibujo{QRectF(puntoEtiqueta.x() - tamBase,
                                                puntoEtiqueta.y() - margenInf, tamBase + 20,

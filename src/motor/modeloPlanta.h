@@ -229,6 +229,8 @@ enum class tipoProblema {
     parametroNulo,       // yh, ya o ino3n2 valen 0: la estequiometría divide por ellos
     memoriaInsuficiente, // las instantáneas de la ejecución no caben en la memoria libre
     estadoNoFinito,      // el estado calculado tiene un valor no finito: la ejecución se detiene
+    purgaExcesiva,       // recirculación externa activada con qpurg >= qrec
+    aireacionNegativa,   // zona con consigna de oxígeno o kLa negativo
 };
 
 struct problemaSimulacion {

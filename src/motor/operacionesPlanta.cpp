@@ -355,15 +355,6 @@ errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int n, int nLinea
             return e;
         }
     }
-    // El mezclador y las zonas no tienen más salida que sus enlaces: lo que no reparten se
-    // perdería del balance.
-    for (int u = 0; u <= n - 5; ++u)
-        if (fraccion(u, 0) > epsilonFracciones) {
-            e.tipo = tipoErrorPlanta::caudalSinAsignar;
-            e.unidad = u;
-            e.valor = fraccion(u, 0);
-            return e;
-        }
     return e;
 }
 
@@ -418,15 +409,28 @@ std::string numero(double x, const char* formato) {
 
 } // namespace
 
-errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, int nUnidades) {
+bool purgaExcedeExtraccion(bool recPrinc, double qrec, double qpurg) {
+    return recPrinc && !(qpurg < qrec);
+}
+
+errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, double qpurg, int nUnidades) {
     errorPlanta e;
     e.nUnidades = nUnidades;
-    if (recPrinc && !(qrec > 0)) {
+    e.unidad = nUnidades - 4;
+    e.valor = qrec;
+    e.purga = qpurg;
+    if (recPrinc && !(qrec > 0))
         e.tipo = tipoErrorPlanta::recirculacionNula;
-        e.unidad = nUnidades - 4;
-        e.valor = qrec;
-    }
+    else if (purgaExcedeExtraccion(recPrinc, qrec, qpurg))
+        e.tipo = tipoErrorPlanta::purgaExcedeRecirculacion;
     return e;
+}
+
+int zonaAireacionNoAdmitida(const matriz& csg, int nUnidades) {
+    for (int u = 1; u <= nUnidades - 5 && u < csg.rows(); ++u)
+        if (!aireacionAdmitida(csg(u, 0)))
+            return u;
+    return -1;
 }
 
 std::string textoErrorPlanta(const errorPlanta& e) {
@@ -437,9 +441,6 @@ std::string textoErrorPlanta(const errorPlanta& e) {
     case tipoErrorPlanta::fraccionesExcedidas:
         return "Error en distribución de cuadales introducidos. Revise fracciones de caudal en "
                "color rojo para ajustarlos.";
-    case tipoErrorPlanta::caudalSinAsignar:
-        return "Caudal sin destino en " + unidad + ": una fracción " + numero(e.valor, "%.7g") +
-               " de su salida no va a ninguna unidad. Revise sus enlaces.";
     case tipoErrorPlanta::enlaceDesdeDecantador:
         return "El enlace " + std::to_string(e.enlace) +
                " sale del decantador, cuyo caudal sólo sale como efluente y recirculación "
@@ -454,6 +455,12 @@ std::string textoErrorPlanta(const errorPlanta& e) {
     case tipoErrorPlanta::recirculacionNula:
         return "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
                "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
+    case tipoErrorPlanta::purgaExcedeRecirculacion:
+        return "Caudal purgado (" + numero(e.purga * 86400, "%.3f") +
+               " m3/día) mayor o igual que el caudal a cabecera (" +
+               numero(e.valor * 86400, "%.3f") +
+               " m3/día): la purga sale de lo que el decantador extrae por el fondo. Indique un "
+               "caudal a cabecera mayor que el purgado.";
     case tipoErrorPlanta::efluenteNoPositivo:
         return "El caudal de efluente es " + numero(e.valor * 86400, "%.3f") +
                " m3/día: el caudal a cabecera supera el que llega al decantador.";

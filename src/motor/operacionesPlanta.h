@@ -115,32 +115,47 @@ void reconstruirNumeracion(const matriz& nzonasLinea, int nUnidades, matriz& pri
 
 enum class tipoErrorPlanta {
     ninguno,
-    fraccionesExcedidas,   // una unidad reparte más de toda su salida
-    caudalSinAsignar,      // el mezclador o una zona deja parte de su salida sin destino
-    enlaceDesdeDecantador, // un enlace saca caudal del decantador (crearía agua)
-    balanceSinSolucion,    // circuito de enlaces sin salida
-    caudalNegativo,        // el balance da un caudal negativo
-    efluenteNoPositivo,    // caudal de efluente 0 o negativo
-    recirculacionNula,     // recirculación externa activada sin caudal a cabecera
+    fraccionesExcedidas,      // una unidad reparte más de toda su salida
+    enlaceDesdeDecantador,    // un enlace saca caudal del decantador (crearía agua)
+    balanceSinSolucion,       // circuito de enlaces sin salida
+    caudalNegativo,           // el balance da un caudal negativo
+    efluenteNoPositivo,       // caudal de efluente 0 o negativo
+    recirculacionNula,        // recirculación externa activada sin caudal a cabecera
+    purgaExcedeRecirculacion, // se purga todo el caudal a cabecera o más
 };
 
 struct errorPlanta {
     tipoErrorPlanta tipo = tipoErrorPlanta::ninguno;
     int unidad = -1;   // índice de la unidad afectada
     int enlace = -1;   // enlace mostrado (desde 1)
-    double valor = 0;  // fracción sin asignar o caudal (m3/s)
+    double valor = 0;  // fracción excedida o caudal (m3/s); el caudal a cabecera si se purga
+                       // de más
+    double purga = 0;  // caudal purgado (m3/s) si se purga de más
     int nUnidades = 0; // para nombrar la unidad
     bool hay() const { return tipo != tipoErrorPlanta::ninguno; }
 };
 
-// Reparto de la salida de cada unidad: excesos, salidas sin destino y enlaces del decantador.
+// Reparto de la salida de cada unidad: excesos y enlaces del decantador. Lo que el mezclador o
+// una zona no reparte sale de la planta en esa unidad (un bypass o un vertido lateral): el
+// esquema lo dibuja como efluente y el balance lo cuenta como salida.
 errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int nUnidades, int nLineas);
 // Balance ya resuelto: solución única, ningún caudal negativo y efluente positivo.
 errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
                                    const matriz& caudales, double caudalEfluente);
-// Decantador con la recirculación externa activada: `qrec` es toda su extracción por el fondo
-// (lo purgado incluido) y sus factores de concentración dividen por ella, así que debe ser
-// mayor que 0. Una extracción que se purga entera (`qrec` igual a `qpurg`) es válida.
-errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, int nUnidades);
+// Con la recirculación externa activada, `qrec` es toda la extracción por el fondo del
+// decantador y la purga `qpurg` sale de ella. Purgarla entera o más deja la recirculación
+// en 0 o negativa: el decantador puntual concentra entonces el fango sin límite (sequedades
+// de más del 100 %) o resta sólidos que no tiene (concentraciones negativas).
+bool purgaExcedeExtraccion(bool recPrinc, double qrec, double qpurg);
+// Decantador con la recirculación externa activada: sus factores de concentración dividen por
+// `qrec`, que debe ser mayor que 0 y mayor que la purga.
+errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, double qpurg, int nUnidades);
+// Consigna de oxígeno o kLa admisibles: ninguno de los dos puede ser negativo (0 es una zona
+// sin airear).
+inline bool aireacionAdmitida(double valor) {
+    return valor >= 0;
+}
+// Primera zona (índice de unidad) con un valor de aireación no admitido; -1 si no hay.
+int zonaAireacionNoAdmitida(const matriz& csg, int nUnidades);
 // Texto en castellano (UTF-8) para la barra de estado.
 std::string textoErrorPlanta(const errorPlanta& e);

@@ -1,4 +1,5 @@
 // Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
+#include "operacionesPlanta.h"
 #include "pasoZona.h"
 #include "preparadorInstantaneas.h"
 
@@ -144,6 +145,14 @@ std::string textoProblema(const problemaSimulacion& p) {
                "menor que 1 y la densidad del fango mayor que 0.";
     case tipoProblema::intervaloNoValido:
         return "El intervalo de tiempo debe ser de al menos 1 s.";
+    case tipoProblema::purgaExcesiva:
+        return "El caudal purgado es mayor o igual que el caudal a cabecera, del que sale.\n"
+               "Indique un caudal a cabecera mayor que el purgado en la configuración del "
+               "reactor antes de calcular.";
+    case tipoProblema::aireacionNegativa:
+        return "La zona " + unidad +
+               " tiene una consigna de oxígeno o un kLa negativo.\nAsigne un valor mayor o "
+               "igual que 0 en la configuración del reactor antes de calcular.";
     }
     return "";
 }
@@ -206,6 +215,11 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
 
     if (m.recPrinc && m.historiaQrec.back() == 0)
         return {tipoProblema::recirculacionNula, -1};
+    if (!m.historiaQpurg.empty() &&
+        purgaExcedeExtraccion(m.recPrinc, m.historiaQrec.back(), m.historiaQpurg.back()))
+        return {tipoProblema::purgaExcesiva, -1};
+    if (const int zona = zonaAireacionNoAdmitida(m.csg, n); zona >= 0)
+        return {tipoProblema::aireacionNegativa, zona};
 
     const problemaSimulacion caudales = comprobarCaudalesUnidades(m, c);
     if (caudales.hay())
