@@ -306,33 +306,44 @@ static int componenteNegativo(const double* x, double& valor) {
 
 bool concentracionNegativa(const matriz& estado, const vectorEntero& tipoUnidad, int c, int& unidad,
                            int& componente, double& valor) {
-    // Como la de valores no finitos, se hace en cada instantánea: un mínimo sin ramas y solo si
-    // algo baja de la tolerancia se busca dónde.
-    constexpr int alcalinidad = 10;
+    // Como la de valores no finitos, se hace en cada instantánea: un mínimo de todo el estado
+    // en ocho cadenas independientes (una sola encadena la latencia de cada comparación), y
+    // solo si algo baja de la tolerancia se busca dónde (y si no es solo la alcalinidad).
     const double* x = estado.data();
-    double minimo = 0;
-    for (int u = 0; u < c; ++u)
-        for (int j = 0; j < nComponentes; ++j)
-            minimo = std::min(minimo, j == alcalinidad ? 0.0 : x[nComponentes * u + j]);
+    const int total = nComponentes * c;
+    constexpr int cadenas = 8;
+    double minimos[cadenas] = {};
+    int i = 0;
+    for (; i + cadenas <= total; i += cadenas)
+        for (int k = 0; k < cadenas; ++k)
+            minimos[k] = x[i + k] < minimos[k] ? x[i + k] : minimos[k];
+    for (; i < total; ++i)
+        minimos[0] = x[i] < minimos[0] ? x[i] : minimos[0];
+    const double minimo = *std::min_element(minimos, minimos + cadenas);
     if (minimo >= -toleranciaNegativa)
         return false;
     for (const bool soloZonas : {true, false}) {
-        unidad = -1;
+        int u0 = -1, j0 = -1;
+        double v0 = 0;
         for (int u = 0; u < c; ++u) {
             if (soloZonas && tipoUnidad(u) != 1)
                 continue;
             double v = 0;
             const int j = componenteNegativo(x + nComponentes * u, v);
-            if (j >= 0 && (unidad < 0 || v < valor)) {
-                unidad = u;
-                componente = j;
-                valor = v;
+            if (j >= 0 && (u0 < 0 || v < v0)) {
+                u0 = u;
+                j0 = j;
+                v0 = v;
             }
         }
-        if (unidad >= 0)
-            break;
+        if (u0 >= 0) {
+            unidad = u0;
+            componente = j0;
+            valor = v0;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 bool estadoNoValido(const matriz& estado, const matriz& oxigeno, const matriz& sequedad,
