@@ -306,21 +306,11 @@ static int componenteNegativo(const double* x, double& valor) {
 
 bool concentracionNegativa(const matriz& estado, const vectorEntero& tipoUnidad, int c, int& unidad,
                            int& componente, double& valor) {
-    // Como la de valores no finitos, se hace en cada instantánea: un mínimo de todo el estado
-    // en ocho cadenas independientes (una sola encadena la latencia de cada comparación), y
-    // solo si algo baja de la tolerancia se busca dónde (y si no es solo la alcalinidad).
+    // Como la de valores no finitos, se hace en cada instantánea: un mínimo de todo el estado,
+    // que Eigen recorre con registros vectoriales, y solo si algo baja de la tolerancia se busca
+    // dónde (y si no es solo la alcalinidad).
     const double* x = estado.data();
-    const int total = nComponentes * c;
-    constexpr int cadenas = 8;
-    double minimos[cadenas] = {};
-    int i = 0;
-    for (; i + cadenas <= total; i += cadenas)
-        for (int k = 0; k < cadenas; ++k)
-            minimos[k] = x[i + k] < minimos[k] ? x[i + k] : minimos[k];
-    for (; i < total; ++i)
-        minimos[0] = x[i] < minimos[0] ? x[i] : minimos[0];
-    const double minimo = *std::min_element(minimos, minimos + cadenas);
-    if (minimo >= -toleranciaNegativa)
+    if (c <= 0 || estado.leftCols(c).minCoeff() >= -toleranciaNegativa)
         return false;
     for (const bool soloZonas : {true, false}) {
         int u0 = -1, j0 = -1;
