@@ -1254,7 +1254,7 @@ TEST(inestable, concentracionesNegativasDeEntrada) {
          "las condiciones iniciales antes de calcular."},
         {"estadoInicialDelDecantador", 0, [](modeloPlanta& m) { m.estadoInicial(12, 3) = -7; },
          tipoProblema::estadoInicialNegativo,
-         "Las condiciones iniciales dan a el decantador un valor negativo de Xi (-7 g/m3).\n"
+         "Las condiciones iniciales dan al decantador un valor negativo de Xi (-7 g/m3).\n"
          "Corrija las condiciones iniciales antes de calcular."},
         {"dentroDeLaTolerancia", 0,
          [](modeloPlanta& m) { m.historiaInfluente.back()(7) = -toleranciaNegativa / 2; },

@@ -143,7 +143,7 @@ std::string textoProblema(const problemaSimulacion& p) {
                nombresComponentes[p.componente] + " (" + numero(p.valor) +
                " g/m3).\nCorrija el influente antes de calcular.";
     case tipoProblema::estadoInicialNegativo:
-        return "Las condiciones iniciales dan a " + nombreUnidad(p.unidad, p.nUnidades) +
+        return "Las condiciones iniciales dan " + aUnidad(p.unidad, p.nUnidades) +
                " un valor negativo de " + nombresComponentes[p.componente] + " (" +
                numero(p.valor) + " g/m3).\nCorrija las condiciones iniciales antes de calcular.";
     case tipoProblema::balanceSingular:
