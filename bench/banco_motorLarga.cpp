@@ -6,6 +6,7 @@
 //   larga200DiasSinGuardar el mismo bucle sin guardar instantáneas (coste de guardarlas)
 //   porDefecto50Dias       planta por defecto, 50 días, dt 5 s
 //   comprobarNoFinitos     la comprobación de valores no finitos de una instantánea
+//   comprobarEstado        la comprobación entera de una instantánea (no finitos y negativos)
 //
 // Contadores: instantáneas guardadas; bytes de pico por instantánea (VmHWM) frente a los bytes
 // de los valores que guarda; y la estimación de memoria del motor frente al pico medido.
@@ -123,6 +124,20 @@ void comprobarNoFinitos(benchmark::State& e) {
     }
 }
 BENCHMARK(comprobarNoFinitos);
+
+// La comprobación entera de una instantánea: valores no finitos y concentraciones negativas.
+void comprobarEstado(benchmark::State& e) {
+    modeloPlanta m = plantaPorDefecto();
+    const matriz oxigeno = matriz::Zero(m.nUnidades, 1);
+    const matriz sequedad = m.historiaSequedad.front();
+    problemaSimulacion p;
+    for (auto _ : e) {
+        benchmark::DoNotOptimize(
+            estadoNoValido(m.estadoInicial, oxigeno, sequedad, m.tipoUnidad, m.nUnidades, p));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(comprobarEstado);
 #endif
 
 } // namespace

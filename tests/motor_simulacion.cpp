@@ -55,6 +55,16 @@ std::size_t tamanoHistorias(const modeloPlanta& m) {
     return k;
 }
 
+// Las zonas de la planta por defecto pierden la estabilidad de Euler con pasos de más de unos
+// 20 s: su oxígeno o su nitrato bajan de 0 y la ejecución se detiene. Sin biomasa activa no hay
+// reacciones y el transporte sigue siendo estable con pasos de cientos de segundos.
+modeloPlanta plantaSinBiomasa() {
+    modeloPlanta m = plantaPorDefecto();
+    m.estadoInicial.row(2).setZero(); // Xbh
+    m.estadoInicial.row(3).setZero(); // Xba
+    return m;
+}
+
 TEST(simulacion, ejecucionPorDefectoDeCincuentaDias) {
     modeloPlanta m = plantaPorDefecto();
     interfazPrueba ui(5, 4320000);
@@ -91,7 +101,7 @@ TEST(simulacion, pasoQueNoDivideElTiempoFinal) {
 }
 
 TEST(simulacion, pasosDeMasDe120SegundosGuardanCadaPaso) {
-    modeloPlanta m = plantaPorDefecto();
+    modeloPlanta m = plantaSinBiomasa();
     interfazPrueba ui(500, 2000);
     ejecutarSimulacion(m, ui);
     EXPECT_EQ(m.historiaTiempos, (std::vector<int>{0, 500, 1000, 1500, 2000}));
@@ -439,6 +449,11 @@ void klaAlterno(modeloPlanta& m) {
             m.csg(z) = z == 1 ? 0.0 : 2.5 + z;
         }
 }
+// La zona anóxica de la planta por defecto, aireada como la otra: así admite pasos de 150 s sin
+// que su oxígeno baje de 0.
+void zonaAnoxicaAireada(modeloPlanta& m) {
+    m.csg(1) = 2;
+}
 void volumenesExtremos(modeloPlanta& m) {
     m.vol(1) = 0.5;
     m.vol(2) = 1e5;
@@ -500,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
     plantas, motorFrenteALiteral,
     ::testing::Values(casoLiteral{"porDefecto", true, false, 5},
                       casoLiteral{"sinFangos", false, false, 5}, casoLiteral{"kla", true, true, 7},
-                      casoLiteral{"pasoLargo", true, false, 150},
+                      casoLiteral{"pasoLargo", true, false, 150, 0, zonaAnoxicaAireada},
                       casoLiteral{"cincoZonas", true, false, 5, 5},
                       casoLiteral{"nueveZonas", true, false, 5, 9},
                       casoLiteral{"nueveZonasSinFangos", false, false, 5, 9},
@@ -738,7 +753,7 @@ TEST(memoria, instantaneasDeCadaEjecucion) {
         {{13, 5000, 100}, {13, 5000, 0}},
     };
     for (std::size_t i = 0; i < casos.size(); ++i) {
-        modeloPlanta m = plantaPorDefecto();
+        modeloPlanta m = plantaSinBiomasa();
         for (const tramo& t : casos[i]) {
             SCOPED_TRACE(testing::Message() << "caso " << i << " dt " << t.dt << " tf " << t.tf);
             const bool nueva = m.historiaEstados.empty();
@@ -874,9 +889,14 @@ TEST(noFinitos, detienenLaEjecucionSinGuardarlos) {
         // Un parámetro tecleado como "inf".
         {"parametroInfinito",
          [](modeloPlanta& m) { m.muh = std::numeric_limits<double>::infinity(); }, 5},
-        // Un paso demasiado largo para Euler explícito en una zona diminuta: la oscilación crece
-        // unas cien veces por paso hasta desbordar.
-        {"pasoDemasiadoLargo", [](modeloPlanta& m) { m.vol(1) = 0.01; }, 100},
+        // Una saturación de oxígeno infinita en una zona aireada por kLa.
+        {"saturacionInfinita",
+         [](modeloPlanta& m) {
+             m.tipoCsg(2) = 1;
+             m.csg(2) = 4;
+             m.csat = std::numeric_limits<double>::infinity();
+         },
+         5},
     };
     for (const casoNoFinito& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1063,6 +1083,208 @@ TEST(ejecucionLarga, pararAMitadDejaLoMismoQueTramosCortos) {
     }
     partida.nPasos = larga.nPasos;
     esperarHistoriasIguales(larga, partida);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integración inestable: una concentración negativa detiene la ejecución
+
+// Ninguna concentración guardada, salvo la alcalinidad, baja de la tolerancia.
+void esperarSinNegativos(const modeloPlanta& m) {
+    for (std::size_t k = 0; k < m.historiaEstados.size(); ++k) {
+        matriz x = m.historiaEstados[k];
+        x.row(10).setZero();
+        ASSERT_GE(x.minCoeff(), -toleranciaNegativa) << "instantánea " << k;
+    }
+}
+
+struct casoInestable {
+    const char* nombre;
+    void (*planta)(modeloPlanta&); // ajuste de la planta por defecto (nullptr: ninguno)
+    int previa;                    // tiempo simulado antes con el paso dado (0: ejecución nueva)
+    void (*estropear)(modeloPlanta&); // cambio tras la ejecución previa (nullptr: ninguno)
+    int dt;
+    int parada;      // primera instantánea con una concentración negativa
+    int zona;        // zona nombrada
+    int componente;  // componente nombrado
+    int pasoEstable; // paso con el que se sigue simulando desde lo guardado
+    const char* mensaje;
+};
+
+modeloPlanta plantaDeCaso(const casoInestable& c, int hasta) {
+    modeloPlanta m = plantaPorDefecto();
+    if (c.planta)
+        c.planta(m);
+    if (c.previa > 0) {
+        interfazPrueba previa(c.dt, c.previa);
+        EXPECT_FALSE(ejecutarSimulacion(m, previa).hay());
+    }
+    if (c.estropear)
+        c.estropear(m);
+    if (hasta > c.previa) {
+        interfazPrueba ui(c.dt, hasta);
+        EXPECT_FALSE(ejecutarSimulacion(m, ui).hay());
+    }
+    return m;
+}
+
+// Un paso demasiado largo para Euler explícito: la ejecución se detiene en la primera
+// instantánea con una concentración por debajo de la tolerancia y no la guarda; lo guardado es
+// lo mismo que deja una ejecución que termina en la instantánea anterior, y desde ahí se sigue
+// simulando con un paso menor.
+TEST(inestable, detieneEnLaPrimeraConcentracionNegativa) {
+    const casoInestable casos[] = {
+        // Con 1000 s la primera instantánea ya es negativa: solo queda la 0.
+        {"porDefectoPaso1000", nullptr, 0, nullptr, 1000, 1000, 2, 0, 5,
+         "Simulación detenida en t = 1000 s (0.277778 h): la zona 2 da un valor negativo de Ss "
+         "(-14.5448 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
+         "anteriores. Reduzca el intervalo de tiempo."},
+        {"porDefectoPaso60", nullptr, 0, nullptr, 60, 480, 1, 5, 5,
+         "Simulación detenida en t = 480 s (0.133333 h): la zona 1 da un valor negativo de So "
+         "(-0.227216 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
+         "anteriores. Reduzca el intervalo de tiempo."},
+        // Con 30 s el oxígeno de la zona anóxica baja de 0; sin detenerse, su nitrato acabaría
+        // en unos -17 g/m3.
+        {"porDefectoPaso30", nullptr, 0, nullptr, 30, 5280, 1, 5, 5,
+         "Simulación detenida en t = 5280 s (1.46667 h): la zona 1 da un valor negativo de So "
+         "(-0.00494129 g/m3).\nLa integración se ha vuelto inestable. Se conservan los "
+         "resultados anteriores. Reduzca el intervalo de tiempo."},
+        // Una zona diminuta tras una ejecución estable: se conserva lo de antes.
+        {"zonaDiminuta", zonaAnoxicaAireada, 3600, [](modeloPlanta& m) { m.vol(1) = 0.01; }, 100,
+         3700, 1, 2, 1,
+         "Simulación detenida en t = 3700 s (1.02778 h): la zona 1 da un valor negativo de Xbh "
+         "(-957.014 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
+         "anteriores. Reduzca el intervalo de tiempo."},
+    };
+    for (const casoInestable& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaDeCaso(c, 0);
+        interfazPrueba ui(c.dt, 86400);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, tipoProblema::estadoInestable) << textoProblema(p);
+        EXPECT_EQ(p.tiempo, c.parada);
+        EXPECT_EQ(p.unidad, c.zona);
+        EXPECT_EQ(p.componente, c.componente);
+        EXPECT_LT(p.valor, -toleranciaNegativa);
+        EXPECT_EQ(p.nUnidades, m.nUnidades);
+        EXPECT_EQ(textoProblema(p), c.mensaje);
+
+        // Se para como con "Parar": la última instantánea guardada es la anterior (cada 120 s, o
+        // cada paso si es más largo).
+        const int ultima = m.historiaTiempos.back();
+        EXPECT_EQ(ultima, std::max(c.previa, c.parada - std::max(c.dt, 120 / c.dt * c.dt)));
+        EXPECT_EQ(ui.paradaEn, ultima);
+        EXPECT_EQ(ui.finalizada, -1);
+        EXPECT_EQ(ui.finales, 1);
+        EXPECT_FALSE(m.pararSimulacion);
+        esperarHistoriasFinitas(m);
+        esperarSinNegativos(m);
+        if (ultima > 0) {
+            modeloPlanta referencia = plantaDeCaso(c, ultima);
+            referencia.nPasos = m.nPasos; // cuenta también los pasos tras la última instantánea
+            esperarHistoriasIguales(m, referencia);
+        } else {
+            EXPECT_EQ(tamanoHistorias(m), 1u);
+            EXPECT_EQ(m.historiaEstados[0], m.estadoInicial);
+        }
+        EXPECT_EQ(m.caudales, m.historiaCaudales.back());
+        EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente.back());
+
+        // Con un paso menor se sigue desde lo guardado hasta el final.
+        interfazPrueba sigue(c.pasoEstable, ultima + 3600);
+        const problemaSimulacion q = ejecutarSimulacion(m, sigue);
+        EXPECT_FALSE(q.hay()) << textoProblema(q);
+        EXPECT_EQ(m.historiaTiempos.back(), ultima + 3600);
+        EXPECT_EQ(sigue.finalizada, ultima + 3600);
+        esperarSinNegativos(m);
+    }
+}
+
+TEST(inestable, mensajeConTiempoUnidadComponenteYValor) {
+    problemaSimulacion p(tipoProblema::estadoInestable, 1, 7);
+    p.componente = 5;
+    p.tiempo = 480;
+    p.valor = -3.21;
+    EXPECT_EQ(textoProblema(p),
+              "Simulación detenida en t = 480 s (0.133333 h): la zona 1 da un valor negativo de So "
+              "(-3.21 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
+              "anteriores. Reduzca el intervalo de tiempo.");
+    p.unidad = 3;
+    p.componente = 7;
+    p.valor = -1.5e12;
+    EXPECT_NE(textoProblema(p).find("el decantador da un valor negativo de Snh (-1.5e+12 g/m3)"),
+              std::string::npos);
+}
+
+// ASM1 no limita la alcalinidad: con un influente sin alcalinidad la nitrificación la lleva
+// por debajo de 0 con un paso estable, y eso no es una integración inestable.
+TEST(inestable, laAlcalinidadNegativaNoDetiene) {
+    modeloPlanta m = plantaPorDefecto();
+    m.historiaInfluente.back()(10) = 0;
+    m.estadoInicial.row(10).setZero();
+    interfazPrueba ui(5, 3600);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    EXPECT_FALSE(p.hay()) << textoProblema(p);
+    EXPECT_EQ(ui.finalizada, 3600);
+    EXPECT_LT(m.historiaEstados.back().row(10).minCoeff(), -toleranciaNegativa);
+    esperarSinNegativos(m);
+}
+
+// Un influente o un estado inicial con una concentración negativa no se toma por una
+// integración inestable: la ejecución no arranca, lo dice y no toca el modelo. Lo que no baja
+// de la tolerancia, o un estado inicial que una ejecución continuada no usa, se simula.
+TEST(inestable, concentracionesNegativasDeEntrada) {
+    struct caso {
+        const char* nombre;
+        int previa; // tiempo simulado antes de estropear (0: ejecución nueva)
+        void (*estropear)(modeloPlanta&);
+        tipoProblema tipo;
+        const char* mensaje;
+    };
+    const caso casos[] = {
+        {"influente", 0, [](modeloPlanta& m) { m.historiaInfluente.back()(7) = -5.8; },
+         tipoProblema::influenteNegativo,
+         "El influente tiene un valor negativo de Snh (-5.8 g/m3).\nCorrija el influente antes de "
+         "calcular."},
+        {"influenteAlContinuar", 600, [](modeloPlanta& m) { m.historiaInfluente.back()(0) = -1; },
+         tipoProblema::influenteNegativo,
+         "El influente tiene un valor negativo de Ss (-1 g/m3).\nCorrija el influente antes de "
+         "calcular."},
+        {"estadoInicial", 0, [](modeloPlanta& m) { m.estadoInicial(6, 2) = -1; },
+         tipoProblema::estadoInicialNegativo,
+         "Las condiciones iniciales dan a la zona 2 un valor negativo de Sno (-1 g/m3).\nCorrija "
+         "las condiciones iniciales antes de calcular."},
+        {"estadoInicialDelDecantador", 0, [](modeloPlanta& m) { m.estadoInicial(12, 3) = -7; },
+         tipoProblema::estadoInicialNegativo,
+         "Las condiciones iniciales dan al decantador un valor negativo de Xi (-7 g/m3).\n"
+         "Corrija las condiciones iniciales antes de calcular."},
+        {"dentroDeLaTolerancia", 0,
+         [](modeloPlanta& m) { m.historiaInfluente.back()(7) = -toleranciaNegativa / 2; },
+         tipoProblema::ninguno, ""},
+        {"estadoInicialAlContinuar", 600, [](modeloPlanta& m) { m.estadoInicial(6, 2) = -1; },
+         tipoProblema::ninguno, ""},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        if (c.previa > 0) {
+            interfazPrueba previa(5, c.previa);
+            ASSERT_FALSE(ejecutarSimulacion(m, previa).hay());
+        }
+        c.estropear(m);
+        const modeloPlanta antes = m;
+        interfazPrueba ui(5, c.previa + 1200);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        EXPECT_EQ(p.tipo, c.tipo);
+        EXPECT_EQ(textoProblema(p), c.mensaje);
+        if (c.tipo == tipoProblema::ninguno) {
+            EXPECT_EQ(ui.finalizada, c.previa + 1200);
+            continue;
+        }
+        esperarModeloIgual(m, antes);
+        EXPECT_EQ(ui.finalizada, -1);
+        EXPECT_EQ(ui.paradaEn, -1);
+        EXPECT_EQ(ui.finales, 0);
+    }
 }
 
 } // namespace

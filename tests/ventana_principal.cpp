@@ -1,6 +1,7 @@
 // La ventana principal manejada como la usaría un usuario: arranque, una simulación desde el
 // diálogo de cálculo, parada, continuación, reinicio, rechazo del motor, zoom y menú.
 #include "calcular.h"
+#include "configuracionReac.h"
 #include "dialogosModales.h"
 #include "programaASM1.h"
 #include "ui_calcular.h"
@@ -120,6 +121,37 @@ TEST(ventanaPrincipal, sinLineaDeFangosElInformeNoDaSequedades) {
     EXPECT_EQ(w.ui->textEdit->toPlainText(),
               textoInicial + "Tiempo simulado: 7200 s (2 h)\nModifique las condiciones de su "
                              "reactor.\nPosteriormente puede seguir simulando.\n");
+}
+
+// Un caudal a cabecera apenas mayor que la purga concentra el fango del decantador más de lo
+// posible: al principio la sequedad del deshidratador pasa del 100 %. El informe de fin de
+// cálculo lo dice en una línea propia, nombra la purga y pide más caudal a cabecera.
+TEST(ventanaPrincipal, sequedadImposibleSeAvisaEnElInforme) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* configuracion = w.configuracionVentana;
+    ASSERT_TRUE(configuracion->isVisible());
+    escribir(configuracion->findChild<QLineEdit*>("qrecedit"), "5.5");
+    QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+    ASSERT_FALSE(configuracion->isVisible());
+    ASSERT_EQ(w.modelo.historiaQrec.back(), 5.5 / 86400);
+
+    const QString mensaje = calcularHasta(w, "600");
+    EXPECT_EQ(mensaje, "Simulación finalizada con éxito.\nTiempo simulado: 600 (0.166667 h)");
+    const matriz& s = w.modelo.historiaSequedad.back();
+    const int n = w.modelo.nUnidades;
+    EXPECT_LT(s(n - 3), 100);
+    EXPECT_GT(s(n - 1), 100);
+    const QString informe =
+        QString("Sequedad de la purga del espesador:\n%1%\nSequedad de la purga del "
+                "deshidratador:\n%2%\n")
+            .arg(s(n - 3))
+            .arg(s(n - 1)) +
+        "Atención: la sequedad de la purga del deshidratador supera el 100 %, un valor "
+        "imposible. Aumente el caudal a cabecera del decantador.\n";
+    EXPECT_TRUE(w.ui->textEdit->toPlainText().endsWith(informe))
+        << w.ui->textEdit->toPlainText().toStdString();
 }
 
 TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {

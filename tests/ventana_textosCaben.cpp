@@ -110,6 +110,15 @@ ventanaMontada calcularEstadoNoFinito() {
     return dialogoCalcularConMensaje(p);
 }
 
+// Una integración inestable con el valor negativo de más cifras que escribe el mensaje.
+ventanaMontada calcularEstadoInestable() {
+    problemaSimulacion p{tipoProblema::estadoInestable, 15, 18};
+    p.componente = 9;
+    p.tiempo = 2147483645;
+    p.valor = -1.23457e+300;
+    return dialogoCalcularConMensaje(p);
+}
+
 ventanaMontada calcularSinMemoria() {
     problemaSimulacion p{tipoProblema::memoriaInsuficiente};
     p.instantaneas = 17895698;
@@ -188,6 +197,7 @@ const filaVentana ventanas[] = {
     {"graficas", QSize(1112, 715), ventanaGraficas},
     {"configuracion", QSize(1166, 716), ventanaConfiguracion},
     {"calcularEstadoNoFinito", QSize(), calcularEstadoNoFinito},
+    {"calcularEstadoInestable", QSize(), calcularEstadoInestable},
     {"calcularSinMemoria", QSize(), calcularSinMemoria},
     {"parametrosASM1", QSize(), dialogoParametros},
     {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},

@@ -71,6 +71,24 @@ private:
     bool ultimoPaso = false;
 };
 
+// Una sequedad por encima del 100 % no es posible: el decantador puntual no limita cuánto se
+// concentra el fango, y un caudal a cabecera muy pequeño lo concentra más allá de lo que cabe.
+// Aviso en una línea propia que nombra las purgas afectadas; vacío si ninguna lo supera.
+QString avisoSequedad(double espesador, double deshidratador) {
+    constexpr double sequedadMaxima = 100;
+    const bool enEspesador = espesador > sequedadMaxima;
+    const bool enDeshidratador = deshidratador > sequedadMaxima;
+    if (!enEspesador && !enDeshidratador)
+        return QString();
+    const QString purgas = enEspesador && enDeshidratador
+                               ? QStringLiteral("las purgas del espesador y del deshidratador")
+                           : enEspesador ? QStringLiteral("la purga del espesador")
+                                         : QStringLiteral("la purga del deshidratador");
+    return QStringLiteral("Atención: la sequedad de %1 supera el 100 %, un valor imposible. "
+                          "Aumente el caudal a cabecera del decantador.\n")
+        .arg(purgas);
+}
+
 } // namespace
 
 programaASM1::programaASM1(QWidget* parent)
@@ -321,6 +339,7 @@ void programaASM1::calculoCerrado() {
                                "del deshidratador:\n%2%\n")
                            .arg(s(n - 3))
                            .arg(s(n - 1)));
+        agregarMensaje(avisoSequedad(s(n - 3), s(n - 1)));
     }
 }
 

@@ -231,6 +231,13 @@ enum class tipoProblema {
     estadoNoFinito,      // el estado calculado tiene un valor no finito: la ejecución se detiene
     purgaExcesiva,       // recirculación externa activada con qpurg >= qrec
     aireacionNegativa,   // zona con consigna de oxígeno o kLa negativo
+    // Una concentración calculada es negativa: la integración se ha vuelto inestable y la
+    // ejecución se detiene.
+    estadoInestable,
+    // El influente vigente tiene una concentración negativa.
+    influenteNegativo,
+    // El estado inicial tiene una concentración negativa.
+    estadoInicialNegativo,
 };
 
 struct problemaSimulacion {
@@ -241,8 +248,9 @@ struct problemaSimulacion {
     int unidad = -1;   // índice de unidad afectada, -1 si no aplica
     int nUnidades = 0; // unidades de la planta, para nombrar la unidad afectada
     // Detalles según el tipo de problema.
-    int componente = -1;               // estadoNoFinito: 0..12, 13 OUR, 14 sequedad
-    int tiempo = 0;                    // estadoNoFinito: tiempo simulado del paso (s)
+    int componente = -1;               // 0..12; en estadoNoFinito, 13 OUR y 14 sequedad
+    int tiempo = 0;                    // estadoNoFinito, estadoInestable: tiempo simulado (s)
+    double valor = 0;                  // estadoInestable y los negativos: concentración (g/m3)
     double caudal = 0;                 // caudalNegativo, efluenteNulo: caudal (m3/s)
     std::string parametro;             // parametroNulo: nombre del parámetro
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
@@ -264,6 +272,28 @@ problemaSimulacion comprobarParametros(const modeloPlanta& m);
 // unidad y el componente (0..12, 13 el oxígeno aportado, 14 la sequedad).
 bool primerValorNoFinito(const matriz& estado, const matriz& oxigeno, const matriz& sequedad, int c,
                          int& unidad, int& componente);
+
+// Una concentración por debajo de -toleranciaNegativa (g/m3) no la da una integración estable:
+// las ejecuciones estables no guardan ningún valor negativo, mientras que un paso demasiado
+// largo para Euler explícito hace bajar de 0 el oxígeno, el nitrato o el amonio de alguna zona
+// y, pasado su coeficiente de semisaturación, el término de Monod cambia de signo y el valor
+// se hunde sin remedio. La tolerancia queda muy por encima del redondeo de concentraciones de
+// hasta 10^5 g/m3 y por debajo del menor coeficiente de semisaturación por defecto (knhh, 0.05).
+constexpr double toleranciaNegativa = 1e-3;
+// Concentración más negativa del estado de las unidades 0..c-1 si baja de -toleranciaNegativa.
+// La alcalinidad no cuenta: ASM1 no la limita y con un influente poco alcalino baja de 0 en
+// ejecuciones estables. Se nombra antes una zona de reactor (donde nace la inestabilidad) que el
+// mezclador o el decantador que recogen su salida. Devuelve false si no hay ninguna.
+bool concentracionNegativa(const matriz& estado, const vectorEntero& tipoUnidad, int c, int& unidad,
+                           int& componente, double& valor);
+// Estado del bucle en una instantánea: un valor no finito (estadoNoFinito) o una concentración
+// negativa (estadoInestable) detienen la ejecución. Rellena el tipo, la unidad, el componente y
+// el valor; el tiempo y las unidades de la planta los pone quien llama.
+bool estadoNoValido(const matriz& estado, const matriz& oxigeno, const matriz& sequedad,
+                    const vectorEntero& tipoUnidad, int c, problemaSimulacion& p);
+// Concentraciones negativas en el influente vigente o, en una ejecución nueva, en el estado
+// inicial: se rechazan antes de simular para no tomarlas por una integración inestable.
+problemaSimulacion comprobarValoresNegativos(const modeloPlanta& m, bool nueva);
 
 // ---------------------------------------------------------------------------------------------
 // Memoria de las instantáneas

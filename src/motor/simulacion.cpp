@@ -132,6 +132,21 @@ std::string textoProblema(const problemaSimulacion& p) {
                " da un valor no finito de " + nombresComponentes[p.componente] +
                ".\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo o "
                "revise los parámetros.";
+    case tipoProblema::estadoInestable:
+        return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
+               numero(p.tiempo / 3600.0) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
+               " da un valor negativo de " + nombresComponentes[p.componente] + " (" +
+               numero(p.valor) +
+               " g/m3).\nLa integración se ha vuelto inestable. Se conservan "
+               "los resultados anteriores. Reduzca el intervalo de tiempo.";
+    case tipoProblema::influenteNegativo:
+        return std::string("El influente tiene un valor negativo de ") +
+               nombresComponentes[p.componente] + " (" + numero(p.valor) +
+               " g/m3).\nCorrija el influente antes de calcular.";
+    case tipoProblema::estadoInicialNegativo:
+        return "Las condiciones iniciales dan " + aUnidad(p.unidad, p.nUnidades) +
+               " un valor negativo de " + nombresComponentes[p.componente] + " (" +
+               numero(p.valor) + " g/m3).\nCorrija las condiciones iniciales antes de calcular.";
     case tipoProblema::balanceSingular:
         return "El balance de caudales no tiene solución: algún circuito de enlaces no tiene "
                "salida.\nRevise los enlaces de la configuración del reactor.";
@@ -288,6 +303,85 @@ bool primerValorNoFinito(const matriz& estado, const matriz& oxigeno, const matr
         }
     }
     return false;
+}
+
+// Componente más negativo (por debajo de -toleranciaNegativa) de una columna de 13
+// concentraciones, sin contar la alcalinidad; -1 si no hay ninguno.
+static int componenteNegativo(const double* x, double& valor) {
+    constexpr int alcalinidad = 10;
+    int componente = -1;
+    for (int j = 0; j < nComponentes; ++j)
+        if (j != alcalinidad && x[j] < -toleranciaNegativa && (componente < 0 || x[j] < valor)) {
+            componente = j;
+            valor = x[j];
+        }
+    return componente;
+}
+
+bool concentracionNegativa(const matriz& estado, const vectorEntero& tipoUnidad, int c, int& unidad,
+                           int& componente, double& valor) {
+    // Como la de valores no finitos, se hace en cada instantánea: un mínimo de todo el estado,
+    // que Eigen recorre con registros vectoriales, y solo si algo baja de la tolerancia se busca
+    // dónde (y si no es solo la alcalinidad).
+    const double* x = estado.data();
+    if (c <= 0 || estado.leftCols(c).minCoeff() >= -toleranciaNegativa)
+        return false;
+    for (const bool soloZonas : {true, false}) {
+        int u0 = -1, j0 = -1;
+        double v0 = 0;
+        for (int u = 0; u < c; ++u) {
+            if (soloZonas && tipoUnidad(u) != 1)
+                continue;
+            double v = 0;
+            const int j = componenteNegativo(x + nComponentes * u, v);
+            if (j >= 0 && (u0 < 0 || v < v0)) {
+                u0 = u;
+                j0 = j;
+                v0 = v;
+            }
+        }
+        if (u0 >= 0) {
+            unidad = u0;
+            componente = j0;
+            valor = v0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool estadoNoValido(const matriz& estado, const matriz& oxigeno, const matriz& sequedad,
+                    const vectorEntero& tipoUnidad, int c, problemaSimulacion& p) {
+    if (primerValorNoFinito(estado, oxigeno, sequedad, c, p.unidad, p.componente)) {
+        p.tipo = tipoProblema::estadoNoFinito;
+        return true;
+    }
+    if (concentracionNegativa(estado, tipoUnidad, c, p.unidad, p.componente, p.valor)) {
+        p.tipo = tipoProblema::estadoInestable;
+        return true;
+    }
+    return false;
+}
+
+problemaSimulacion comprobarValoresNegativos(const modeloPlanta& m, bool nueva) {
+    problemaSimulacion p{tipoProblema::influenteNegativo, -1, m.nUnidades};
+    if (!m.historiaInfluente.empty() && m.historiaInfluente.back().size() == nComponentes) {
+        p.componente = componenteNegativo(m.historiaInfluente.back().data(), p.valor);
+        if (p.componente >= 0)
+            return p;
+    }
+    const matriz& inicial = m.estadoInicial;
+    if (nueva && inicial.rows() == nComponentes && inicial.cols() == m.nUnidades) {
+        p.tipo = tipoProblema::estadoInicialNegativo;
+        for (int u = 0; u < m.nUnidades; ++u) {
+            p.componente = componenteNegativo(inicial.col(u).data(), p.valor);
+            if (p.componente >= 0) {
+                p.unidad = u;
+                return p;
+            }
+        }
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -621,6 +715,9 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
 
     const int n = m.nUnidades;
     const bool nueva = m.historiaEstados.empty() || m.simulacionReiniciada;
+    problema = comprobarValoresNegativos(m, nueva);
+    if (problema.hay())
+        return problema;
 
     // Memoria: las instantáneas nuevas y, al crecer los vectores de las historias, la copia de
     // las cabeceras de lo ya guardado.
@@ -877,11 +974,10 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                     sequedad(u) = sequedadConDivisor(trabajo.columna(u), fraccFangos(u),
                                                      m.rendFangos(u), divisor[u]);
             }
-            // Un estado no finito no se guarda: la ejecución se detiene con las instantáneas
-            // anteriores intactas.
-            problemaSimulacion noFinito{tipoProblema::estadoNoFinito};
-            if (primerValorNoFinito(estado, oxigeno, sequedad, c, noFinito.unidad,
-                                    noFinito.componente)) {
+            // Un estado no finito, o con una concentración negativa (integración inestable), no
+            // se guarda: la ejecución se detiene con las instantáneas anteriores intactas.
+            problemaSimulacion noFinito;
+            if (estadoNoValido(estado, oxigeno, sequedad, m.tipoUnidad, c, noFinito)) {
                 // La divergencia nace en una zona de reactor (Euler) y se propaga por la mezcla:
                 // se nombra la zona antes que el mezclador o el decantador que la recogen.
                 for (int u = c - 1; u >= 0; --u)
