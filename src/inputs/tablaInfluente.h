@@ -20,7 +20,7 @@ constexpr int nColumnas = 15;
 constexpr int nFilasCabecera = 5;
 // Límites del archivo. La tabla guarda por fila sus textos, sus números y sus celdas: sin
 // límite, un archivo de cientos de MB agotaría la memoria. Un año de datos cada 5 minutos
-// (105 121 filas, unos 8 MB con números de 6 a 12 cifras) cabe con holgura en ambos.
+// (105 121 filas, de 7 a 11 MB con números de 6 a 12 cifras) cabe en ambos.
 constexpr qint64 tamanoMaximoArchivo = 16 * 1024 * 1024; // bytes
 constexpr int lineasMaximasArchivo = 250000;             // cabecera incluida
 
