@@ -319,7 +319,8 @@ TEST(influente, celdaEditada) {
 // El ejemplo del manual (README) se carga tal como se muestra: bloque sangrado de la sección
 // del archivo de influente dinámico.
 TEST(influente, ejemploDelManual) {
-    QFile readme(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../README.md"));
+    // Junto a las fuentes de las pruebas, se compile donde se compile.
+    QFile readme(QFINDTESTDATA("../README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QStringList lineas = QString::fromUtf8(readme.readAll()).split('\n');
     int i = lineas.indexOf(QRegularExpression("^## Archivo de influente dinámico.*"));
