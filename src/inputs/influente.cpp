@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidgetItem>
@@ -62,7 +61,7 @@ public:
     }
 
     // Crea las celdas y la etiqueta vacía de las filas [desde, hasta] que aún no las tienen.
-    void crearFilas(int desde, int hasta) const {
+    void crearFilas(int desde, int hasta) {
         const QSignalBlocker bloqueo(tabla); // no son ediciones del usuario
         hasta = std::min(hasta, std::min(tabla->rowCount(), static_cast<int>(textos->size())) - 1);
         for (int i = std::max(desde, 0); i <= hasta; ++i) {
