@@ -1,12 +1,15 @@
 // Coste del influente dinámico: la ejecución por defecto de 50 días con una tabla diaria de 96
 // filas (datos cada 15 minutos) leída por el diálogo del influente, frente a la misma ejecución
 // con influente constante. Las consultas a la tabla ocurren en cada instantánea (cada 120 s).
+// También la carga de un año de datos cada 15 y cada 5 minutos en el diálogo abierto en la
+// pestaña dinámica, como lo hace el usuario.
 #include "apoyo/principalBanco.h"
 #include "influente.h"
 #include "modeloPlanta.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -122,6 +125,61 @@ void consultaLeyendoCeldas(benchmark::State& estado) {
     }
 }
 BENCHMARK(consultaLeyendoCeldas);
+
+// Un año de datos, una fila cada `minutos`: el tiempo con las cifras que escribe una hoja de
+// cálculo y los valores con dos decimales, como los de una estación de medida.
+QByteArray tablaAnual(int minutos) {
+    const int filasDia = 24 * 60 / minutos;
+    const int filas = 365 * filasDia + 1;
+    QByteArray s = "Influente anual\n-\n-\n-\nTiempo;Caudal;Si;Ss;So;Sno;Snh;Snd;Salk;Xi;Xs;Xbh;"
+                   "Xba;Xp;Xnd\n";
+    s.reserve(filas * 80);
+    for (int i = 0; i < filas; ++i) {
+        const double f = 1 + 0.3 * std::sin(2 * M_PI * i / filasDia);
+        s += QString("%1;%2;21;%3;0;0.85;%4;7.2;100;15.7;%5;21;0;0;6.77\n")
+                 .arg(static_cast<double>(i) / filasDia, 0, 'g', 12)
+                 .arg(250 * f, 0, 'f', 2)
+                 .arg(241.5 * f, 0, 'f', 2)
+                 .arg(45.9 * f, 0, 'f', 2)
+                 .arg(225.7 * f, 0, 'f', 2)
+                 .toLatin1();
+    }
+    return s;
+}
+
+// Carga del archivo con el diálogo a la vista en la pestaña dinámica, hasta que la tabla se ha
+// pintado.
+void cargaAnual(benchmark::State& estado, int minutos) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("anual.txt"));
+    const QByteArray texto = tablaAnual(minutos);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size())
+        estado.SkipWithError("no se pudo escribir la tabla");
+    f.close();
+    influente dialogo;
+    dialogo.findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+    dialogo.show();
+    QApplication::processEvents();
+    for (auto _ : estado) {
+        if (!dialogo.cargarArchivoInfluente(f.fileName()))
+            estado.SkipWithError("tabla rechazada");
+        dialogo.repaint();
+        QApplication::processEvents();
+    }
+    const QTableWidget* tabla = dialogo.findChild<QTableWidget*>("tableWidget");
+    estado.counters["filas"] = tabla->rowCount();
+    estado.counters["MB"] = texto.size() / 1048576.0;
+}
+
+void cargaAnual15Minutos(benchmark::State& estado) {
+    cargaAnual(estado, 15);
+}
+BENCHMARK(cargaAnual15Minutos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void cargaAnual5Minutos(benchmark::State& estado) {
+    cargaAnual(estado, 5);
+}
+BENCHMARK(cargaAnual5Minutos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -295,6 +296,14 @@ TEST(influente, celdaEditada) {
     EXPECT_TRUE(m.texto.contains("Fila 3 de la tabla: el tiempo 1 no es mayor"))
         << m.texto.toStdString();
     EXPECT_EQ(t->item(1, 0)->text(), "0.5");
+    // Una coma decimal en el tiempo se lee como 0: el rechazo recuerda el punto decimal.
+    auto vigiaComa = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
+    t->item(1, 0)->setText("0,7");
+    EXPECT_EQ(m.texto, "No se admite el cambio.\nFila 2 de la tabla: el tiempo 0 no es mayor que "
+                       "el de la fila anterior (0). Los tiempos deben crecer de una fila a la "
+                       "siguiente. La fila tiene una coma decimal: los decimales se escriben con "
+                       "punto y la coma separa campos.");
+    EXPECT_EQ(t->item(1, 0)->text(), "0.5");
     // Un caudal válido se usa en la siguiente consulta.
     t->item(1, 1)->setText("400");
     int fila = 0;
@@ -337,4 +346,152 @@ TEST(influente, ejemploDelManual) {
         a.d.influenteEnTiempo(&s, x, q, &fila);
     EXPECT_DOUBLE_EQ(q, 285.0 / 86400);
     EXPECT_DOUBLE_EQ(x(0), (241.5 + 260) / 2);
+}
+
+namespace {
+
+// Tabla en el diálogo: filas, textos de las celdas y valores que da en t (s).
+struct vistaTabla {
+    int filas;
+    QStringList textos; // columnas 0 y 1 de cada fila
+    double caudal;      // m3/s en t
+};
+
+vistaTabla verTabla(dialogoAbierto& a, int t) {
+    vistaTabla v{a.tabla()->rowCount(), {}, 0};
+    for (int i = 0; i < v.filas; ++i)
+        v.textos << a.tabla()->item(i, 0)->text() << a.tabla()->item(i, 1)->text();
+    int fila = 0;
+    matriz x;
+    a.d.buscarFilaInfluente(t, &fila);
+    a.d.influenteEnTiempo(&t, x, v.caudal, &fila);
+    return v;
+}
+
+const QString tablaA = cabeceraInfluente() + "0;100;5\n0.5;200;6\n1;300;7\n";
+const QString tablaB = cabeceraInfluente() + "0;900\n2;800\n";
+
+} // namespace
+
+TEST(influente, cancelarCerrarYEscapeDevuelvenLaTabla) {
+    archivoTemporal a1(tablaA), a2(tablaB);
+    enum salida { cancelar, cerrar, escape };
+    for (salida s : {cancelar, cerrar, escape}) {
+        dialogoAbierto a;
+        elegirArchivo(a.d, a1.ruta());
+        a.pestanas()->setCurrentIndex(3);
+        QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+        ASSERT_EQ(a.actualizado.size(), 1);
+        a.abrir();
+        const int medioDia = 43200;
+        const vistaTabla alAbrir = verTabla(a, medioDia);
+        EXPECT_EQ(alAbrir.caudal, 200.0 / 24 / 3600);
+        // Una celda editada y luego otro archivo: nada de eso queda si no se acepta.
+        a.tabla()->item(1, 1)->setText("250");
+        EXPECT_EQ(verTabla(a, medioDia).caudal, 250.0 / 24 / 3600);
+        EXPECT_FALSE(elegirArchivo(a.d, a2.ruta()).visto);
+        ASSERT_EQ(a.tabla()->rowCount(), 2);
+        if (s == cancelar)
+            QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
+        else if (s == cerrar)
+            a.d.close();
+        else
+            QTest::keyClick(&a.d, Qt::Key_Escape);
+        EXPECT_FALSE(a.d.isVisible()) << s;
+        const vistaTabla despues = verTabla(a, medioDia);
+        EXPECT_EQ(despues.filas, 3) << s;
+        EXPECT_EQ(despues.textos, alAbrir.textos) << s;
+        EXPECT_EQ(despues.caudal, alAbrir.caudal) << s;
+        EXPECT_EQ(a.tabla()->verticalHeaderItem(2)->text(), "") << s;
+        // La tabla devuelta es la que se vuelve a ver y la que se acepta después.
+        a.abrir();
+        EXPECT_EQ(verTabla(a, medioDia).textos, alAbrir.textos);
+        QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+        EXPECT_EQ(a.actualizado.size(), 2);
+        EXPECT_DOUBLE_EQ(verTabla(a, 64800).caudal, 250.0 / 86400);
+    }
+}
+
+TEST(influente, soloActualizarConservaLaTablaNueva) {
+    archivoTemporal a1(tablaA), a2(tablaB);
+    dialogoAbierto a;
+    elegirArchivo(a.d, a1.ruta());
+    a.pestanas()->setCurrentIndex(3);
+    QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+    a.abrir();
+    elegirArchivo(a.d, a2.ruta());
+    // En otro modo también: la tabla cargada se queda aunque el modo no sea el dinámico.
+    a.pestanas()->setCurrentIndex(0);
+    QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+    ASSERT_EQ(a.actualizado.size(), 2);
+    a.abrir();
+    const vistaTabla b = verTabla(a, 86400);
+    EXPECT_EQ(b.filas, 2);
+    EXPECT_EQ(b.textos, QStringList({"0", "900", "2", "800"}));
+    EXPECT_DOUBLE_EQ(b.caudal, 850.0 / 86400);
+    // Cancelar ahora vuelve a la tabla nueva, la que había al abrir.
+    QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
+    EXPECT_EQ(verTabla(a, 86400).textos, b.textos);
+}
+
+TEST(influente, archivoDemasiadoGrande) {
+    dialogoAbierto a;
+    archivoTemporal bueno(cabeceraInfluente() + "0;100\n1;200\n");
+    elegirArchivo(a.d, bueno.ruta());
+    // 17 MB de filas válidas: se rechaza por su tamaño, sin leerlo.
+    QByteArray grande = cabeceraInfluente().toUtf8();
+    const QByteArray fila = "0;250;21;241.5;0;0.85;45.9;7.2;100;15.7;225.7;21;0;0;6.77\n";
+    grande += fila;
+    for (int i = 1; grande.size() < 17 * 1024 * 1024; ++i)
+        grande += QByteArray::number(i) + fila.mid(1);
+    grande.truncate(17 * 1024 * 1024);
+    archivoTemporal f(grande);
+    const mensajeVisto m = elegirArchivo(a.d, f.ruta());
+    EXPECT_EQ(m.titulo, "Error");
+    EXPECT_EQ(m.texto, "No se ha cargado el archivo influente.txt.\nEl archivo ocupa 17.0 MB y el "
+                       "límite para una tabla de influente es de 16 MB.\nSe conserva la tabla "
+                       "anterior.");
+    ASSERT_EQ(a.tabla()->rowCount(), 2);
+    EXPECT_EQ(a.tabla()->item(1, 1)->text(), "200");
+}
+
+TEST(influente, tablaGrandeSeVeEnteraYSeEdita) {
+    // Un año de datos cada 15 minutos, con el caudal más largo muy abajo.
+    const int filas = 365 * 96 + 1, larga = 30000;
+    QString texto = cabeceraInfluente();
+    for (int i = 0; i < filas; ++i)
+        texto += QString("%1;%2;21;241.5\n")
+                     .arg(static_cast<double>(i) / 96, 0, 'g', 12)
+                     .arg(i == larga ? "1234567.125" : "250");
+    archivoTemporal f(texto);
+    dialogoAbierto a;
+    a.pestanas()->setCurrentIndex(3);
+    EXPECT_FALSE(elegirArchivo(a.d, f.ruta()).visto);
+    QTableWidget* t = a.tabla();
+    ASSERT_EQ(t->rowCount(), filas);
+    EXPECT_EQ(t->item(0, 0)->text(), "0");
+    // El caudal más largo cabe en su columna aunque su fila no se haya visto aún.
+    EXPECT_GE(t->columnWidth(1), t->fontMetrics().horizontalAdvance("1234567.125"));
+    // Al bajar hasta el final se ven las últimas filas, sin número en la cabecera.
+    t->scrollToBottom();
+    t->viewport()->repaint();
+    ASSERT_NE(t->item(filas - 1, 0), nullptr);
+    EXPECT_EQ(t->item(filas - 1, 0)->text(), "365");
+    EXPECT_EQ(t->item(filas - 1, 4)->text(), "0");
+    EXPECT_EQ(t->verticalHeaderItem(filas - 1)->text(), "");
+    // Y a mitad de la tabla, una celda editada se usa en la siguiente consulta.
+    t->scrollToItem(t->item(0, 0));
+    t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum() / 2);
+    t->viewport()->repaint();
+    const int mitad = t->rowAt(t->viewport()->height() / 2);
+    ASSERT_NE(t->item(mitad, 1), nullptr);
+    t->item(mitad, 1)->setText("500");
+    int fila = 0;
+    matriz x;
+    double q = 0;
+    const int tiempo = mitad * 900;
+    a.d.buscarFilaInfluente(tiempo, &fila);
+    a.d.influenteEnTiempo(&tiempo, x, q, &fila);
+    EXPECT_EQ(fila, mitad);
+    EXPECT_EQ(q, 500.0 / 24 / 3600);
 }

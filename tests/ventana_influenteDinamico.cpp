@@ -6,7 +6,9 @@
 #include "ui_programaASM1.h"
 
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -141,4 +143,131 @@ TEST(influenteDinamico, volverAUnModoFijoMantieneElInfluente) {
     calcularHasta(w, "1200");
     for (double q : w.modelo.historiaCaudalInfluente)
         EXPECT_EQ(q, 250.0 / 24 / 3600);
+}
+
+namespace {
+
+// Tabla de filas {tiempo (días), caudal (m3/día), Ss (g/m3)}; las demás concentraciones 20.
+struct filaSs {
+    double t, q, ss;
+};
+
+QString textoFilas(const std::vector<filaSs>& filas) {
+    QString s = cabeceraInfluente();
+    for (const filaSs& f : filas) {
+        s += QString("%1;%2;20;%3").arg(f.t, 0, 'g', 17).arg(f.q).arg(f.ss);
+        for (int k = 4; k < 15; ++k)
+            s += ";20";
+        s += "\n";
+    }
+    return s;
+}
+
+// Caudal (m3/s) y Ss interpolados aparte entre las dos filas que rodean t, plegado por el
+// periodo.
+void interpolar(const std::vector<filaSs>& filas, int t, double& q, double& ss) {
+    const double periodo = filas.back().t;
+    double td = t / 86400.0;
+    if (td > periodo)
+        td -= std::floor(td / periodo) * periodo;
+    std::size_t i = 0;
+    while (i + 1 < filas.size() && filas[i + 1].t <= td)
+        ++i;
+    const double w = i + 1 < filas.size() ? (td - filas[i].t) / (filas[i + 1].t - filas[i].t) : 0;
+    const filaSs& b = filas[std::min(i + 1, filas.size() - 1)];
+    q = (filas[i].q + (b.q - filas[i].q) * w) / 86400;
+    ss = filas[i].ss + (b.ss - filas[i].ss) * w;
+}
+
+// Abre el influente, carga el archivo en la pestaña dinámica y acepta.
+void aceptarTabla(programaASM1& w, const QString& ruta) {
+    cuandoHayaModal([&](QWidget* d) {
+        d->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+        const mensajeVisto m = elegirArchivo(*d, ruta);
+        EXPECT_FALSE(m.visto) << m.texto.toStdString();
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_TRUE(w.modelo.modoDinamico);
+}
+
+} // namespace
+
+TEST(influenteDinamico, filasMasJuntasQueLasInstantaneas) {
+    // Caudal 500 y 10 m3/día y Ss 100 y 1 g/m3 alternos, filas cada 50 o 60 s durante una hora:
+    // cada instantánea guarda la interpolación entre las dos filas que la rodean, nunca un
+    // valor negativo, y la ejecución llega al final.
+    for (int separacion : {50, 60}) {
+        std::vector<filaSs> filas;
+        for (int i = 0; i * separacion <= 3600; ++i)
+            filas.push_back({i * separacion / 86400.0, i % 2 ? 10.0 : 500.0, i % 2 ? 1.0 : 100.0});
+        archivoTemporal f(textoFilas(filas));
+        programaASM1 w;
+        aceptarTabla(w, f.ruta());
+        const QString mensaje = calcularHasta(w, "5000");
+        const modeloPlanta& m = w.modelo;
+        ASSERT_EQ(m.historiaTiempos.back(), 5000) << separacion << ": " << mensaje.toStdString();
+        for (std::size_t k = 0; k < m.historiaTiempos.size(); ++k) {
+            const int t = m.historiaTiempos[k];
+            double q, ss;
+            interpolar(filas, t, q, ss);
+            EXPECT_NEAR(m.historiaCaudalInfluente[k], q, 1e-12 * q) << separacion << ", " << t;
+            EXPECT_NEAR(m.historiaInfluente[k](0), ss, 1e-12 * ss) << separacion << ", " << t;
+            EXPECT_GE(m.historiaInfluente[k].minCoeff(), 0.0) << separacion << ", " << t;
+            EXPECT_GE(m.historiaCaudales[k].minCoeff(), 0.0) << separacion << ", " << t;
+        }
+    }
+}
+
+TEST(influenteDinamico, unaTablaCanceladaNoLlegaALaEjecucion) {
+    // Se acepta una tabla; luego se carga otra y se cancela, se cierra o se pulsa Escape.
+    // La ejecución sigue la aceptada.
+    const std::vector<filaSs> aceptada = {{0, 250, 30}, {0.0125, 400, 60}, {0.025, 150, 10}};
+    const std::vector<filaSs> cancelada = {{0, 900, 5}, {0.02, 800, 5}};
+    archivoTemporal fa(textoFilas(aceptada)), fc(textoFilas(cancelada));
+    enum salida { cancelar, cerrar, escape };
+    for (salida s : {cancelar, cerrar, escape}) {
+        programaASM1 w;
+        aceptarTabla(w, fa.ruta());
+        cuandoHayaModal([&](QWidget* d) {
+            elegirArchivo(*d, fc.ruta());
+            if (s == cancelar)
+                QTest::mouseClick(d->findChild<QPushButton*>("cancelarButton"), Qt::LeftButton);
+            else if (s == cerrar)
+                d->close();
+            else
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+        EXPECT_EQ(w.ui->textEdit->toPlainText().endsWith(
+                      "Actualización de parámetros de influente cancelada.\n"),
+                  s != escape)
+            << s;
+        calcularHasta(w, "3000");
+        const modeloPlanta& m = w.modelo;
+        ASSERT_EQ(m.historiaTiempos.back(), 3000) << s;
+        for (std::size_t k = 0; k < m.historiaTiempos.size(); ++k) {
+            double q, ss;
+            interpolar(aceptada, m.historiaTiempos[k], q, ss);
+            EXPECT_NEAR(m.historiaCaudalInfluente[k], q, 1e-12 * q) << s << ", " << k;
+            EXPECT_NEAR(m.historiaInfluente[k](0), ss, 1e-12 * ss) << s << ", " << k;
+        }
+    }
+}
+
+TEST(influenteDinamico, balanceQueFallaPorLaTabla) {
+    // A los 1080 s la tabla da caudal 0: el efluente del decantador sería negativo. El mensaje
+    // culpa a la tabla y da el tiempo, no manda a revisar la configuración del reactor.
+    const std::vector<filaSs> filas = {{0, 250, 30}, {0.0125, 0, 30}, {0.025, 250, 30}};
+    archivoTemporal f(textoFilas(filas));
+    programaASM1 w;
+    aceptarTabla(w, f.ruta());
+    const QString mensaje = calcularHasta(w, "3000");
+    EXPECT_EQ(mensaje, "Simulación detenida en t = 1080 s (0.3 h): la tabla del influente "
+                       "dinámico da un caudal de 0 m3/día con el que falla el balance.\nEl caudal "
+                       "de efluente del decantador es -0.0950025 m3/día y debe ser mayor que "
+                       "0.\nRevise los caudales de la tabla del influente dinámico. Se conservan "
+                       "los resultados hasta ese tiempo.");
+    ASSERT_EQ(w.modelo.historiaTiempos.back(), 1080);
+    EXPECT_EQ(w.modelo.historiaCaudalInfluente.back(), 0.0);
 }

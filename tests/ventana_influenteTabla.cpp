@@ -3,6 +3,8 @@
 #include "tablaInfluente.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace tablaInfluente;
@@ -262,25 +264,85 @@ TEST(influenteEnTiempo, ejecucionNuevaTrasOtraMasLarga) {
     EXPECT_TRUE(c.influente.isApprox(ref.influente, 1e-14));
 }
 
-TEST(influenteEnTiempo, filasMasCercanasQueUnaInstantanea) {
-    // Filas cada 60 s: la fila avanza una por consulta y, mientras se retrasa, se extrapola
-    // por el tramo de la fila vigente a la siguiente.
+namespace {
+
+// Interpolación calculada aparte: tiempo en días plegado por el periodo, última fila que no
+// pasa de él (recorriendo todas) y peso dentro de su tramo.
+void interpolacionAparte(const datos& d, int t, double& q, matriz& x, bool& plegado) {
+    double td = static_cast<double>(t) / 24 / 3600;
+    plegado = td > d.periodo;
+    if (plegado)
+        td -= std::floor(td / d.periodo) * d.periodo;
+    int i = 0;
+    for (int j = 0; j < d.filas(); ++j)
+        if (d.tiempos[j] <= td)
+            i = j;
+    if (i + 1 == d.filas()) {
+        q = d.caudales[i];
+        x = d.concentraciones.col(i);
+        return;
+    }
+    const double w = (td - d.tiempos[i]) / (d.tiempos[i + 1] - d.tiempos[i]);
+    q = d.caudales[i] + (d.caudales[i + 1] - d.caudales[i]) * w;
+    x = d.concentraciones.col(i) + (d.concentraciones.col(i + 1) - d.concentraciones.col(i)) * w;
+}
+
+} // namespace
+
+TEST(influenteEnTiempo, cadaInstantaneaEntreLasDosFilasQueLaRodean) {
+    // Filas que alternan caudal 500 y 10 m3/día y Ss 100 y 1 g/m3, más juntas o más separadas
+    // que las instantáneas (120 s). Extrapolar por un tramo viejo daría valores negativos.
+    for (int separacion : {50, 60, 119, 120, 121, 3600}) {
+        QList<QStringList> filas;
+        const int nFilas = std::max(8, 4 * 3600 / separacion);
+        for (int i = 0; i < nFilas; ++i) {
+            QStringList f =
+                fila(static_cast<double>(i) * separacion / 86400, i % 2 ? 10 : 500, i % 2 ? 1 : 50);
+            f[3] = i % 2 ? "1" : "100"; // Ss
+            filas << f;
+        }
+        const datos d = tablaDe(filas);
+        consultas c(d);
+        c.arrancar(0);
+        // Dos periodos y medio, como un bucle con instantáneas cada 120 s.
+        const int fin = static_cast<int>(2.5 * d.periodo * 86400);
+        for (int t = 0; t <= fin; t += 120) {
+            c.en(t);
+            double q;
+            matriz x;
+            bool plegado;
+            interpolacionAparte(d, t, q, x, plegado);
+            ASSERT_GE(c.caudal, 10.0 / 86400 * (1 - 1e-12)) << separacion << " s, t = " << t;
+            ASSERT_GE(c.influente(0), 1 - 1e-12) << separacion << " s, t = " << t;
+            if (!plegado) {
+                // En el primer periodo, con la misma aritmética, el mismo valor exacto.
+                ASSERT_EQ(c.caudal, q) << separacion << " s, t = " << t;
+                ASSERT_TRUE(c.influente == x) << separacion << " s, t = " << t;
+            } else {
+                ASSERT_NEAR(c.caudal, q, 1e-9 * q) << separacion << " s, t = " << t;
+                ASSERT_TRUE(c.influente.isApprox(x, 1e-9)) << separacion << " s, t = " << t;
+            }
+        }
+    }
+}
+
+TEST(influenteEnTiempo, instantaneasIrregularesYArranqueAMitad) {
+    // Filas cada minuto; consultas con saltos distintos (el último paso de una ejecución no
+    // cae en la cadencia) y una ejecución que continúa desde un tiempo cualquiera.
     QList<QStringList> filas;
-    const int n = 30;
-    for (int i = 0; i < n; ++i)
-        filas << fila(i * 60.0 / 86400, 100 + 10 * i * i, i);
+    for (int i = 0; i <= 60; ++i)
+        filas << fila(i * 60.0 / 86400, 100 + 7 * (i % 5), i % 3);
     const datos d = tablaDe(filas);
     consultas c(d);
-    c.arrancar(0);
-    for (int k = 1; k <= 10; ++k) {
-        const int t = 120 * k;
+    c.arrancar(1234);
+    for (int t : {1234, 1240, 1700, 1701, 3599, 3600, 3601, 4000, 7300}) {
         c.en(t);
-        EXPECT_EQ(c.fila, k);
-        const double td = static_cast<double>(t) / 24 / 3600;
-        const double w = (td - d.tiempos[k]) / (d.tiempos[k + 1] - d.tiempos[k]);
-        EXPECT_NEAR(w, k, 1e-9);
-        EXPECT_DOUBLE_EQ(c.caudal, entre(d.caudales[k], d.caudales[k + 1], w));
-        EXPECT_DOUBLE_EQ(c.influente(0), entre(k + 3, k + 4, w));
+        double q;
+        matriz x;
+        bool plegado;
+        interpolacionAparte(d, t, q, x, plegado);
+        EXPECT_NEAR(c.caudal, q, 1e-12 * q) << t;
+        EXPECT_TRUE(c.influente.isApprox(x, 1e-12)) << t;
     }
 }
 
@@ -297,10 +359,14 @@ TEST(influenteEnTiempo, nuncaDaValoresNoFinitos) {
 TEST(influenteEnTiempo, filaFueraDeLaTablaYTablaVacia) {
     const datos d = tablaDiaria();
     consultas c(d);
-    c.fila = 57; // de una tabla anterior más larga
+    c.fila = 57; // de una tabla anterior más larga: se busca de nuevo
     c.en(0);
-    EXPECT_EQ(c.fila, 2);
-    EXPECT_EQ(c.caudal, d.caudales[2]);
+    EXPECT_EQ(c.fila, 0);
+    EXPECT_EQ(c.caudal, d.caudales[0]);
+    c.fila = 2; // por delante del tiempo
+    c.en(50000);
+    EXPECT_EQ(c.fila, 1);
+    EXPECT_DOUBLE_EQ(c.caudal, entre(300, 200, (50000.0 / 86400 - 0.5) / 0.5) / 86400);
     c.fila = -3;
     c.en(0);
     EXPECT_EQ(c.fila, 0);
@@ -324,4 +390,129 @@ TEST(plegarPeriodo, periodosMuyCortosNoDesbordan) {
     EXPECT_EQ(k, 1);
     EXPECT_EQ(plegarPeriodo(86400, 1, k), 1.0);
     EXPECT_EQ(k, 0);
+}
+
+namespace {
+
+const QString cabecera = QStringLiteral("a\nb\nc\nd\ne\n");
+const QString pista = QStringLiteral("La fila tiene una coma decimal: los decimales se escriben "
+                                     "con punto y la coma separa campos.");
+
+analisis archivo(const QString& texto) {
+    QList<QStringList> filas;
+    return analizarArchivo(texto.toUtf8(), filas);
+}
+
+} // namespace
+
+TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
+    struct caso {
+        const char* nombre;
+        QString datos;
+        QString error; // comienzo del mensaje
+        bool conPista;
+    };
+    const caso casos[] = {
+        {"tiempo con coma", "0;250\n0,5;300\n1;250\n",
+         "Fila 7 del archivo: el tiempo 0 no es mayor que el de la fila anterior (0).", true},
+        {"coma en otra columna de la fila rechazada", "0;250\n1;250,5\n0.5;1\n",
+         "Fila 8 del archivo: el tiempo 0.5 no es mayor", false},
+        {"coma en otra fila", "0;1\n0.5;2,5\n0.2;1\n", "Fila 8 del archivo: el tiempo 0.2", false},
+        {"coma en la fila rechazada", "0;1\n0.5;2\n0.2;1,5\n", "Fila 8 del archivo: el tiempo 0.2",
+         true},
+        {"entre comillas", "0;1\n\"0,5\";2\n", "Fila 7 del archivo: el tiempo 0 no", true},
+        {"primera fila", "2,5;1\n3;1\n", "Fila 6 del archivo: la primera fila", true},
+        {"sin coma", "0;1\n1;-2\n", "Fila 7 del archivo, columna 2 (Caudal): el valor -2 es",
+         false},
+        {"coma que no es decimal", "0;1\n1,;2\n0.5;1\n", "Fila 8 del archivo: el tiempo 0.5",
+         false},
+    };
+    for (const caso& c : casos) {
+        const analisis a = archivo(cabecera + c.datos);
+        ASSERT_FALSE(a.valida) << c.nombre;
+        EXPECT_TRUE(a.error.startsWith(c.error)) << c.nombre << ": " << a.error.toStdString();
+        EXPECT_EQ(a.error.endsWith(" " + pista), c.conPista)
+            << c.nombre << ": " << a.error.toStdString();
+    }
+}
+
+TEST(analizarArchivo, tamanoYLineasLimitados) {
+    // Justo en el límite de bytes sigue leyéndose (aquí no tiene filas de datos); un byte más
+    // se rechaza nombrando el tamaño y el límite.
+    QByteArray bytes(static_cast<int>(tamanoMaximoArchivo), ' ');
+    QList<QStringList> filas;
+    analisis a = analizarArchivo(bytes, filas);
+    EXPECT_TRUE(a.error.startsWith("No hay filas de datos")) << a.error.toStdString();
+    bytes.append(' ');
+    a = analizarArchivo(bytes, filas);
+    EXPECT_FALSE(a.valida);
+    EXPECT_EQ(a.error,
+              "El archivo ocupa 16.1 MB y el límite para una tabla de influente es de 16 MB.");
+    EXPECT_TRUE(filas.isEmpty());
+    EXPECT_EQ(rechazoPorTamano(200 * 1024 * 1024),
+              "El archivo ocupa 200.0 MB y el límite para una tabla de influente es de 16 MB.");
+    EXPECT_TRUE(rechazoPorTamano(tamanoMaximoArchivo).isEmpty());
+    // Lo que sigue a un byte nulo no cuenta.
+    bytes[10] = '\0';
+    EXPECT_TRUE(analizarArchivo(bytes, filas).error.startsWith("No hay filas de datos"));
+
+    // Líneas: la última sin salto también cuenta.
+    QByteArray lineas(lineasMaximasArchivo, '\n');
+    a = analizarArchivo(lineas, filas);
+    EXPECT_TRUE(a.error.startsWith("No hay filas de datos")) << a.error.toStdString();
+    lineas.append('x');
+    a = analizarArchivo(lineas, filas);
+    EXPECT_EQ(a.error, "El archivo tiene 250001 líneas y el límite para una tabla de influente "
+                       "es de 250000 (cinco de cabecera y una por fila).");
+    EXPECT_TRUE(filas.isEmpty());
+}
+
+TEST(analizarArchivo, unAnoDeDatosCadaCincoMinutosCabe) {
+    // 105 121 filas con números de hasta 12 cifras, como los que escribe una hoja de cálculo.
+    QByteArray texto = cabecera.toUtf8();
+    const int filasDia = 288, filas = 365 * filasDia + 1;
+    for (int i = 0; i < filas; ++i)
+        texto += QString("%1;%2;21.25;241.51;0.01;0.85;45.91;7.21;100.1;15.71;225.71;21.12;0.01;"
+                         "0.01;6.77\n")
+                     .arg(static_cast<double>(i) / filasDia, 0, 'g', 12)
+                     .arg(250 + 100 * std::sin(i / 50.0), 0, 'f', 6)
+                     .toLatin1();
+    QList<QStringList> leidas;
+    const analisis a = analizarArchivo(texto, leidas);
+    ASSERT_TRUE(a.valida) << a.error.toStdString();
+    EXPECT_EQ(a.tabla.filas(), filas);
+    EXPECT_EQ(a.tabla.periodo, 365.0);
+    EXPECT_LT(texto.size(), tamanoMaximoArchivo);
+}
+
+TEST(analizarFilaEditada, comoLaTablaEntera) {
+    // Una celda editada se juzga como si se comprobara la tabla entera.
+    const QList<QStringList> base = {fila(0, 100, 10), fila(0.5, 200, 20), fila(1, 300, 30)};
+    struct caso {
+        int fila, columna;
+        QString texto;
+    };
+    const caso casos[] = {{1, 0, "0.75"}, {1, 0, "1"},    {1, 0, "0,7"}, {0, 0, "0.1"},
+                          {2, 0, "0.4"},  {2, 0, "2"},    {1, 1, "-1"},  {1, 5, "abc"},
+                          {0, 1, "inf"},  {2, 14, "1e9"}, {0, 0, "0,0"}, {1, 3, "2,5"}};
+    for (const caso& c : casos) {
+        QList<QStringList> filas = base;
+        filas[c.fila][c.columna] = c.texto;
+        valoresFila valores;
+        const analisis unaFila =
+            analizarFilaEditada(filas, c.fila, QStringLiteral("Fila %1 de la tabla"), valores);
+        const analisis entera =
+            analizarFilas(filas, {1, 2, 3}, QStringLiteral("Fila %1 de la tabla"));
+        const std::string nombre = c.texto.toStdString();
+        EXPECT_EQ(unaFila.valida, entera.valida) << nombre;
+        EXPECT_EQ(unaFila.error, entera.error) << nombre;
+        EXPECT_EQ(unaFila.aviso, entera.aviso) << nombre;
+        if (entera.valida) {
+            datos d = tablaDe(base);
+            guardarFila(d, c.fila, valores);
+            EXPECT_EQ(d.tiempos, entera.tabla.tiempos) << nombre;
+            EXPECT_EQ(d.caudales, entera.tabla.caudales) << nombre;
+            EXPECT_TRUE(d.concentraciones == entera.tabla.concentraciones) << nombre;
+        }
+    }
 }

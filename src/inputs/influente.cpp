@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,7 +12,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidgetItem>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,7 +42,53 @@ const char* const cabecerasTabla[tablaInfluente::nColumnas] = {
     "Sno (g/m3)",    "Snh (g/m3)",      "Snd (g/m3)", "Salk (g/m3)", "Xi (g/m3)",
     "Xs (g/m3)",     "Xbh (g/m3)",      "Xba (g/m3)", "Xp (g/m3)",   "Xnd (g/m3)"};
 
+// Filas cuyas celdas se crean al llenar la tabla, más que las que caben a la vista.
+constexpr int filasCreadasAlLlenar = 100;
+// La cabecera de filas mide su ancho con sus 100 primeras y 100 últimas secciones.
+constexpr int seccionesMedidasCabecera = 100;
+
 } // namespace
+
+// Las celdas de la tabla dinámica se crean cuando se van a pintar: un año de datos cada 5
+// minutos son más de un millón y medio de celdas, y crearlas todas congelaría el diálogo y
+// ocuparía cientos de MB. Los textos de todas las filas están en la lista que se le da.
+class celdasAlVerse : public QObject {
+public:
+    celdasAlVerse(QTableWidget* tabla, const QList<QStringList>* textos)
+        : QObject(tabla), tabla(tabla), textos(textos) {
+        tabla->viewport()->installEventFilter(this);
+        tabla->verticalHeader()->viewport()->installEventFilter(this);
+    }
+
+    // Crea las celdas y la etiqueta vacía de las filas [desde, hasta] que aún no las tienen.
+    void crearFilas(int desde, int hasta) {
+        const QSignalBlocker bloqueo(tabla); // no son ediciones del usuario
+        hasta = std::min(hasta, std::min(tabla->rowCount(), static_cast<int>(textos->size())) - 1);
+        for (int i = std::max(desde, 0); i <= hasta; ++i) {
+            if (!tabla->verticalHeaderItem(i))
+                tabla->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
+            if (tabla->item(i, 0))
+                continue;
+            const QStringList& fila = (*textos)[i];
+            for (int k = 0; k < tablaInfluente::nColumnas; ++k)
+                tabla->setItem(i, k, new QTableWidgetItem(fila.value(k)));
+        }
+    }
+
+    // Antes de pintar la tabla o su cabecera de filas, las filas a la vista tienen sus celdas.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint && tabla->rowCount() > 0) {
+            const int primera = tabla->rowAt(0);
+            const int ultima = tabla->rowAt(tabla->viewport()->height() - 1);
+            crearFilas(primera, ultima < 0 ? tabla->rowCount() - 1 : ultima);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QTableWidget* tabla;
+    const QList<QStringList>* textos;
+};
 
 influente::influente(QWidget* parent) : QDialog(parent), ui(new Ui::influente) {
     ui->setupUi(this);
@@ -88,6 +137,7 @@ influente::influente(QWidget* parent) : QDialog(parent), ui(new Ui::influente) {
         cabeceras << QString::fromUtf8(c);
     tabla->setHorizontalHeaderLabels(cabeceras);
     connect(tabla, &QTableWidget::cellChanged, this, &influente::celdaEditada);
+    celdas = new celdasAlVerse(tabla, &textosTabla);
 
     ui->tabWidget->setCurrentIndex(0);
     aceptado = false;
@@ -122,6 +172,9 @@ void influente::cargarInfluente(double* qtrat, matriz* influente) {
         ui->cinl3_newBox_7->setText(numeroTexto(x(10)));
     }
     aceptado = false;
+    // La tabla dinámica también vuelve a como está ahora si el diálogo no se acepta.
+    copiaTabla = {filasArchivo, textosTabla, datosTabla};
+    tablaCambiada = false;
 }
 
 void influente::qtrat_cambio_valor() {
@@ -220,6 +273,14 @@ void influente::devolverCopia() {
         pInfluente->resize(copiaInfluente.rows(), copiaInfluente.cols());
         *pInfluente = copiaInfluente;
     }
+    if (tablaCambiada) {
+        filasArchivo = copiaTabla.filasArchivo;
+        textosTabla = copiaTabla.textos;
+        datosTabla = copiaTabla.datos;
+        periodoInfluente = datosTabla.periodo;
+        tablaCambiada = false;
+        mostrarTabla();
+    }
 }
 
 void influente::closeEvent(QCloseEvent* event) {
@@ -258,85 +319,129 @@ bool influente::cargarArchivoInfluente(const QString& nombre) {
                                  .arg(archivo, f.errorString()));
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    auto rechazar = [&](const QString& porque) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se ha cargado el archivo %1.\n%2\nSe conserva la "
+                                            "tabla anterior.")
+                                 .arg(archivo, porque));
+        return false;
+    };
+    // Un archivo demasiado grande no se llega a leer entero.
+    const QString grande = tablaInfluente::rechazoPorTamano(f.size());
+    if (!grande.isEmpty())
+        return rechazar(grande);
+    const QByteArray bytes = f.read(tablaInfluente::tamanoMaximoArchivo + 1);
     f.close();
     // Se comprueban las filas antes de tocar la tabla: un archivo rechazado deja la tabla, el
     // modo y el modelo como estaban.
     QList<QStringList> filas;
-    const tablaInfluente::analisis a = tablaInfluente::analizarArchivo(bytes, filas);
-    if (!a.valida) {
-        QMessageBox::warning(this, QStringLiteral("Error"),
-                             QStringLiteral("No se ha cargado el archivo %1.\n%2\nSe conserva la "
-                                            "tabla anterior.")
-                                 .arg(archivo, a.error));
-        return false;
-    }
+    tablaInfluente::analisis a = tablaInfluente::analizarArchivo(bytes, filas);
+    if (!a.valida)
+        return rechazar(a.error);
     filasArchivo = filas;
-    llenarTablaInfluente();
+    llenarTablaInfluente(&a.tabla);
     if (!a.aviso.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Aviso"),
                              QStringLiteral("Archivo %1 cargado.\n%2").arg(archivo, a.aviso));
     return true;
 }
 
-void influente::llenarTablaInfluente() {
-    QTableWidget* tabla = ui->tableWidget;
-    const QSignalBlocker bloqueo(tabla);
+void influente::llenarTablaInfluente(tablaInfluente::datos* convertida) {
+    // 15 textos por fila: los del archivo tal cual, "0" en los campos que faltan. Las filas
+    // completas comparten sus textos con `filasArchivo`.
+    const QString cero = numeroTexto(0);
     QList<QStringList> datos;
     QList<int> numeros;
     for (int j = tablaInfluente::nFilasCabecera; j < filasArchivo.size(); ++j) {
         if (tablaInfluente::filaEnBlanco(filasArchivo[j]))
             continue;
-        QStringList celdas;
-        for (int k = 0; k < tablaInfluente::nColumnas; ++k)
-            celdas << (k < filasArchivo[j].size() ? filasArchivo[j][k] : numeroTexto(0));
+        QStringList celdas = filasArchivo[j];
+        if (celdas.size() > tablaInfluente::nColumnas)
+            celdas.erase(celdas.begin() + tablaInfluente::nColumnas, celdas.end());
+        while (celdas.size() < tablaInfluente::nColumnas)
+            celdas << cero;
         datos.append(celdas);
         numeros.append(datos.size());
     }
-    tabla->clearContents();
-    tabla->setRowCount(datos.size());
-    for (int i = 0; i < datos.size(); ++i)
-        for (int k = 0; k < tablaInfluente::nColumnas; ++k)
-            tabla->setItem(i, k, new QTableWidgetItem(datos[i][k]));
-    tabla->resizeColumnsToContents();
-    QStringList vacias;
-    for (int i = 0; i < datos.size(); ++i)
-        vacias << QString();
-    tabla->setVerticalHeaderLabels(vacias);
-
     textosTabla = datos;
-    const tablaInfluente::analisis a =
-        tablaInfluente::analizarFilas(datos, numeros, QStringLiteral("Fila %1 de la tabla"));
-    datosTabla = a.valida ? a.tabla : tablaInfluente::datos();
+    if (convertida) {
+        datosTabla = std::move(*convertida);
+    } else {
+        const tablaInfluente::analisis a =
+            tablaInfluente::analizarFilas(datos, numeros, QStringLiteral("Fila %1 de la tabla"));
+        datosTabla = a.valida ? a.tabla : tablaInfluente::datos();
+    }
     periodoInfluente = datosTabla.periodo;
+    tablaCambiada = true;
+    mostrarTabla();
+}
+
+void influente::mostrarTabla() {
+    QTableWidget* tabla = ui->tableWidget;
+    const QSignalBlocker bloqueo(tabla);
+    const int n = textosTabla.size();
+    tabla->clearContents();
+    tabla->setRowCount(n);
+    // Las demás celdas se crean al pintarse. Las filas sin etiqueta mostrarían su número y
+    // la cabecera de filas tomaría el ancho del número de las últimas.
+    celdas->crearFilas(0, filasCreadasAlLlenar - 1);
+    for (int i = std::max(0, n - seccionesMedidasCabecera); i < n; ++i)
+        if (!tabla->verticalHeaderItem(i))
+            tabla->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
+    ajustarAnchos();
+}
+
+void influente::ajustarAnchos() {
+    QTableWidget* tabla = ui->tableWidget;
+    tabla->resizeColumnsToContents();
+    // Eso mide solo celdas ya creadas: el texto más largo de cada columna puede estar más
+    // abajo. Con cifras de igual ancho, el de más caracteres es el más ancho.
+    const QString* largo[tablaInfluente::nColumnas] = {};
+    for (const QStringList& fila : textosTabla)
+        for (int k = 0; k < tablaInfluente::nColumnas; ++k)
+            if (!largo[k] || fila[k].size() > largo[k]->size())
+                largo[k] = &fila[k];
+    const QFontMetrics letra(tabla->font());
+    // Margen del texto en la celda (el del delegado) y la línea de la rejilla.
+    const int margen =
+        2 * (tabla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabla) + 1) + 1;
+    for (int k = 0; k < tablaInfluente::nColumnas; ++k) {
+        if (!largo[k])
+            continue;
+        const int ancho = letra.horizontalAdvance(*largo[k]) + margen;
+        if (ancho > tabla->columnWidth(k))
+            tabla->setColumnWidth(k, ancho);
+    }
 }
 
 void influente::celdaEditada(int fila, int columna) {
     QTableWidget* tabla = ui->tableWidget;
-    if (fila < 0 || fila >= textosTabla.size() || columna < 0 ||
+    if (fila < 0 || fila >= textosTabla.size() || fila >= datosTabla.filas() || columna < 0 ||
         columna >= tablaInfluente::nColumnas)
         return;
     QTableWidgetItem* item = tabla->item(fila, columna);
-    QList<QStringList> datos = textosTabla;
-    datos[fila][columna] = item ? item->text() : QString();
-    QList<int> numeros;
-    for (int i = 0; i < datos.size(); ++i)
-        numeros.append(i + 1);
-    const tablaInfluente::analisis a =
-        tablaInfluente::analizarFilas(datos, numeros, QStringLiteral("Fila %1 de la tabla"));
+    const QString anterior = textosTabla[fila][columna];
+    textosTabla[fila][columna] = item ? item->text() : QString();
+    // El resto de la tabla ya era válido: basta comprobar la fila y su tiempo frente a las
+    // vecinas.
+    tablaInfluente::valoresFila valores;
+    const tablaInfluente::analisis a = tablaInfluente::analizarFilaEditada(
+        textosTabla, fila, QStringLiteral("Fila %1 de la tabla"), valores);
     if (!a.valida) {
         // La celda vuelve a su valor anterior: la tabla sigue siendo válida.
+        textosTabla[fila][columna] = anterior;
         if (item) {
             const QSignalBlocker bloqueo(tabla);
-            item->setText(textosTabla[fila][columna]);
+            item->setText(anterior);
         }
         QMessageBox::warning(this, QStringLiteral("Error"),
                              QStringLiteral("No se admite el cambio.\n%1").arg(a.error));
         return;
     }
-    textosTabla = datos;
-    datosTabla = a.tabla;
+    tablaInfluente::guardarFila(datosTabla, fila, valores);
+    datosTabla.periodo = datosTabla.tiempos.back();
     periodoInfluente = datosTabla.periodo;
+    tablaCambiada = true;
     if (!a.aviso.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Aviso"), a.aviso);
 }

@@ -12,6 +12,8 @@
 
 class QCloseEvent;
 class QLineEdit;
+class QTableWidget;
+class celdasAlVerse;
 
 namespace Ui {
 class influente;
@@ -29,11 +31,12 @@ public:
 
     // Divide el texto de un archivo de influente en filas de campos.
     QList<QStringList> leerTablaTexto(const QString& text);
-    // Llena la tabla con las filas de datos de `filasArchivo` y fija el periodo.
-    void llenarTablaInfluente();
+    // Llena la tabla con las filas de datos de `filasArchivo` y fija el periodo. Si se da la
+    // tabla ya convertida de esas mismas filas, no se vuelven a convertir.
+    void llenarTablaInfluente(tablaInfluente::datos* convertida = nullptr);
     // Fila de la tabla vigente en t (s).
     void buscarFilaInfluente(int t, int* fila);
-    // Influente y caudal (m3/s) interpolados en *t (s); avanza la fila como mucho una.
+    // Influente y caudal (m3/s) interpolados en *t (s); avanza la fila hasta la vigente.
     void influenteEnTiempo(const int* t, matriz& influente, double& caudal, int* fila);
 
     // Escape oculta el diálogo sin evento de cierre: también devuelve la copia.
@@ -73,6 +76,10 @@ private:
     void commitConcentracion(int elemento);
     void devolverCopia();
     void celdaEditada(int fila, int columna);
+    // Pone la tabla de `textosTabla` en el control: filas, primeras celdas y anchos.
+    void mostrarTabla();
+    // Ensancha las columnas cuyo texto más largo no cabe (solo existen las celdas vistas).
+    void ajustarAnchos();
 
     Ui::influente* ui;
     matriz* pInfluente = nullptr;
@@ -87,7 +94,18 @@ private:
     // Copia de la tabla ya convertida a números, rehecha cada vez que cambia la tabla, para no
     // leer y convertir los textos de las celdas en cada consulta.
     tablaInfluente::datos datosTabla;
-    // Textos de las celdas, para devolver una celda editada con un valor que no vale.
+    // Textos de las celdas (15 por fila): el control solo crea las celdas que se ven, y con
+    // estos textos se crean las demás y se devuelve una celda editada con un valor que no vale.
     QList<QStringList> textosTabla;
     QList<QLineEdit*> camposConcentracion;
+
+    // La tabla tal como estaba al abrir el diálogo: se devuelve si no se acepta.
+    struct tablaGuardada {
+        QList<QStringList> filasArchivo;
+        QList<QStringList> textos;
+        tablaInfluente::datos datos;
+    };
+    tablaGuardada copiaTabla;
+    bool tablaCambiada = false;
+    celdasAlVerse* celdas = nullptr; // hijo de la tabla
 };

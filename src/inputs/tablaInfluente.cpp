@@ -1,8 +1,10 @@
 #include "tablaInfluente.h"
 
 #include <QChar>
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace tablaInfluente {
 
@@ -39,13 +41,15 @@ QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas) {
         }
         if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char(',') ||
             c == QLatin1Char(';')) {
-            fila.append(campo);
-            campo.clear();
+            // Copia del tamaño justo: el campo de trabajo conserva su memoria para el siguiente.
+            fila.append(QString(campo.constData(), campo.size()));
+            campo.resize(0);
             if (c == QLatin1Char('\n')) {
                 resultado.append(fila);
                 if (lineas)
                     lineas->append(inicioFila);
                 fila.clear();
+                fila.reserve(nColumnas);
                 inicioFila = linea;
             }
         } else if (c == QLatin1Char('"')) {
@@ -94,96 +98,228 @@ QString numeroTexto(double v) {
 
 } // namespace
 
+namespace {
+
+// Una coma entre dos cifras: una coma decimal, que el lector toma por separador de campos.
+bool tieneComaDecimal(const QString& texto) {
+    for (int i = 1; i + 1 < texto.size(); ++i)
+        if (texto.at(i) == QLatin1Char(',') && texto.at(i - 1).isDigit() &&
+            texto.at(i + 1).isDigit())
+            return true;
+    return false;
+}
+
+const QString pistaComaDecimal = QStringLiteral(" La fila tiene una coma decimal: los decimales "
+                                                "se escriben con punto y la coma separa campos.");
+
+// Rechaza la fila i con el mensaje dado.
+void rechazar(analisis& r, int i, const QString& error) {
+    r.error = error;
+    r.filaRechazada = i;
+}
+
+// Convierte la fila i y comprueba sus valores y su tiempo frente al de la fila anterior
+// (`anterior`, sin uso en la primera fila). Devuelve false con el error si la rechaza; el
+// aviso se anota solo si aún no hay otro.
+bool convertirFila(const QStringList& fila, int i, double anterior,
+                   const std::function<QString(int)>& nombreFila, analisis& r,
+                   valoresFila& valores) {
+    // El lugar de la celda solo se escribe si hace falta: la tabla puede tener millones.
+    auto donde = [&](int k) {
+        return nombreFila(i) + QStringLiteral(", columna %1 (%2)").arg(k + 1).arg(nombreColumna(k));
+    };
+    for (int k = 0; k < nColumnas; ++k) {
+        const QString texto = k < fila.size() ? fila[k] : QString();
+        const lectura l = leerNumero(texto, valores[k]);
+        if (l == lectura::noFinito) {
+            rechazar(r, i,
+                     donde(k) + QStringLiteral(": el valor \"%1\" no es un número finito.")
+                                    .arg(texto.trimmed()));
+            return false;
+        }
+        if (l == lectura::noNumero && r.aviso.isEmpty())
+            r.aviso = donde(k) + QStringLiteral(": el texto \"%1\" no es un número y se lee como "
+                                                "0. Los decimales se escriben con punto.")
+                                     .arg(texto.trimmed());
+        if (k > 0 && valores[k] < 0) {
+            rechazar(r, i,
+                     donde(k) + QStringLiteral(": el valor %1 es negativo.").arg(texto.trimmed()));
+            return false;
+        }
+    }
+    if (r.aviso.isEmpty()) {
+        for (int k = nColumnas; k < fila.size(); ++k)
+            if (!fila[k].trimmed().isEmpty()) {
+                r.aviso = nombreFila(i) +
+                          QStringLiteral(": tiene más de 15 campos y los que sobran se "
+                                         "ignoran. ¿Hay comas decimales? Los decimales se "
+                                         "escriben con punto.");
+                break;
+            }
+    }
+    const double t = valores[0];
+    if (i == 0 && t != 0) {
+        rechazar(r, i,
+                 nombreFila(i) +
+                     QStringLiteral(": la primera fila de datos debe tener tiempo 0 (tiene %1).")
+                         .arg(numeroTexto(t)));
+        return false;
+    }
+    if (i > 0 && !(t > anterior)) {
+        rechazar(r, i,
+                 nombreFila(i) + QStringLiteral(": el tiempo %1 no es mayor que el de la "
+                                                "fila anterior (%2). Los tiempos deben "
+                                                "crecer de una fila a la siguiente.")
+                                     .arg(numeroTexto(t), numeroTexto(anterior)));
+        return false;
+    }
+    return true;
+}
+
+// Añade al rechazo la pista de la coma decimal si la fila rechazada tiene alguna.
+void pistaSiHayComa(analisis& r, const QStringList& fila) {
+    for (const QString& campo : fila)
+        if (tieneComaDecimal(campo)) {
+            r.error += pistaComaDecimal;
+            return;
+        }
+}
+
+} // namespace
+
+void guardarFila(datos& d, int i, const valoresFila& valores) {
+    d.tiempos[i] = valores[0];
+    d.caudales[i] = valores[1] / 24 / 3600;
+    for (int j = 0; j < nComponentes; ++j)
+        d.concentraciones(j, i) = valores[columnaComponente[j]];
+}
+
 analisis analizarFilas(const QList<QStringList>& filas, const QList<int>& numeros,
                        const QString& lugar) {
     analisis r;
     const int n = filas.size();
-    auto nombreFila = [&](int i) { return lugar.arg(i < numeros.size() ? numeros[i] : i + 1); };
+    const std::function<QString(int)> nombreFila = [&](int i) {
+        return lugar.arg(i < numeros.size() ? numeros[i] : i + 1);
+    };
     if (n == 0) {
         r.error = QStringLiteral("No hay filas de datos: tras las cinco filas de cabecera debe "
                                  "haber una fila por tiempo, la primera con tiempo 0.");
         return r;
     }
     if (n == 1) {
-        r.error = nombreFila(0) + QStringLiteral(": es la única fila de datos. Hacen falta al "
-                                                 "menos dos: la primera con tiempo 0 y la "
-                                                 "última con el periodo de la tabla (días).");
+        rechazar(r, 0,
+                 nombreFila(0) + QStringLiteral(": es la única fila de datos. Hacen falta al "
+                                                "menos dos: la primera con tiempo 0 y la "
+                                                "última con el periodo de la tabla (días)."));
+        pistaSiHayComa(r, filas[0]);
         return r;
     }
     datos& d = r.tabla;
     d.tiempos.resize(n);
     d.caudales.resize(n);
     d.concentraciones.resize(nComponentes, n);
-    double valores[nColumnas];
+    valoresFila valores;
     for (int i = 0; i < n; ++i) {
-        const QStringList& fila = filas[i];
-        for (int k = 0; k < nColumnas; ++k) {
-            const QString texto = k < fila.size() ? fila[k] : QString();
-            const lectura l = leerNumero(texto, valores[k]);
-            const QString donde =
-                nombreFila(i) +
-                QStringLiteral(", columna %1 (%2)").arg(k + 1).arg(nombreColumna(k));
-            if (l == lectura::noFinito) {
-                r.error = donde + QStringLiteral(": el valor \"%1\" no es un número finito.")
-                                      .arg(texto.trimmed());
-                return r;
-            }
-            if (l == lectura::noNumero && r.aviso.isEmpty())
-                r.aviso = donde + QStringLiteral(": el texto \"%1\" no es un número y se lee como "
-                                                 "0. Los decimales se escriben con punto.")
-                                      .arg(texto.trimmed());
-            if (k > 0 && valores[k] < 0) {
-                r.error = donde + QStringLiteral(": el valor %1 es negativo.").arg(texto.trimmed());
-                return r;
-            }
-        }
-        if (r.aviso.isEmpty()) {
-            for (int k = nColumnas; k < fila.size(); ++k)
-                if (!fila[k].trimmed().isEmpty()) {
-                    r.aviso = nombreFila(i) +
-                              QStringLiteral(": tiene más de 15 campos y los que sobran se "
-                                             "ignoran. ¿Hay comas decimales? Los decimales se "
-                                             "escriben con punto.");
-                    break;
-                }
-        }
-        const double t = valores[0];
-        if (i == 0 && t != 0) {
-            r.error = nombreFila(i) +
-                      QStringLiteral(": la primera fila de datos debe tener tiempo 0 (tiene %1).")
-                          .arg(numeroTexto(t));
+        if (!convertirFila(filas[i], i, i > 0 ? d.tiempos[i - 1] : 0.0, nombreFila, r, valores)) {
+            pistaSiHayComa(r, filas[i]);
             return r;
         }
-        if (i > 0 && !(t > d.tiempos[i - 1])) {
-            r.error = nombreFila(i) + QStringLiteral(": el tiempo %1 no es mayor que el de la "
-                                                     "fila anterior (%2). Los tiempos deben "
-                                                     "crecer de una fila a la siguiente.")
-                                          .arg(numeroTexto(t), numeroTexto(d.tiempos[i - 1]));
-            return r;
-        }
-        d.tiempos[i] = t;
-        d.caudales[i] = valores[1] / 24 / 3600;
-        for (int j = 0; j < nComponentes; ++j)
-            d.concentraciones(j, i) = valores[columnaComponente[j]];
+        guardarFila(d, i, valores);
     }
     d.periodo = d.tiempos.back();
     r.valida = true;
     return r;
 }
 
+analisis analizarFilaEditada(const QList<QStringList>& filas, int i, const QString& lugar,
+                             valoresFila& valores) {
+    analisis r;
+    const std::function<QString(int)> nombreFila = [&](int j) { return lugar.arg(j + 1); };
+    // La fila anterior no ha cambiado y ya era válida: solo hace falta su tiempo.
+    valoresFila vecina;
+    vecina[0] = 0;
+    if (i > 0)
+        leerNumero(filas[i - 1].value(0), vecina[0]);
+    bool valida = convertirFila(filas[i], i, vecina[0], nombreFila, r, valores);
+    if (valida && i + 1 < filas.size()) {
+        // Su aviso, si lo tiene, ya se dio al cargarla.
+        analisis siguiente;
+        valida = convertirFila(filas[i + 1], i + 1, valores[0], nombreFila, siguiente, vecina);
+        if (!valida)
+            rechazar(r, i + 1, siguiente.error);
+    }
+    if (!valida)
+        pistaSiHayComa(r, filas[r.filaRechazada]);
+    r.valida = valida;
+    return r;
+}
+
+QString rechazoPorTamano(qint64 bytes) {
+    if (bytes <= tamanoMaximoArchivo)
+        return QString();
+    // Redondeado hacia arriba: un archivo que pasa del límite nunca se muestra igual a él.
+    const double mb = std::ceil(static_cast<double>(bytes) * 10 / (1024 * 1024)) / 10;
+    return QStringLiteral("El archivo ocupa %1 MB y el límite para una tabla de influente es de "
+                          "%2 MB.")
+        .arg(QString::number(mb, 'f', 1))
+        .arg(tamanoMaximoArchivo / (1024 * 1024));
+}
+
+namespace {
+
+// Texto de las líneas [desde, hasta) del texto, contando desde 1 (hasta <= 0: hasta el final).
+QString lineasDelTexto(const QString& texto, int desde, int hasta) {
+    int linea = 1, inicio = -1;
+    for (int i = 0; i < texto.size(); ++i) {
+        if (linea == desde && inicio < 0)
+            inicio = i;
+        if (texto.at(i) == QLatin1Char('\n') && ++linea == hasta)
+            return texto.mid(inicio, i - inicio);
+    }
+    return inicio < 0 ? QString() : texto.mid(inicio);
+}
+
+} // namespace
+
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
+    filas.clear();
     const int nulo = bytes.indexOf('\0');
-    QList<int> lineas;
-    filas = leerTablaTexto(QString::fromUtf8(nulo >= 0 ? bytes.left(nulo) : bytes), &lineas);
+    const QByteArray contenido = nulo >= 0 ? bytes.left(nulo) : bytes;
+    analisis r;
+    r.error = rechazoPorTamano(contenido.size());
+    if (!r.error.isEmpty())
+        return r;
+    // Se cuentan las líneas antes de dividir: cada fila ocupa mucha más memoria que su texto.
+    const int lineas =
+        contenido.count('\n') + (contenido.isEmpty() || contenido.endsWith('\n') ? 0 : 1);
+    if (lineas > lineasMaximasArchivo) {
+        r.error = QStringLiteral("El archivo tiene %1 líneas y el límite para una tabla de "
+                                 "influente es de %2 (cinco de cabecera y una por fila).")
+                      .arg(lineas)
+                      .arg(lineasMaximasArchivo);
+        return r;
+    }
+    QList<int> inicios;
+    const QString texto = QString::fromUtf8(contenido);
+    filas = leerTablaTexto(texto, &inicios);
     QList<QStringList> datos;
-    QList<int> numeros;
+    QList<int> numeros, indices;
     for (int j = nFilasCabecera; j < filas.size(); ++j) {
         if (filaEnBlanco(filas[j]))
             continue;
         datos.append(filas[j]);
-        numeros.append(lineas[j]);
+        numeros.append(inicios[j]);
+        indices.append(j);
     }
-    return analizarFilas(datos, numeros, QStringLiteral("Fila %1 del archivo"));
+    r = analizarFilas(datos, numeros, QStringLiteral("Fila %1 del archivo"));
+    // En el archivo la coma separa campos: la coma decimal se busca en el texto de la fila.
+    if (!r.valida && r.filaRechazada >= 0 && !r.error.endsWith(pistaComaDecimal)) {
+        const int j = indices[r.filaRechazada];
+        if (tieneComaDecimal(
+                lineasDelTexto(texto, inicios[j], j + 1 < inicios.size() ? inicios[j + 1] : 0)))
+            r.error += pistaComaDecimal;
+    }
+    return r;
 }
 
 double plegarPeriodo(int t, double periodo, int& periodos) {
@@ -198,22 +334,32 @@ double plegarPeriodo(int t, double periodo, int& periodos) {
     return td;
 }
 
+namespace {
+
+// Última fila cuyo tiempo no pasa de td (la primera tiene tiempo 0), empezando por `desde`. En
+// una ejecución las consultas avanzan en el tiempo, así que desde la fila anterior quedan pocas
+// filas por pasar; una fila que ya pasa de td (de otra tabla o de otro tiempo) se busca de nuevo.
+int filaVigente(const datos& tabla, double td, int desde) {
+    const int n = tabla.filas();
+    int i = std::clamp(desde, 0, n - 1);
+    if (tabla.tiempos[i] > td) {
+        const auto pasada = std::upper_bound(tabla.tiempos.begin(), tabla.tiempos.end(), td);
+        return std::max(0, static_cast<int>(pasada - tabla.tiempos.begin()) - 1);
+    }
+    while (i + 1 < n && tabla.tiempos[i + 1] <= td)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 void buscarFilaInfluente(const datos& tabla, int t, int* fila, int& nPeriodos) {
     if (tabla.filas() == 0)
         return;
     // Los periodos se anotan también cuando no se pliega (0): así una ejecución nueva tras
     // otra que llegó a periodos posteriores reinicia la fila al entrar en el segundo periodo.
     const double td = plegarPeriodo(t, tabla.periodo, nPeriodos);
-    for (int i = 0; i < tabla.filas(); ++i) {
-        if (tabla.tiempos[i] > td) {
-            *fila = i - 1;
-            return;
-        }
-        if (tabla.tiempos[i] == td) {
-            *fila = i;
-            return;
-        }
-    }
+    *fila = filaVigente(tabla, td, 0);
 }
 
 void influenteEnTiempo(const datos& tabla, int t, matriz& influente, double& caudal, int* fila,
@@ -227,10 +373,9 @@ void influenteEnTiempo(const datos& tabla, int t, matriz& influente, double& cau
         *fila = 0;
         nPeriodos = k;
     }
-    // Una fila fuera de la tabla (de otra tabla anterior) se lleva al tramo más cercano.
-    int i = *fila < 0 ? 0 : (*fila >= n ? n - 1 : *fila);
-    if (i + 1 < n && tabla.tiempos[i + 1] <= td)
-        ++i;
+    // La fila avanza tantas filas como haga falta: con filas más juntas que las instantáneas
+    // el tramo sigue siendo el que contiene td, y el peso queda entre 0 y 1.
+    const int i = filaVigente(tabla, td, *fila);
     *fila = i;
 
     influente.resize(nComponentes, 1);
@@ -241,8 +386,7 @@ void influenteEnTiempo(const datos& tabla, int t, matriz& influente, double& cau
         const Eigen::Matrix<double, nComponentes, 1> x =
             tabla.concentraciones.col(i) +
             (tabla.concentraciones.col(i + 1) - tabla.concentraciones.col(i)) * w;
-        // Tramos de tiempo minúsculos pueden dar pesos enormes al extrapolar: nunca se
-        // entrega un valor no finito, sino los de la fila vigente.
+        // Nunca se entrega un valor no finito, sino los de la fila vigente.
         if (std::isfinite(q) && x.allFinite()) {
             caudal = q;
             influente = x;

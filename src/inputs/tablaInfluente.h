@@ -18,6 +18,11 @@ namespace tablaInfluente {
 constexpr int nColumnas = 15;
 // Filas de cabecera del archivo, que se ignoran.
 constexpr int nFilasCabecera = 5;
+// Límites del archivo. La tabla guarda por fila sus textos, sus números y sus celdas: sin
+// límite, un archivo de cientos de MB agotaría la memoria. Un año de datos cada 5 minutos
+// (105 121 filas, de 7 a 11 MB con números de 6 a 12 cifras) cabe en ambos.
+constexpr qint64 tamanoMaximoArchivo = 16 * 1024 * 1024; // bytes
+constexpr int lineasMaximasArchivo = 250000;             // cabecera incluida
 
 // Columna del archivo de la que sale cada componente del influente, en el orden ASM1 (Ss, Xs,
 // Xbh, Xba, Xp, So, Sno, Snh, Snd, Xnd, Salk, Si, Xi).
@@ -41,11 +46,15 @@ struct datos {
     int filas() const { return static_cast<int>(tiempos.size()); }
 };
 
+// Fila de datos ya convertida: tiempo, caudal y concentraciones, en las columnas del archivo.
+using valoresFila = double[nColumnas];
+
 // Resultado de comprobar y convertir las filas de datos.
 struct analisis {
     bool valida = false;
-    QString error; // por qué se rechaza (vacío si es válida)
-    QString aviso; // primer texto leído como 0 o fila con campos de más (la tabla vale)
+    QString error;          // por qué se rechaza (vacío si es válida)
+    QString aviso;          // primer texto leído como 0 o fila con campos de más (la tabla vale)
+    int filaRechazada = -1; // índice de la fila que se rechaza, -1 si no la hay o es válida
     datos tabla;
 };
 
@@ -53,13 +62,28 @@ struct analisis {
 // con el que el usuario la reconoce y `lugar` cómo nombrarla ("Fila %1 del archivo").
 // Los números se leen con QString::toDouble; un texto que no es un número vale 0 y lo dice el
 // aviso. Se rechaza la tabla sin filas o con una sola, la que no empieza en tiempo 0, la de
-// tiempos que no crecen estrictamente, y la que tiene valores no finitos o negativos.
+// tiempos que no crecen estrictamente, y la que tiene valores no finitos o negativos. Si la fila
+// rechazada tiene una coma decimal, el mensaje recuerda que los decimales van con punto.
 analisis analizarFilas(const QList<QStringList>& filas, const QList<int>& numeros,
                        const QString& lugar);
 
+// Comprueba y convierte solo la fila i de una tabla ya válida cuyas filas i - 1 e i + 1 no han
+// cambiado (una celda editada): el rechazo y el aviso son los que daría analizarFilas. Si el
+// tiempo de la fila cambia se comprueba también que la fila siguiente siga siendo posterior.
+// `valores` recibe la fila convertida.
+analisis analizarFilaEditada(const QList<QStringList>& filas, int i, const QString& lugar,
+                             valoresFila& valores);
+
+// Escribe en la fila i de la tabla (ya con sus filas) los valores convertidos de una fila.
+void guardarFila(datos& tabla, int i, const valoresFila& valores);
+
+// Rechazo de un archivo por su tamaño en bytes (vacío si cabe): nombra el tamaño y el límite.
+QString rechazoPorTamano(qint64 bytes);
+
 // Lee el contenido de un archivo de influente: texto UTF-8 hasta el primer byte nulo, filas,
 // cinco de cabecera que se ignoran y, de las demás, las que no están en blanco. `filas` recibe
-// todas las filas leídas.
+// todas las filas leídas. Un contenido de más de `tamanoMaximoArchivo` bytes o de más de
+// `lineasMaximasArchivo` líneas se rechaza sin dividirlo en filas.
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas);
 
 // Una fila sin ningún campo con texto (línea en blanco): no es una fila de datos.
@@ -69,11 +93,13 @@ bool filaEnBlanco(const QStringList& fila);
 // enteros. Devuelve el tiempo en días; `periodos` recibe los periodos quitados (0 si ninguno).
 double plegarPeriodo(int t, double periodo, int& periodos);
 
-// Sitúa *fila en la fila vigente en t (s). `nPeriodos` recibe los periodos enteros quitados.
+// Sitúa *fila en la fila vigente en t (s): la última cuyo tiempo no pasa de t, plegado por el
+// periodo. `nPeriodos` recibe los periodos enteros quitados.
 void buscarFilaInfluente(const datos& tabla, int t, int* fila, int& nPeriodos);
 
-// Avanza *fila como mucho una fila y escribe el influente (13 x 1) y su caudal (m3/s)
-// interpolados en t (s). Al entrar en un periodo nuevo la fila vuelve a la primera.
+// Avanza *fila hasta la fila vigente en t (s), tantas filas como haga falta, y escribe el
+// influente (13 x 1) y su caudal (m3/s) interpolados entre esa fila y la siguiente. Al entrar
+// en un periodo nuevo la fila vuelve a la primera.
 void influenteEnTiempo(const datos& tabla, int t, matriz& influente, double& caudal, int* fila,
                        int& nPeriodos);
 

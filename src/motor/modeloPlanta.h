@@ -256,6 +256,10 @@ struct problemaSimulacion {
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
     std::int64_t bytesDisponibles = 0; // memoriaInsuficiente
+    // El caudal de la tabla del influente dinámico en `tiempo` (s) hace fallar el balance de
+    // caudales; `caudalInfluente` es ese caudal (m3/s).
+    bool porInfluente = false;
+    double caudalInfluente = 0;
     bool hay() const { return tipo != tipoProblema::ninguno; }
 };
 

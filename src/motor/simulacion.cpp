@@ -92,6 +92,18 @@ static std::string megabytes(std::int64_t bytes) {
 }
 
 std::string textoProblema(const problemaSimulacion& p) {
+    // La planta valía con el influente anterior: la causa es la tabla, y se dice cuándo.
+    if (p.porInfluente) {
+        problemaSimulacion balance = p;
+        balance.porInfluente = false;
+        const std::string texto = textoProblema(balance);
+        return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
+               numero(p.tiempo / 3600.0) + " h): la tabla del influente dinámico da un caudal de " +
+               numero(p.caudalInfluente * 86400) + " m3/día con el que falla el balance.\n" +
+               texto.substr(0, texto.find('\n')) +
+               "\nRevise los caudales de la tabla del influente dinámico. Se conservan los "
+               "resultados hasta ese tiempo.";
+    }
     const std::string unidad = std::to_string(p.unidad);
     switch (p.tipo) {
     case tipoProblema::ninguno:
@@ -1031,6 +1043,9 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
                     problema = comprobarCaudalesUnidades(m, c);
                     problema.nUnidades = n;
                     if (problema.hay()) {
+                        problema.porInfluente = true;
+                        problema.tiempo = t;
+                        problema.caudalInfluente = caudalInfluente;
                         // Se conservan los caudales anteriores y la ejecución se detiene.
                         m.historiaCaudales.back() = caudales;
                         m.caudalEfluente = efluenteAnterior;
