@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -83,4 +84,213 @@ TEST(sesionAleatoria, semillaElegida) {
             return;
     }
     std::printf("[sesión] %d semillas desde %d, %ld acciones\n", semillas, primera, total);
+}
+
+namespace {
+
+// Días de la secuencia de los cinco pasos: enteros con SESION_CINCO_PASOS_COMPLETA=1, una
+// décima parte si no (la misma secuencia en pocos segundos).
+double escalaCincoPasos() {
+    return entornoEntero("SESION_CINCO_PASOS_COMPLETA", 0) == 1 ? 1.0 : 0.1;
+}
+
+// La ventana principal abierta con la sesión que contesta mensajes y diálogos de archivo.
+struct sesionGuiada : ::testing::Test {
+    programaASM1 w;
+    sesionAleatoria s{w, 0};
+
+    void SetUp() override { w.show(); }
+    void TearDown() override {
+        if (HasFailure())
+            std::printf("%s", s.registroReciente().c_str());
+        w.close();
+    }
+
+    // "CALCULAR", tiempo final y paso, "Calcular"; devuelve el mensaje del diálogo al terminar.
+    QString calcularHasta(long tf, int dt) {
+        QString mensaje;
+        s.conDialogo<calcular>([this] { sesionAleatoria::clic(w.ui->pushButton_calcular); },
+                               [&](calcular* d) {
+                                   s.escribirTiempos(d, QString::number(tf), QString::number(dt));
+                                   sesionAleatoria::clic(
+                                       d->findChild<QPushButton*>("calcularPushButton"));
+                                   mensaje = d->findChild<QTextEdit*>("textEdit")->toPlainText();
+                                   d->close();
+                               });
+        s.anotar("  -> " + mensaje);
+        return mensaje;
+    }
+
+    // Abre la configuración, hace `editar` y pulsa "Actualizar"; la planta debe aceptarse.
+    void configurar(const std::function<void(ventanaEdicion&)>& editar) {
+        sesionAleatoria::clic(w.ui->pushButton_configuracion);
+        ASSERT_TRUE(w.configuracionVentana->isVisible());
+        ventanaEdicion e(w.configuracionVentana);
+        editar(e);
+        e.pulsar("actualizarButton");
+        const QString rechazo = e.mensaje();
+        if (w.configuracionVentana->isVisible())
+            e.pulsar("cancelarButton");
+        ASSERT_FALSE(w.configuracionVentana->isVisible());
+        ASSERT_TRUE(rechazo.isEmpty() || !rechazo.contains("Revise")) << rechazo.toStdString();
+    }
+
+    // Cada enlace al decantador se lleva lo que su zona no envía a otras unidades.
+    static void completarHaciaDecantador(ventanaEdicion& c) {
+        const int filas = c.filas("enlacesTable");
+        std::map<QString, double> enviado;
+        for (int k = 0; k < filas; ++k)
+            if (c.combo("enlacesTable", k, 1)->currentText() != "Decant.")
+                enviado[c.combo("enlacesTable", k, 0)->currentText()] +=
+                    c.caja("enlacesTable", k, 2)->text().toDouble();
+        for (int k = 0; k < filas; ++k)
+            if (c.combo("enlacesTable", k, 1)->currentText() == "Decant.")
+                c.teclear(
+                    c.caja("enlacesTable", k, 2),
+                    QString::number(1 - enviado[c.combo("enlacesTable", k, 0)->currentText()]));
+    }
+
+    void influenteCon(const std::function<void(influente*)>& accion) {
+        ASSERT_TRUE(s.conDialogo<influente>(
+            [this] { sesionAleatoria::clic(w.ui->pushButton_influente); }, accion));
+    }
+};
+
+} // namespace
+
+// La secuencia tras la que el programa desapareció en una prueba con un gestor de ventanas:
+// planta editada, influente por analítica y luego dinámico, condiciones iniciales de cinco
+// zonas, tres ejecuciones encadenadas con un cambio de purga, archivos rechazados y "Cancelar"
+// en el influente y, por último, una ejecución con paso de 1000 s.
+TEST_F(sesionGuiada, cincoPasos) {
+    const double e = escalaCincoPasos();
+    const long dia = 86400;
+    // 1. Tercera zona, segunda línea de dos zonas, recirculación interna y dos parámetros.
+    configurar([](ventanaEdicion& c) {
+        c.elegir(c.w<QComboBox>("addZonacomboBox"), 0);
+        c.pulsar("addZonaButton");
+        c.pulsar("addLineaButton");
+        c.elegir(c.w<QComboBox>("addZonacomboBox"), 1);
+        c.pulsar("addZonaButton");
+        c.pulsar("addZonaButton");
+        c.pulsar("duniformepushButton");
+        c.pulsar("addEnlaceButton");
+        const int k = c.filas("enlacesTable") - 1;
+        c.elegir(c.combo("enlacesTable", k, 1), 0); // al mezclador
+        c.teclear(c.caja("enlacesTable", k, 2), "0.3");
+        // La zona 4 envía a la 5 toda su salida.
+        for (int f = 0; f < c.filas("enlacesTable"); ++f)
+            if (c.combo("enlacesTable", f, 0)->currentText() == "Zona 4" &&
+                c.combo("enlacesTable", f, 1)->currentText() == "Zona 5")
+                c.teclear(c.caja("enlacesTable", f, 2), "1");
+        completarHaciaDecantador(c);
+    });
+    ASSERT_EQ(w.modelo.nUnidades, 10);
+    ASSERT_EQ(w.modelo.nLineas, 2);
+    s.comprobar();
+    s.conDialogo<parametrosASMWindow>(
+        [this] { sesionAleatoria::clic(w.ui->pushButton_parametrosASM); },
+        [](parametrosASMWindow* d) {
+            sesionAleatoria::teclear(d->findChild<QLineEdit*>("muh_newBox"), "5");
+            sesionAleatoria::teclear(d->findChild<QLineEdit*>("ks_newBox"), "15");
+            sesionAleatoria::clic(d->findChild<QPushButton*>("actualizarButton"));
+        });
+    EXPECT_EQ(w.modelo.muh, 5);
+    EXPECT_EQ(w.modelo.ks, 15);
+    s.comprobar();
+
+    // 2. Influente por analítica de DQO; luego un archivo diario de 25 filas en modo dinámico;
+    // condiciones iniciales de un archivo de cinco zonas.
+    influenteCon([this](influente* d) {
+        auto* pestanas = d->findChild<QTabWidget*>("tabWidget");
+        QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          pestanas->tabBar()->tabRect(1).center());
+        sesionAleatoria::teclear(d->findChild<QLineEdit*>("cinl1_newBox_8"), "500");
+        sesionAleatoria::clic(d->findChild<QPushButton*>("actualizarButton"));
+    });
+    EXPECT_EQ(w.modelo.historiaInfluente.back()(0), 0.46 * 500);
+    influenteCon([this](influente* d) {
+        s.cargarInfluente(d, 2, 25);
+        auto* pestanas = d->findChild<QTabWidget*>("tabWidget");
+        QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          pestanas->tabBar()->tabRect(3).center());
+        sesionAleatoria::clic(d->findChild<QPushButton*>("actualizarButton"));
+    });
+    EXPECT_TRUE(w.modelo.modoDinamico);
+    sesionAleatoria::clic(w.ui->pushButton_cond_iniciales);
+    ASSERT_TRUE(w.condicionesVentana->isVisible());
+    s.archivosPendientes.push_back(s.archivos.condicionesIniciales(5, false, s.azar));
+    sesionAleatoria::clic(w.condicionesVentana->findChild<QPushButton*>("actualizarButton_2"));
+    sesionAleatoria::clic(w.condicionesVentana->findChild<QPushButton*>("actualizarButton"));
+    EXPECT_FALSE(w.condicionesVentana->isVisible());
+    EXPECT_NE(w.modelo.estadoInicial(0, 1), 10.0);
+    s.comprobar();
+
+    // 3. 20 días a 5 s, purga cambiada, hasta 25 días y hasta 30.
+    EXPECT_TRUE(calcularHasta(std::lround(20 * dia * e), 5).startsWith("Simulación finalizada"));
+    s.comprobar();
+    configurar([](ventanaEdicion& c) { c.teclear(c.caja("recPrincTable", 0, 1), "8"); });
+    EXPECT_DOUBLE_EQ(w.modelo.qpurg * 86400, 8);
+    s.comprobar();
+    EXPECT_TRUE(calcularHasta(std::lround(25 * dia * e), 5).startsWith("Simulación finalizada"));
+    s.comprobar();
+    EXPECT_TRUE(calcularHasta(std::lround(30 * dia * e), 5).startsWith("Simulación finalizada"));
+    s.comprobar();
+    ASSERT_FALSE(HasFailure());
+
+    // 4. Dos archivos rechazados y uno aceptado con aviso; "Cancelar".
+    const int mensajesAntes = s.mensajes.size();
+    influenteCon([this](influente* d) {
+        s.archivosPendientes.push_back(s.archivos.escribir("r1.txt", "a\nb\n"));
+        sesionAleatoria::pulsarImportar(d);
+        s.archivosPendientes.push_back(
+            s.archivos.escribir("r2.txt", (cabeceraInfluente() + "0;1\n1;-2\n").toUtf8()));
+        sesionAleatoria::pulsarImportar(d);
+        s.cargarInfluente(d, 1, 7);
+        sesionAleatoria::clic(d->findChild<QPushButton*>("cancelarButton"));
+    });
+    ASSERT_EQ(s.mensajes.size(), mensajesAntes + 3);
+    EXPECT_TRUE(s.mensajes[mensajesAntes].contains("Se conserva la tabla anterior."));
+    EXPECT_TRUE(s.mensajes[mensajesAntes + 1].contains("Se conserva la tabla anterior."));
+    EXPECT_TRUE(s.mensajes[mensajesAntes + 2].contains("cargado"));
+    s.comprobar();
+
+    // 5. Tiempo final 2678400 s (31 días) con paso de 1000 s.
+    const long tfFinal = std::lround(2678400 * e);
+    const QString mensaje = calcularHasta(tfFinal, 1000);
+    std::printf("[cinco pasos] %s\n", mensaje.toStdString().c_str());
+    EXPECT_TRUE(mensaje.startsWith("Simulación finalizada") ||
+                mensaje.startsWith("Simulación detenida"))
+        << mensaje.toStdString();
+    s.comprobar();
+    EXPECT_TRUE(w.isVisible());
+}
+
+// Hallado por la semilla 17: con el esquema oculto, un reinicio y una ejecución nueva con otro
+// paso, el esquema volvía a abrirse en la misma instantánea con el rótulo de tiempo de la
+// ejecución anterior.
+TEST_F(sesionGuiada, esquemaTrasReiniciarOcultoRotulaElTiempoDeLaEjecucionNueva) {
+    calcularHasta(7200, 5);
+    sesionAleatoria::clic(w.ui->pushButton_verRes);
+    ASSERT_TRUE(w.esquemaVentana->isVisible());
+    auto* barra = w.esquemaVentana->findChild<QSlider*>("horizontalSlider");
+    auto* rotulo = w.esquemaVentana->findChild<QLabel*>("label_17");
+    barra->setValue(30); // 3600 s
+    EXPECT_EQ(rotulo->text(), "1 (h)");
+    w.esquemaVentana->close();
+    w.resultadosVentana->close();
+    s.conDialogo<calcular>([this] { sesionAleatoria::clic(w.ui->pushButton_calcular); },
+                           [](calcular* d) {
+                               sesionAleatoria::clic(
+                                   d->findChild<QPushButton*>("reiniciarPushButton"));
+                               d->close();
+                           });
+    ASSERT_TRUE(w.modelo.historiaTiempos.empty());
+    calcularHasta(86400, 600);
+    sesionAleatoria::clic(w.ui->pushButton_verRes);
+    ASSERT_TRUE(w.esquemaVentana->isVisible());
+    EXPECT_EQ(barra->value(), 30);
+    EXPECT_EQ(w.modelo.historiaTiempos[30], 18000);
+    EXPECT_EQ(rotulo->text(), "5 (h)");
+    s.comprobar();
 }

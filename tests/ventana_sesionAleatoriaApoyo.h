@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -356,6 +357,8 @@ public:
 
     void accionAlAzar() {
         ++acciones;
+        // Un archivo que ninguna acción llegó a pedir no vale para la siguiente.
+        archivosPendientes.clear();
         const bool graficas = w.resultadosVentana->isVisible();
         const bool esquema = w.esquemaVentana->isVisible();
         const int r = entre(0, 99);
@@ -477,7 +480,7 @@ public:
             default: {
                 anotar("  archivo cancelado");
                 archivosPendientes.push_back(QString());
-                clic(d->findChild<QPushButton*>("pushButton"));
+                pulsarImportar(d);
             }
             }
             comprobarModelo(true);
@@ -513,6 +516,14 @@ public:
                         : clase == 1 ? "con aviso"
                                      : "válido"));
         archivosPendientes.push_back(ruta);
+        pulsarImportar(d);
+    }
+
+    // "Importar datos de archivo" está en la pestaña del modo dinámico.
+    static void pulsarImportar(influente* d) {
+        auto* pestanas = d->findChild<QTabWidget*>("tabWidget");
+        QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          pestanas->tabBar()->tabRect(3).center());
         clic(d->findChild<QPushButton*>("pushButton"));
     }
 
@@ -1001,6 +1012,10 @@ public:
             else
                 caja->close();
         } else if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
+            // El diálogo ya contestado puede tardar en cerrarse: se contesta una sola vez.
+            if (fd == archivoContestado.data())
+                return;
+            archivoContestado = fd;
             const QString ruta =
                 archivosPendientes.empty() ? QString() : archivosPendientes.front();
             if (!archivosPendientes.empty())
@@ -1030,4 +1045,5 @@ public:
 
 private:
     QTimer contestador;
+    QPointer<QFileDialog> archivoContestado;
 };
