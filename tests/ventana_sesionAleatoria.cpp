@@ -60,10 +60,19 @@ int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
 
 } // namespace
 
+// Acciones de cada semilla fija. Bajo los sanitizadores (con la pila completa en cada reserva,
+// como en la integración continua) cada acción cuesta decenas de veces más: allí se hacen menos
+// y las sesiones largas se piden con SESION_SEMILLA.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int accionesSemillaFija = 80;
+#else
+constexpr int accionesSemillaFija = 250;
+#endif
+
 // Unas pocas semillas en cada ejecución de las pruebas: plantas pequeñas y ejecuciones cortas.
 TEST(sesionAleatoria, semillasFijas) {
     for (unsigned semilla : {1u, 2u, 3u}) {
-        correrSemilla(semilla, 250, limitesSesion{});
+        correrSemilla(semilla, accionesSemillaFija, limitesSesion{});
         if (HasFailure())
             return;
     }

@@ -320,7 +320,9 @@ public:
         const int s = combo->currentIndex();
         ASSERT_GE(s, 0);
         ASSERT_LE(s, n);
-        for (int v = 0; v < 16; ++v) {
+        // En "Todas las zonas" la marca del grupo se recalcula en el siguiente cambio: el botón
+        // recién pulsado puede ir por delante de ella.
+        for (int v = 0; v < 16 && s < n; ++v) {
             auto* b = r->findChild<QRadioButton*>(nombreBoton(v));
             ASSERT_EQ(b->isChecked(), g(v, s) > 0) << "botón de la variable " << v;
         }
@@ -577,6 +579,12 @@ public:
         if (!v->isVisible())
             return;
         ventanaEdicion e(v);
+        // Con resultados guardados la estructura de la planta no se puede cambiar.
+        const bool sinResultados = w.modelo.historiaTiempos.empty();
+        for (const char* b : {"addLineaButton", "remLineaButton", "addZonaButton", "remZonaButton",
+                              "addEnlaceButton", "remEnlaceButton"})
+            ASSERT_EQ(e.w<QPushButton>(b)->isEnabled(), sinResultados) << b;
+        ASSERT_EQ(e.w<QCheckBox>("RecPrinccheckBox")->isEnabled(), sinResultados);
         for (int k = entre(1, 8); k > 0; --k) {
             ++acciones;
             edicionConfiguracion(e);
@@ -750,6 +758,10 @@ public:
     }
 
     void manejarCalculo(calcular* d) {
+        // "Ver Resultados" solo se ofrece con resultados que enseñar.
+        if (d->findChild<QPushButton*>("verResultadosoushButton")->isEnabled()) {
+            ASSERT_FALSE(w.modelo.historiaTiempos.empty()) << "Ver Resultados sin resultados";
+        }
         for (int k = entre(1, 3); k > 0 && d->isVisible(); --k) {
             ++acciones;
             auto* reiniciar = d->findChild<QPushButton*>("reiniciarPushButton");
