@@ -255,7 +255,8 @@ TEST_F(sesionGuiada, cincoPasos) {
         s.archivosPendientes.push_back(
             s.archivos.escribir("r2.txt", (cabeceraInfluente() + "0;1\n1;-2\n").toUtf8()));
         sesionAleatoria::pulsarImportar(d);
-        s.cargarInfluente(d, 1, 7);
+        // Un archivo más corto que la fila vigente de la tabla aceptada.
+        s.cargarInfluente(d, 1, 3);
         sesionAleatoria::clic(d->findChild<QPushButton*>("cancelarButton"));
     });
     ASSERT_EQ(s.mensajes.size(), mensajesAntes + 3);
@@ -271,6 +272,10 @@ TEST_F(sesionGuiada, cincoPasos) {
     EXPECT_TRUE(mensaje.startsWith("Simulación finalizada") ||
                 mensaje.startsWith("Simulación detenida"))
         << mensaje.toStdString();
+    // Con pasos de más de 120 s cada paso se guarda como instantánea.
+    const auto& t = w.modelo.historiaTiempos;
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[t.size() - 2] - t[t.size() - 3], 1000);
     s.comprobar();
     EXPECT_TRUE(w.isVisible());
 }
