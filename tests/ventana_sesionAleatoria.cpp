@@ -41,7 +41,8 @@ std::string ordenRepetir(unsigned semilla, int acciones, const limitesSesion& l)
 // Una sesión completa con su propia ventana principal. Devuelve las acciones hechas.
 int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
     SCOPED_TRACE("semilla " + std::to_string(semilla) +
-                 "; para repetirla: " + ordenRepetir(semilla, acciones, limites));
+                 "; para repetirla, en la carpeta de compilación: " +
+                 ordenRepetir(semilla, acciones, limites));
     programaASM1 w;
     w.show();
     sesionAleatoria s(w, semilla, limites);
@@ -159,23 +160,9 @@ struct sesionGuiada : ::testing::Test {
                     QString::number(1 - enviado[c.combo("enlacesTable", k, 0)->currentText()]));
     }
 
-    void influenteCon(const std::function<void(influente*)>& accion) {
-        ASSERT_TRUE(s.conDialogo<influente>(
-            [this] { sesionAleatoria::clic(w.ui->pushButton_influente); }, accion));
-    }
-};
-
-} // namespace
-
-// La secuencia tras la que el programa desapareció en una prueba con un gestor de ventanas:
-// planta editada, influente por analítica y luego dinámico, condiciones iniciales de cinco
-// zonas, tres ejecuciones encadenadas con un cambio de purga, archivos rechazados y "Cancelar"
-// en el influente y, por último, una ejecución con paso de 1000 s.
-TEST_F(sesionGuiada, cincoPasos) {
-    const double e = escalaCincoPasos();
-    const long dia = 86400;
-    // 1. Tercera zona, segunda línea de dos zonas, recirculación interna y dos parámetros.
-    configurar([](ventanaEdicion& c) {
+    // Una tercera zona en la línea 1, una segunda línea de dos zonas y una recirculación
+    // interna de la última zona al mezclador.
+    static void plantaDeCincoZonas(ventanaEdicion& c) {
         c.elegir(c.w<QComboBox>("addZonacomboBox"), 0);
         c.pulsar("addZonaButton");
         c.pulsar("addLineaButton");
@@ -193,7 +180,25 @@ TEST_F(sesionGuiada, cincoPasos) {
                 c.combo("enlacesTable", f, 1)->currentText() == "Zona 5")
                 c.teclear(c.caja("enlacesTable", f, 2), "1");
         completarHaciaDecantador(c);
-    });
+    }
+
+    void influenteCon(const std::function<void(influente*)>& accion) {
+        ASSERT_TRUE(s.conDialogo<influente>(
+            [this] { sesionAleatoria::clic(w.ui->pushButton_influente); }, accion));
+    }
+};
+
+} // namespace
+
+// La secuencia tras la que el programa desapareció en una prueba con un gestor de ventanas:
+// planta editada, influente por analítica y luego dinámico, condiciones iniciales de cinco
+// zonas, tres ejecuciones encadenadas con un cambio de purga, archivos rechazados y "Cancelar"
+// en el influente y, por último, una ejecución con paso de 1000 s.
+TEST_F(sesionGuiada, cincoPasos) {
+    const double e = escalaCincoPasos();
+    const long dia = 86400;
+    // 1. Tercera zona, segunda línea de dos zonas, recirculación interna y dos parámetros.
+    configurar(plantaDeCincoZonas);
     ASSERT_EQ(w.modelo.nUnidades, 10);
     ASSERT_EQ(w.modelo.nLineas, 2);
     s.comprobar();
