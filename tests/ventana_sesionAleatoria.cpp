@@ -48,9 +48,8 @@ int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
     sesionAleatoria s(w, semilla, limites);
     s.comprobar();
     s.ejecutar(acciones);
-    if (s.caudalesNoFinitosEnEdicion > 0)
-        std::printf("[sesión] semilla %u: %d ediciones con caudales no finitos\n", semilla,
-                    s.caudalesNoFinitosEnEdicion);
+    std::printf("[sesión] semilla %u: %d acciones, %d ediciones con caudales no finitos\n", semilla,
+                s.accionesHechas(), s.caudalesNoFinitosEnEdicion);
     if (::testing::Test::HasFailure())
         ADD_FAILURE() << "Últimas acciones de la semilla " << semilla << ":\n"
                       << s.registroReciente();
