@@ -64,7 +64,7 @@ int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
 // como en la integración continua) cada acción cuesta decenas de veces más: allí se hacen menos
 // y las sesiones largas se piden con SESION_SEMILLA.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int accionesSemillaFija = 80;
+constexpr int accionesSemillaFija = 40;
 #else
 constexpr int accionesSemillaFija = 250;
 #endif
