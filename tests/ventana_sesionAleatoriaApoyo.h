@@ -847,7 +847,7 @@ public:
     void zoomPrincipal() {
         const int i = entre(0, w.ui->comboBox->count() - 1);
         anotar("zoom principal " + w.ui->comboBox->itemText(i));
-        ventanaEdicion(w.configuracionVentana).elegir(w.ui->comboBox, i);
+        elegirConTeclado(w.ui->comboBox, i);
     }
 
     void dialogoAcercaDe() {
@@ -864,7 +864,7 @@ public:
         case 1: {
             const int i = entre(0, combo->count() - 1);
             anotar("gráficas: corriente " + combo->itemText(i));
-            ventanaEdicion(w.configuracionVentana).elegir(combo, i);
+            elegirConTeclado(combo, i);
             return;
         }
         case 2:
@@ -959,7 +959,7 @@ public:
             auto* zoom = e->findChild<QComboBox*>("comboBox");
             const int i = entre(0, zoom->count() - 1);
             anotar("esquema: zoom " + zoom->itemText(i));
-            ventanaEdicion(w.configuracionVentana).elegir(zoom, i);
+            elegirConTeclado(zoom, i);
             return;
         }
         default:
@@ -978,6 +978,12 @@ public:
     static void clic(QAbstractButton* b) {
         if (b && b->isVisible() && b->isEnabled())
             QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Elige un elemento de una lista con las flechas, como el usuario (las filas desactivadas
+    // se saltan). La ayuda de la ventana de configuración hace lo mismo con cualquier lista.
+    static void elegirConTeclado(QComboBox* c, int indice) {
+        ventanaEdicion sinVentana(static_cast<configuracionReac*>(nullptr));
+        sinVentana.elegir(c, indice);
     }
     static void teclear(QLineEdit* c, const QString& texto) {
         c->setFocus();
