@@ -97,12 +97,6 @@ TEST(sesionAleatoria, semillaElegida) {
 
 namespace {
 
-// Días de la secuencia de los cinco pasos: enteros con SESION_CINCO_PASOS_COMPLETA=1, una
-// décima parte si no (la misma secuencia en pocos segundos).
-double escalaCincoPasos() {
-    return entornoEntero("SESION_CINCO_PASOS_COMPLETA", 0) == 1 ? 1.0 : 0.1;
-}
-
 // La ventana principal abierta con la sesión que contesta mensajes y diálogos de archivo.
 struct sesionGuiada : ::testing::Test {
     programaASM1 w;
@@ -194,7 +188,6 @@ struct sesionGuiada : ::testing::Test {
 // zonas, tres ejecuciones encadenadas con un cambio de purga, archivos rechazados y "Cancelar"
 // en el influente y, por último, una ejecución con paso de 1000 s.
 TEST_F(sesionGuiada, cincoPasos) {
-    const double e = escalaCincoPasos();
     const long dia = 86400;
     // 1. Tercera zona, segunda línea de dos zonas, recirculación interna y dos parámetros.
     configurar(plantaDeCincoZonas);
@@ -240,14 +233,14 @@ TEST_F(sesionGuiada, cincoPasos) {
     s.comprobar();
 
     // 3. 20 días a 5 s, purga cambiada, hasta 25 días y hasta 30.
-    EXPECT_TRUE(calcularHasta(std::lround(20 * dia * e), 5).startsWith("Simulación finalizada"));
+    EXPECT_TRUE(calcularHasta(20 * dia, 5).startsWith("Simulación finalizada"));
     s.comprobar();
     configurar([](ventanaEdicion& c) { c.teclear(c.caja("recPrincTable", 0, 1), "8"); });
     EXPECT_DOUBLE_EQ(w.modelo.qpurg * 86400, 8);
     s.comprobar();
-    EXPECT_TRUE(calcularHasta(std::lround(25 * dia * e), 5).startsWith("Simulación finalizada"));
+    EXPECT_TRUE(calcularHasta(25 * dia, 5).startsWith("Simulación finalizada"));
     s.comprobar();
-    EXPECT_TRUE(calcularHasta(std::lround(30 * dia * e), 5).startsWith("Simulación finalizada"));
+    EXPECT_TRUE(calcularHasta(30 * dia, 5).startsWith("Simulación finalizada"));
     s.comprobar();
     ASSERT_FALSE(HasFailure());
 
@@ -270,8 +263,7 @@ TEST_F(sesionGuiada, cincoPasos) {
     s.comprobar();
 
     // 5. Tiempo final 2678400 s (31 días) con paso de 1000 s.
-    const long tfFinal = std::lround(2678400 * e);
-    const QString mensaje = calcularHasta(tfFinal, 1000);
+    const QString mensaje = calcularHasta(2678400, 1000);
     std::printf("[cinco pasos] %s\n", mensaje.toStdString().c_str());
     EXPECT_TRUE(mensaje.startsWith("Simulación finalizada") ||
                 mensaje.startsWith("Simulación detenida"))
