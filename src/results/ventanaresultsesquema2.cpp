@@ -142,6 +142,9 @@ void ventanaresultsesquema2::asignarResultadosEsquema(
         ui->label_17->setText(textoTiempo(cuenta - 1));
         irAInstante(cuenta - 1);
     } else {
+        // Tras un reinicio con la ventana oculta la misma instantánea puede ser de otro tiempo
+        // (la ejecución nueva puede tener otro paso): el rótulo se escribe de nuevo.
+        ui->label_17->setText(textoTiempo(indiceTiempo));
         textoSolucion(variableSeleccionada);
     }
 }
