@@ -296,11 +296,12 @@ TEST_F(sesionGuiada, esquemaTrasReiniciarOcultoRotulaElTiempoDeLaEjecucionNueva)
                                d->close();
                            });
     ASSERT_TRUE(w.modelo.historiaTiempos.empty());
-    calcularHasta(86400, 600);
+    // Con 7 s se guarda cada 17 pasos (119 s): la instantánea 30 ya no es la de 1 h.
+    calcularHasta(86400, 7);
     sesionAleatoria::clic(w.ui->pushButton_verRes);
     ASSERT_TRUE(w.esquemaVentana->isVisible());
     EXPECT_EQ(barra->value(), 30);
-    EXPECT_EQ(w.modelo.historiaTiempos[30], 18000);
-    EXPECT_EQ(rotulo->text(), "5 (h)");
+    EXPECT_EQ(w.modelo.historiaTiempos[30], 3570);
+    EXPECT_EQ(rotulo->text(), "0 (h)");
     s.comprobar();
 }
