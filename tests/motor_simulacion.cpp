@@ -715,7 +715,7 @@ TEST(rechazos, caudalNegativoNombraLaUnidad) {
     EXPECT_EQ(p.unidad, 0);
     EXPECT_DOUBLE_EQ(p.caudal, m.caudales(0));
     EXPECT_EQ(textoProblema(p).rfind(
-                  "El balance de caudales da un caudal negativo en el mezclador de cabecera (-", 0),
+                  "El balance de caudales da un caudal negativo en el mezclador (-", 0),
               0u);
 }
 

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+// Las funciones que toman o devuelven registros se integran en quien las llama: el aviso de que
+// su convenio de llamada cambia con AVX o AVX-512 no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
 // varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas

@@ -5,6 +5,8 @@
 // ventana, de modo que las pruebas y los bancos de medida lo ejecutan sin pantalla.
 #pragma once
 
+#include "unidades.h"
+
 #include <Eigen/Dense>
 #include <cstdint>
 #include <string>
@@ -16,11 +18,6 @@ using vectorEntero = Eigen::VectorXi;
 // Número de componentes de estado ASM1, en el orden Ss, Xs, Xbh, Xba, Xp, So, Sno, Snh, Snd,
 // Xnd, Salk, Si, Xi.
 constexpr int nComponentes = 13;
-// Máscara de bits de los componentes particulados: Xs, Xbh, Xba, Xp, Xnd, Xi (1,2,3,4,9,12).
-constexpr int mascaraParticulados = 4638;
-inline bool esParticulado(int componente) {
-    return (mascaraParticulados >> componente) & 1;
-}
 
 struct modeloPlanta {
     // Tiempo y control de la ejecución
@@ -58,7 +55,7 @@ struct modeloPlanta {
     int nEnlacesDecantador = 0;
     matriz enlacesDecantador;
     matriz enlacesFangos;
-    int nUnidadesFangos = 3;
+    int nUnidadesFangos = unidadesLineaFangos;
     bool recPrinc = true;
     bool retFangos = true;
 

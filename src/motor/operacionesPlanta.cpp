@@ -396,20 +396,6 @@ errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& t
 
 namespace {
 
-std::string nombreUnidad(int u, int n) {
-    if (u == 0)
-        return "el mezclador";
-    if (u == n - 4)
-        return "el decantador";
-    if (u == n - 3)
-        return "el clarificado del espesador";
-    if (u == n - 2)
-        return "el fango espesado";
-    if (u == n - 1)
-        return "el deshidratador";
-    return "la zona " + std::to_string(u);
-}
-
 std::string numero(double x, const char* formato) {
     char texto[64];
     std::snprintf(texto, sizeof texto, formato, x);

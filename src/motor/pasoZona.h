@@ -55,10 +55,6 @@ template <typename F> F segunProcesador(F avx512, F avx2, F sse2) {
     return sse2;
 }
 
-// Las funciones del motor que toman o devuelven registros se integran en quien las llama: el
-// aviso de que su convenio de llamada cambia con AVX o AVX-512 no las afecta.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 // Velocidades netas de reacción R (g/(m3·s)) de las zonas `zonas[0..nZonas-1]` a partir del
 // estado (una columna de columnaVelocidades números por unidad: los 13 componentes y huecos).
 // Solo dependen del estado de cada zona al empezar el paso, así que se calculan juntas, varias
