@@ -125,8 +125,8 @@ void configuracionReac::actualizarEtiquetasEsquema() {
     if (listaZonas.isEmpty())
         return;
     const QPointF mezclador = *listaZonas[0]->getPuntoIzq();
-    QGraphicsTextItem* influente =
-        escena->addText("Influente: " + QString::number(*p.qtrat * 24 * 3600, 'f', 3) + " m3/día");
+    QGraphicsTextItem* influente = escena->addText(
+        "Influente: " + QString::number(*p.qtrat * segundosDia, 'f', 3) + " m3/día");
     influente->setPos(mezclador.x() - 3 * largoFlechaEntrada, mezclador.y() - largoFlechaSalida);
 
     const int decantador = n - 4;
@@ -134,7 +134,7 @@ void configuracionReac::actualizarEtiquetasEsquema() {
     const double qDecantador =
         decantador >= 0 && decantador < p.caudales->rows() ? (*p.caudales)(decantador, 0) : 0;
     etiqueta = escena->addText(
-        "Efluente: " + QString::number((qDecantador - qRetorno) * 24 * 3600, 'f', 3) + " m3/día");
+        "Efluente: " + QString::number((qDecantador - qRetorno) * segundosDia, 'f', 3) + " m3/día");
     if (decantador >= 0 && decantador < listaZonas.size()) {
         const QPointF salida = *listaZonas[decantador]->getPuntoDer();
         posEtiquetaEfluente =
@@ -144,16 +144,16 @@ void configuracionReac::actualizarEtiquetasEsquema() {
 }
 
 int configuracionReac::tipoDibujo(int u) const {
-    const int n = static_cast<int>(p.vol->rows());
+    const unidadesFinales f = unidadesDe(static_cast<int>(p.vol->rows()));
     if (u == 0)
-        return 2;
-    if (u == n - 4)
-        return 3;
-    if (u == n - 3)
-        return 4;
-    if (u == n - 2)
-        return 5;
-    return 1;
+        return dibujoDistribuidor;
+    if (u == f.decantador)
+        return dibujoDecantador;
+    if (u == f.clarificado)
+        return dibujoEspesador;
+    if (u == f.espesado)
+        return dibujoDeshidratador;
+    return dibujoZona;
 }
 
 QPointF configuracionReac::posicionRejilla(int u) const {

@@ -12,7 +12,6 @@ const double posicionEtiqueta = 0.3;
 const int ladoEtiqueta = 88;
 const int anchoEtiquetaAncha = 138;
 const int largoTramoSalida = 30;
-const double segundosDia = 24 * 3600;
 
 QString caudalTexto(double caudalDia) {
     return QString::number(caudalDia, 'f', 3) + " m3/día";

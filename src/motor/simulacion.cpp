@@ -51,11 +51,12 @@ double sequedadPurga(const double* x, double f, double eta, double rhoFangos, do
 static std::string aUnidad(int u, int n) {
     if (u == 0)
         return "al mezclador de cabecera";
-    if (u == n - 4)
+    const unidadesFinales f = unidadesDe(n);
+    if (u == f.decantador)
         return "al decantador";
-    if (u == n - 3 || u == n - 2)
+    if (u == f.clarificado || u == f.espesado)
         return "al espesador";
-    if (u == n - 1)
+    if (u == f.deshidratador)
         return "al deshidratador";
     return "a la zona " + std::to_string(u);
 }
@@ -92,12 +93,12 @@ std::string textoProblema(const problemaSimulacion& p) {
         return "La recirculación externa está activada con caudal 0.\nIntroduzca un caudal a "
                "cabecera mayor que 0 o desactive la recirculación externa.";
     case tipoProblema::efluenteNulo:
-        return "El caudal de efluente del decantador es " + numero(p.caudal * 86400) +
+        return "El caudal de efluente del decantador es " + numero(p.caudal * segundosDia) +
                " m3/día y debe ser mayor que 0.\nRevise los caudales de recirculación externa y de "
                "purga antes de calcular.";
     case tipoProblema::caudalNegativo:
         return "El balance de caudales da un caudal negativo en " +
-               nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * 86400) +
+               nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * segundosDia) +
                " m3/día).\nRevise las fracciones de los enlaces y los caudales de recirculación "
                "y purga antes de calcular.";
     case tipoProblema::parametroNulo:
@@ -112,7 +113,7 @@ std::string textoProblema(const problemaSimulacion& p) {
                "resultados guardados se conservan.";
     case tipoProblema::estadoNoFinito:
         return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / 3600.0) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
+               numero(p.tiempo / segundosHora) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
                " da un valor no finito de " + nombresComponentes[p.componente] +
                ".\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo o "
                "revise los parámetros.";
@@ -124,7 +125,8 @@ std::string textoProblema(const problemaSimulacion& p) {
                "reactor y el influente.";
     case tipoProblema::sequedadIndefinida:
         return std::string("No se puede calcular la sequedad de la purga ") +
-               (p.unidad == p.nUnidades - 1 ? "del deshidratador" : "del espesador") +
+               (p.unidad == unidadesDe(p.nUnidades).deshidratador ? "del deshidratador"
+                                                                  : "del espesador") +
                ".\nSu fracción de caudal debe ser mayor que 0 y menor que 1, su rendimiento "
                "menor que 1 y la densidad del fango mayor que 0.";
     case tipoProblema::intervaloNoValido:
@@ -146,14 +148,14 @@ static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c
     // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
     // su entrada por 0.
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) != 1 && Q(u) == 0)
+        if (m.tipoUnidad(u) != unidadZona && Q(u) == 0)
             return {tipoProblema::caudalNulo, u};
 
     // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
     // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
     const double escala = Q.cwiseAbs().maxCoeff();
     for (int u = 0; u < n; ++u)
-        if (Q(u) < -1e-12 * escala) {
+        if (Q(u) < -toleranciaCaudalSimulacion * escala) {
             problemaSimulacion p{tipoProblema::caudalNegativo, u};
             p.caudal = Q(u);
             return p;
@@ -180,13 +182,13 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     // y devuelve caudales no finitos o enormes.
     matriz A;
     matrizBalanceCaudales(m.tablaEnlaces, n, A);
-    if (!Q.allFinite() || !(A.partialPivLu().rcond() > 1e-12))
+    if (!Q.allFinite() || !(A.partialPivLu().rcond() > condicionMinimaBalance))
         return {tipoProblema::balanceSingular, -1};
     if (!std::isfinite(m.historiaCaudalInfluente.back()))
         return {tipoProblema::valoresNoFinitos, -1};
 
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) == 1 && !(m.vol(u) > 0))
+        if (m.tipoUnidad(u) == unidadZona && !(m.vol(u) > 0))
             return {tipoProblema::volumenNulo, u};
 
     if (m.recPrinc && m.historiaQrec.back() == 0)
@@ -201,10 +203,12 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     // 1, una fracción de escurrido 0 o una densidad nula no tiene valor.
     if (m.retFangos) {
         const matriz& f = m.historiaFraccCaudalFangos.back();
-        for (int u = n - m.nUnidadesFangos; u < n; ++u) {
+        const unidadesFinales fin = unidadesDe(n);
+        for (int u = fin.clarificado; u < n; ++u) {
             const double divisor = divisorSequedad(f(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
             if (!std::isfinite(m.factorParticulados(u)) || std::isnan(divisor) || divisor == 0)
-                return {tipoProblema::sequedadIndefinida, u == n - 1 ? u : n - 3};
+                return {tipoProblema::sequedadIndefinida,
+                        u == fin.deshidratador ? u : fin.clarificado};
         }
     }
     return {};
