@@ -15,7 +15,6 @@
 
 namespace {
 
-
 QString numero(double x) {
     return QString::number(x, 'f', 3);
 }
