@@ -184,29 +184,15 @@ velocidadesZonas elegirVelocidadesZonas() {
 #endif
 }
 
-void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,
-                           const double* entrada, const double* estado, int dt, double csg,
-                           int tipoCsg, double& oxigenoAportado, double csat, double* salida) {
-    double R[nComponentes];
-    velocidadesASM1(k, estado, R);
-    R[11] = 0;
-    R[12] = 0;
-    avanzarZonaASM1(R, caudal, volumen, entrada, estado, dt, csg, tipoCsg, oxigenoAportado, csat,
-                    salida);
-}
-
-void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,
-                        const double* estado, int dt, double csg, int tipoCsg,
-                        double& oxigenoAportado, double csat, double* salida) {
-    pasoZonaASM1Preparado(prepararConstantesASM1(p), caudal, volumen, entrada, estado, dt, csg,
-                          tipoCsg, oxigenoAportado, csat, salida);
-}
-
 matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& parametros,
                     const matriz& entrada, const matriz& estado, const int& dt, const double& csg,
                     const int& tipoCsg, double& oxigenoAportado, const double& csat) {
+    double R[nComponentes];
+    velocidadesASM1(prepararConstantesASM1(parametros.data()), estado.data(), R);
+    R[11] = 0;
+    R[12] = 0;
     matriz salida(nComponentes, 1);
-    pasoZonaASM1Nucleo(caudal, volumen, parametros.data(), entrada.data(), estado.data(), dt, csg,
-                       tipoCsg, oxigenoAportado, csat, salida.data());
+    avanzarZonaASM1(R, caudal, volumen, entrada.data(), estado.data(), dt, csg, tipoCsg,
+                    oxigenoAportado, csat, salida.data());
     return salida;
 }

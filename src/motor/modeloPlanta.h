@@ -127,12 +127,6 @@ matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& p
                     const matriz& entrada, const matriz& estado, const int& dt, const double& csg,
                     const int& tipoCsg, double& oxigenoAportado, const double& csat);
 
-// Núcleo sin reservas de memoria del paso anterior. `salida` puede coincidir con `estado`:
-// todas las velocidades se calculan antes de escribir nada.
-void pasoZonaASM1Nucleo(double caudal, double volumen, const double* parametros,
-                        const double* entrada, const double* estado, int dt, double csg,
-                        int tipoCsg, double& oxigenoAportado, double csat, double* salida);
-
 // Parámetros por segundo y los coeficientes estequiométricos que solo dependen de ellos,
 // calculados una vez por ejecución en lugar de en cada paso de cada zona.
 struct constantesASM1 {
@@ -148,10 +142,6 @@ struct constantesASM1 {
     double alcalinidadR3;        // (1/ya + ixb) · ichsnhx - ichsnox / ya
 };
 constantesASM1 prepararConstantesASM1(const double* parametros);
-// El mismo paso con las constantes ya preparadas; da exactamente los mismos números.
-void pasoZonaASM1Preparado(const constantesASM1& constantes, double caudal, double volumen,
-                           const double* entrada, const double* estado, int dt, double csg,
-                           int tipoCsg, double& oxigenoAportado, double csat, double* salida);
 
 // ---------------------------------------------------------------------------------------------
 // Hidráulica
