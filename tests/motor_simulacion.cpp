@@ -474,25 +474,14 @@ TEST_P(motorFrenteALiteral, mismosNumeros) {
     if (caso.ajuste)
         caso.ajuste(m);
     const literal ref = ejecutarLiteral(m, caso.dt, 7200);
-    // Cada versión del paso que este procesador sabe ejecutar (registros de 2, 4 u 8 números)
-    // da los mismos números.
-    for (registrosProcesador r :
-         {registrosProcesador::sse2, registrosProcesador::avx2, registrosProcesador::avx512}) {
-        if (r > registrosDisponibles())
-            continue;
-        const char* const nombres[] = {"SSE2", "AVX2", "AVX-512"};
-        SCOPED_TRACE(std::string("versión ") + nombres[static_cast<int>(r)]);
-        limiteRegistros() = r;
-        modeloPlanta copia = m;
-        interfazPrueba ui(caso.dt, 7200);
-        ejecutarSimulacion(copia, ui);
-        limiteRegistros() = registrosProcesador::avx512;
-        ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
-        for (std::size_t k = 0; k < ref.estados.size(); ++k) {
-            ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
-            ASSERT_EQ(copia.historiaOUR[k], ref.our[k]) << "instantánea " << k;
-            ASSERT_EQ(copia.historiaSequedad[k], ref.sequedad[k]) << "instantánea " << k;
-        }
+    modeloPlanta copia = m;
+    interfazPrueba ui(caso.dt, 7200);
+    ejecutarSimulacion(copia, ui);
+    ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
+    for (std::size_t k = 0; k < ref.estados.size(); ++k) {
+        ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
+        ASSERT_EQ(copia.historiaOUR[k], ref.our[k]) << "instantánea " << k;
+        ASSERT_EQ(copia.historiaSequedad[k], ref.sequedad[k]) << "instantánea " << k;
     }
 }
 
@@ -1011,8 +1000,6 @@ class ejecucionLarga : public ::testing::TestWithParam<casoLargo> {};
 TEST_P(ejecucionLarga, igualQueEnTramosCortos) {
     const casoLargo caso = GetParam();
     constexpr int dia = 86400, tramo = 8 * 3600;
-    static_assert(tramo / 120 < instantaneasPreparadas && dia / 120 >= instantaneasPreparadas,
-                  "un tramo se guarda sin hilo auxiliar y el día entero con él");
     modeloPlanta entera = caso.planta(), partida = caso.planta();
     entera.modoDinamico = partida.modoDinamico = caso.dinamico;
     interfazDinamica ui(5, dia);
@@ -1041,8 +1028,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-// Parar una ejecución larga deja lo mismo que tramos cortos hasta ese paso, y lo que el hilo
-// había preparado de más se libera (la compilación con sanitizadores buscaría la fuga).
+// Parar una ejecución larga deja lo mismo que tramos cortos hasta ese paso, y lo reservado de
+// más se libera (la compilación con sanitizadores buscaría la fuga).
 TEST(ejecucionLarga, pararAMitadDejaLoMismoQueTramosCortos) {
     modeloPlanta larga = plantaPorDefecto();
     interfazPrueba ui(5, 50 * 86400);

@@ -264,9 +264,6 @@ std::int64_t bytesCabecerasInstantanea();
 // paso dt, contando la instantánea 0 si la ejecución es nueva.
 std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std::int64_t nPasos,
                                    bool nueva);
-// Desde cuántas instantáneas nuevas una ejecución prepara la memoria de sus instantáneas en
-// otro hilo mientras calcula (en las más cortas no compensa crear el hilo).
-constexpr std::int64_t instantaneasPreparadas = 256;
 // Memoria disponible según /proc/meminfo (MemAvailable), en bytes; -1 si no se puede leer.
 std::int64_t memoriaDisponibleSistema();
 

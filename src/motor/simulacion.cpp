@@ -1,6 +1,5 @@
 // Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
 #include "columnasRegistro.h"
-#include "preparadorInstantaneas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-// Con las matrices de destino ya reservadas (con su forma no se vuelve a reservar).
-static void resultadosDerivados(modeloPlanta& m, int k, matriz unidades, matriz efluente,
-                                matriz influente) {
+void calcularResultadosDerivados(modeloPlanta& m, int k) {
     auto sumas = [&m](const double* x, double* dqo, double* sslm) {
         *dqo = x[0] + x[1] + x[2] + x[3] + x[4] + x[11] + x[12];
         *sslm = (x[1] + x[2] + x[3] + x[4] + x[12]) * m.tsdq;
     };
     const matriz& estados = m.historiaEstados[k];
-    unidades.resize(2, estados.cols());
-    efluente.resize(2, 1);
-    influente.resize(2, 1);
+    matriz unidades(2, estados.cols()), efluente(2, 1), influente(2, 1);
     for (int u = 0; u < estados.cols(); ++u)
         sumas(estados.col(u).data(), &unidades(0, u), &unidades(1, u));
     sumas(m.historiaEfluente[k].data(), &efluente(0), &efluente(1));
@@ -26,10 +21,6 @@ static void resultadosDerivados(modeloPlanta& m, int k, matriz unidades, matriz 
     m.historiaDqoSslm.push_back(std::move(unidades));
     m.historiaDqoSslmEfluente.push_back(std::move(efluente));
     m.historiaDqoSslmInfluente.push_back(std::move(influente));
-}
-
-void calcularResultadosDerivados(modeloPlanta& m, int k) {
-    resultadosDerivados(m, k, matriz(), matriz(), matriz());
 }
 
 // Divisor de la sequedad de una unidad de fangos: constante durante una ejecución.
@@ -433,7 +424,6 @@ private:
     void prepararColumnas();
     void pasadaPreviaFangos();
     void reservarHistorias();
-    void crearPreparador();
     void prepararZonas();
     void darPaso();
     void recorrerTramo(int desde, int hasta);
@@ -472,7 +462,6 @@ private:
 
     const bool guardar;
     std::int64_t nuevas = 0;
-    std::unique_ptr<preparadorInstantaneas> preparador;
 
     // El divisor de la sequedad no cambia en la ejecución: una división menos por paso y unidad.
     std::vector<double> divisor;
@@ -481,8 +470,6 @@ private:
     std::vector<int> zonas, indiceZona;
     int nZonas = 0, finZonas = 0;
     columnasTrabajo velocidades{0};
-    recorrido recorrerUnidades;
-    velocidadesZonas calcularVelocidades;
     datosRecorrido datos{};
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
@@ -513,7 +500,6 @@ ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
     prepararColumnas();
     pasadaPreviaFangos();
     reservarHistorias();
-    crearPreparador();
     prepararZonas();
 }
 
@@ -553,38 +539,12 @@ void ejecucion::pasadaPreviaFangos() {
 }
 
 // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La memoria
-// ya se comprobó; de lo reservado y no usado (si el usuario para antes) solo se llega a tocar lo
-// poco que el hilo auxiliar prepara por delante.
+// ya se comprobó; lo reservado y no usado (si el usuario para antes) no se llega a tocar.
 void ejecucion::reservarHistorias() {
     nuevas = instantaneasEjecucion(t, m.tf, m.dt, m.nPasos, false);
     if (guardar)
         cadaHistoria(m,
                      [this](auto& h) { h.reserve(h.size() + static_cast<std::size_t>(nuevas)); });
-}
-
-// Las ejecuciones largas preparan en otro hilo la memoria de sus instantáneas (las matrices y los
-// huecos recién reservados de las historias); en las cortas no compensa crear el hilo.
-void ejecucion::crearPreparador() {
-    if (!guardar || nuevas < instantaneasPreparadas)
-        return;
-    using P = preparadorInstantaneas;
-    P::formas f;
-    auto forma = [&f](int i, const matriz& x) { f[i] = {x.rows(), x.cols()}; };
-    forma(P::influente, influente);
-    forma(P::fraccionSalida, fraccionSalida);
-    forma(P::fraccFangos, fraccFangos);
-    forma(P::sequedad, sequedad);
-    forma(P::estados, estado);
-    forma(P::our, oxigeno);
-    forma(P::caudales, caudales);
-    f[P::efluente] = {nComponentes, 1};
-    f[P::dqoSslm] = {2, estado.cols()};
-    f[P::dqoSslmEfluente] = f[P::dqoSslmInfluente] = {2, 1};
-    std::vector<P::zonaReservada> huecos;
-    cadaHistoria(m, [&huecos](auto& h) {
-        huecos.push_back({reinterpret_cast<char*>(h.data() + h.size()), sizeof(h[0])});
-    });
-    preparador = std::make_unique<P>(f, nuevas, std::move(huecos));
 }
 
 void ejecucion::prepararZonas() {
@@ -601,12 +561,10 @@ void ejecucion::prepararZonas() {
     nZonas = static_cast<int>(zonas.size());
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
-    recorrerUnidades = elegirRecorrido();
-    calcularVelocidades = elegirVelocidadesZonas();
     // Las velocidades del primer paso se calculan aquí; las de cada paso siguiente, en el
     // anterior.
     if (nZonas > 0)
-        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
     // Lo que lee y escribe el recorrido: las mismas direcciones toda la ejecución (los caudales
     // nuevos del influente dinámico se copian sobre los anteriores).
     datos = {&mezcla,
@@ -645,7 +603,7 @@ void ejecucion::darPaso() {
     // Con la última zona al día ya están los estados de los que parten las velocidades del paso
     // siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
     if (nZonas > 0)
-        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
     recorrerTramo(finZonas, c);
     primerPaso = false;
 }
@@ -702,7 +660,7 @@ problemaSimulacion ejecucion::comprobarInstantanea() {
     return noFinito;
 }
 
-// Guarda la instantánea del tiempo t, en las matrices preparadas si las hay. Devuelve el
+// Guarda la instantánea del tiempo t. Devuelve el
 // problema del nuevo balance de caudales del influente dinámico, con la instantánea ya guardada.
 problemaSimulacion ejecucion::guardarInstantanea() {
     // Influente dinámico: el de la tabla en el tiempo de la instantánea. Rige desde el paso
@@ -711,41 +669,23 @@ problemaSimulacion ejecucion::guardarInstantanea() {
         interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
         entradaInfluente.poner(0, influente.data());
     }
-    using P = preparadorInstantaneas;
-    P::lote* lote = preparador ? preparador->siguiente() : nullptr;
-    if (preparador && !lote)
-        preparador->omitir();
-    auto guardarMatriz = [lote](std::vector<matriz>& h, int i, const matriz& x) {
-        if (lote)
-            h.push_back(P::llenar((*lote)[i], x));
-        else
-            h.push_back(x);
-    };
     m.historiaTiempos.push_back(t);
-    guardarMatriz(m.historiaInfluente, P::influente, influente);
+    m.historiaInfluente.push_back(influente);
     m.historiaCaudalInfluente.push_back(caudalInfluente);
     m.historiaQrec.push_back(qrec);
     m.historiaQpurg.push_back(qpurg);
-    guardarMatriz(m.historiaFraccionSalida, P::fraccionSalida, fraccionSalida);
-    guardarMatriz(m.historiaFraccCaudalFangos, P::fraccFangos, fraccFangos);
-    guardarMatriz(m.historiaSequedad, P::sequedad, sequedad);
-    guardarMatriz(m.historiaEstados, P::estados, estado);
-    guardarMatriz(m.historiaOUR, P::our, oxigeno);
-    guardarMatriz(m.historiaCaudales, P::caudales, caudales);
+    m.historiaFraccionSalida.push_back(fraccionSalida);
+    m.historiaFraccCaudalFangos.push_back(fraccFangos);
+    m.historiaSequedad.push_back(sequedad);
+    m.historiaEstados.push_back(estado);
+    m.historiaOUR.push_back(oxigeno);
+    m.historiaCaudales.push_back(caudales);
     const problemaSimulacion problema =
         m.modoDinamico ? resolverInfluenteDinamico() : problemaSimulacion{};
     // Efluente del decantador y DQO y sólidos de la instantánea.
-    m.historiaEfluente.push_back(lote ? std::move((*lote)[P::efluente]) : matriz());
+    m.historiaEfluente.push_back(matriz());
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
-    const int k = static_cast<int>(m.historiaTiempos.size()) - 1;
-    if (lote) {
-        resultadosDerivados(m, k, std::move((*lote)[P::dqoSslm]),
-                            std::move((*lote)[P::dqoSslmEfluente]),
-                            std::move((*lote)[P::dqoSslmInfluente]));
-        preparador->soltar();
-    } else {
-        calcularResultadosDerivados(m, k);
-    }
+    calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
     return problema;
 }
 
@@ -771,8 +711,6 @@ problemaSimulacion ejecucion::resolverInfluenteDinamico() {
 }
 
 void ejecucion::terminar(bool parada) {
-    // El hilo auxiliar termina aquí; lo que preparó de más se libera.
-    preparador.reset();
     if (parada || m.pararSimulacion) {
         interfaz.simulacionParada(m.historiaTiempos.back());
         m.pararSimulacion = false;
