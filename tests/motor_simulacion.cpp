@@ -898,7 +898,8 @@ TEST(noFinitos, detienenLaEjecucionSinGuardarlos) {
             << texto;
         EXPECT_NE(texto.find("Reduzca el intervalo de tiempo o revise los parámetros."),
                   std::string::npos);
-        EXPECT_EQ(m.tipoUnidad(p.unidad), 1) << texto; // se nombra la zona, no el mezclador
+        EXPECT_EQ(m.tipoUnidad(p.unidad), unidadZona)
+            << texto; // se nombra la zona, no el mezclador
     }
 }
 

@@ -40,7 +40,7 @@ void configuracionReac::desplazarLineas(int linea) {
     for (int i = 0; i < linea && i < p.nzonasLinea->rows(); ++i)
         primera += static_cast<int>((*p.nzonasLinea)(i, 0));
     nDesplazamientos += 1;
-    const int decantador = *p.nUnidades - 4;
+    const int decantador = unidadesDe(*p.nUnidades).decantador;
     for (int i = primera; i < listaZonas.size(); ++i) {
         if (i == decantador)
             continue;
@@ -114,8 +114,8 @@ void configuracionReac::actualizarEtiquetasEsquema() {
     reiniciarEnlLargosLinea();
 
     const int n = static_cast<int>(p.vol->rows());
-    for (int u = 0; u <= n - 2; ++u)
-        if (u < n - 3 || *p.retFangos)
+    for (int u = 0; u <= unidadesDe(n).espesado; ++u)
+        if (u < unidadesDe(n).clarificado || *p.retFangos)
             construirZonas(u);
     const int R = static_cast<int>(p.tablaEnlaces->rows());
     for (int a = 0; a <= R - 3; ++a)
@@ -129,7 +129,7 @@ void configuracionReac::actualizarEtiquetasEsquema() {
         "Influente: " + QString::number(*p.qtrat * segundosDia, 'f', 3) + " m3/día");
     influente->setPos(mezclador.x() - 3 * largoFlechaEntrada, mezclador.y() - largoFlechaSalida);
 
-    const int decantador = n - 4;
+    const int decantador = unidadesDe(n).decantador;
     const double qRetorno = *p.recPrinc ? *p.qrec : 0;
     const double qDecantador =
         decantador >= 0 && decantador < p.caudales->rows() ? (*p.caudales)(decantador, 0) : 0;
@@ -164,12 +164,12 @@ QPointF configuracionReac::posicionRejilla(int u) const {
     const int alturaFangos = tamZona / 2 + 2 * separacionFangos;
     if (u == 0)
         return QPointF(0, centro);
-    if (u == n - 4)
+    if (u == unidadesDe(n).decantador)
         return QPointF((M + 1) * pasoX, centro);
-    if (u == n - 3)
+    if (u == unidadesDe(n).clarificado)
         return QPointF((M + 1) * pasoX / 2,
                        std::trunc(centro + alturaFangos + (L - 0.5) * pasoY * 0.5));
-    if (u == n - 2)
+    if (u == unidadesDe(n).espesado)
         return QPointF((M + 1) * pasoX / 2, centro + alturaFangos + L * pasoY / 2);
     const int l = lineaDeZona(u);
     int anteriores = 0;
@@ -216,7 +216,7 @@ void configuracionReac::construirZonas(int u) {
 void configuracionReac::construirEnlaces(int a) {
     const int R = static_cast<int>(p.tablaEnlaces->rows());
     const int n = static_cast<int>(p.vol->rows());
-    const int S = n - 4;
+    const int S = unidadesDe(n).decantador;
     auto nuevoEnlace = [this]() {
         return new enlace(p.nzonasLinea, p.vol, p.tablaEnlaces, p.caudales, p.fraccCaudalFangos,
                           &tamZona, &tamEspecial, &largoFlechaSalida, &pasoY, &separacionFangos,

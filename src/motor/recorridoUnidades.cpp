@@ -9,7 +9,7 @@ void recorrerUnidades(const datosRecorrido& d, double* S, int desde, int hasta) 
     for (int u = desde; u < hasta; ++u) {
         const C x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
         switch (d.tipoUnidad[u]) {
-        case 1: {
+        case unidadZona: {
             const double* R = d.velocidades + anchoColumna * d.indiceZona[u];
             const C estado = C::leer(S + anchoColumna * u);
             C nuevo = avanceEuler(estado, C::leer(R), x, h, d.caudales[u], d.vol[u]);
@@ -20,11 +20,11 @@ void recorrerUnidades(const datosRecorrido& d, double* S, int desde, int hasta) 
             ultima = nuevo;
             break;
         }
-        case 2:
+        case unidadMezclador:
             ultima = x;
             break;
-        case 3:
-        case 4:
+        case unidadDecantador:
+        case unidadFangos:
             ultima = C::leer(d.factores + anchoColumna * u) * x;
             break;
         default:
