@@ -474,14 +474,24 @@ TEST_P(motorFrenteALiteral, mismosNumeros) {
     if (caso.ajuste)
         caso.ajuste(m);
     const literal ref = ejecutarLiteral(m, caso.dt, 7200);
-    modeloPlanta copia = m;
-    interfazPrueba ui(caso.dt, 7200);
-    ejecutarSimulacion(copia, ui);
-    ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
-    for (std::size_t k = 0; k < ref.estados.size(); ++k) {
-        ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
-        ASSERT_EQ(copia.historiaOUR[k], ref.our[k]) << "instantánea " << k;
-        ASSERT_EQ(copia.historiaSequedad[k], ref.sequedad[k]) << "instantánea " << k;
+    // Cada versión del paso que este procesador sabe ejecutar (registros de 2 o 4 números) da
+    // los mismos números.
+    for (registrosProcesador r : {registrosProcesador::sse2, registrosProcesador::avx2}) {
+        if (r > registrosDisponibles())
+            continue;
+        const char* const nombres[] = {"SSE2", "AVX2"};
+        SCOPED_TRACE(std::string("versión ") + nombres[static_cast<int>(r)]);
+        limiteRegistros() = r;
+        modeloPlanta copia = m;
+        interfazPrueba ui(caso.dt, 7200);
+        ejecutarSimulacion(copia, ui);
+        limiteRegistros() = registrosProcesador::avx2;
+        ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
+        for (std::size_t k = 0; k < ref.estados.size(); ++k) {
+            ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
+            ASSERT_EQ(copia.historiaOUR[k], ref.our[k]) << "instantánea " << k;
+            ASSERT_EQ(copia.historiaSequedad[k], ref.sequedad[k]) << "instantánea " << k;
+        }
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+// Las funciones que toman o devuelven registros se integran en quien las llama: el aviso de que
+// su convenio de llamada cambia con AVX no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
 // varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
@@ -81,16 +85,31 @@ constantesASM1 prepararConstantesASM1(const double* p) {
     return k;
 }
 
-// Lotes de dos zonas, una por elemento de un registro.
+// Lotes de zonas del ancho de los registros de cada procesador: cuatro en AVX2 y dos en SSE2.
+// Con registros más anchos que los del procesador el compilador guarda cada lote en memoria en
+// cada operación.
+typedef double lote4 __attribute__((vector_size(32)));
 typedef double lote2 __attribute__((vector_size(16)));
 
-// Traspone 2 x 2 números en registros: f[i][j] pasa a f[j][i]. Solo mueve números.
-// __builtin_shufflevector lo entienden g++ (desde la versión 12) y clang.
+// Trasponen W x W números en registros: f[i][j] pasa a f[j][i]. Solo mueven números: primero
+// dentro de cada par de elementos y después por pares. __builtin_shufflevector lo entienden g++
+// (desde la versión 12) y clang.
 __attribute__((always_inline)) inline void trasponer(lote2 f[2]) {
     const lote2 a = f[0], b = f[1];
     f[0] = __builtin_shufflevector(a, b, 0, 2);
     f[1] = __builtin_shufflevector(a, b, 1, 3);
 }
+__attribute__((always_inline)) inline void trasponer(lote4 f[4]) {
+    const lote4 t0 = __builtin_shufflevector(f[0], f[1], 0, 4, 2, 6),
+                t1 = __builtin_shufflevector(f[0], f[1], 1, 5, 3, 7);
+    const lote4 t2 = __builtin_shufflevector(f[2], f[3], 0, 4, 2, 6),
+                t3 = __builtin_shufflevector(f[2], f[3], 1, 5, 3, 7);
+    f[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    f[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    f[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    f[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // Las zonas van de W en W, una por elemento de cada registro. Cada columna se lee y se escribe
 // en registros enteros y se traspone en ellos por bloques de W componentes. Los huecos del
 // último lote repiten la primera zona: números reales, resultado descartado. Escribir cada
@@ -122,9 +141,25 @@ velocidadesPorLotes(const constantesASM1& k, const double* estado, const int* zo
     }
 }
 
-void velocidadesZonasASM1(const constantesASM1& k, const double* estado, const int* zonas,
-                          int nZonas, double* R) {
+static void velocidadesSSE2(const constantesASM1& k, const double* estado, const int* zonas,
+                            int nZonas, double* R) {
     velocidadesPorLotes<lote2>(k, estado, zonas, nZonas, R);
+}
+
+#if VERSIONES_POR_PROCESADOR
+__attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1& k,
+                                                            const double* estado, const int* zonas,
+                                                            int nZonas, double* R) {
+    velocidadesPorLotes<lote4>(k, estado, zonas, nZonas, R);
+}
+#endif
+
+velocidadesZonas elegirVelocidadesZonas() {
+#if VERSIONES_POR_PROCESADOR
+    return segunProcesador(velocidadesAVX2, velocidadesSSE2);
+#else
+    return velocidadesSSE2;
+#endif
 }
 
 matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& parametros,

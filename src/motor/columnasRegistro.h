@@ -11,11 +11,16 @@
 #include <vector>
 
 // El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
-// columna son ocho registros de dos números, sin resto que tratar aparte. Las operaciones con una
-// columna entera van elemento a elemento, como las de cada número. Los registros van con nombre y
-// no en una tabla: así el compilador los deja en registros.
+// columna son cuatro registros de AVX2 u ocho de SSE2, sin resto que tratar aparte. Las operaciones
+// con una columna entera van elemento a elemento, como las de cada número. Los registros van con
+// nombre y no en una tabla: así el compilador los deja en registros.
 constexpr int anchoColumna = columnaVelocidades;
+// Las funciones que toman o devuelven registros se integran en quien las llama: el aviso de que
+// su convenio de llamada cambia con AVX no las afecta.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 typedef double dos __attribute__((vector_size(16)));
+typedef double cuatro __attribute__((vector_size(32)));
 
 template <typename V> inline V leerRegistro(const double* origen) {
     V v;
@@ -48,6 +53,25 @@ struct columnaDos {
     void ponerOxigeno(double So) { p2[1] = So; }
 };
 
+struct columnaCuatro {
+    cuatro p0, p1, p2, p3;
+    static columnaCuatro leer(const double* x) {
+        return {leerRegistro<cuatro>(x), leerRegistro<cuatro>(x + 4), leerRegistro<cuatro>(x + 8),
+                leerRegistro<cuatro>(x + 12)};
+    }
+    void escribir(double* x) const {
+        std::memcpy(x, &p0, sizeof p0);
+        std::memcpy(x + 4, &p1, sizeof p1);
+        std::memcpy(x + 8, &p2, sizeof p2);
+        std::memcpy(x + 12, &p3, sizeof p3);
+    }
+    template <typename F> columnaCuatro con(const columnaCuatro& y, F f) const {
+        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3)};
+    }
+    double oxigeno() const { return p1[1]; }
+    void ponerOxigeno(double So) { p1[1] = So; }
+};
+
 template <typename C> inline C operator+(const C& x, const C& y) {
     return x.con(y, [](const auto& a, const auto& b) { return a + b; });
 }
@@ -66,6 +90,8 @@ template <typename C> inline C operator*(const C& x, double k) {
 template <typename C> inline C operator/(const C& x, double k) {
     return x.con(x, [k](const auto& a, const auto&) { return a / k; });
 }
+
+#pragma GCC diagnostic pop
 
 // Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
 // los términos no nulos de la matriz de mezcla; sumarlos en el mismo orden da el mismo
@@ -162,6 +188,7 @@ struct datosRecorrido {
     double csat;
 };
 
-// Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
-// actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
-void recorrerUnidades(const datosRecorrido& d, double* S, int desde, int hasta);
+typedef void (*recorrido)(const datosRecorrido&, double*, int, int);
+// La versión del recorrido para los registros del procesador (y su tope): se elige al empezar
+// cada ejecución.
+recorrido elegirRecorrido();

@@ -4,13 +4,58 @@
 
 #include "modeloPlanta.h"
 
-// Las velocidades y el recorrido de las unidades usan registros de dos números (SSE2 en x86-64;
-// en otros procesadores el compilador los traduce a los suyos). Medido en la misma máquina, con
-// cada variante en un proceso nuevo e intercaladas (15 a 25 veces cada una), las versiones con
-// registros de cuatro (AVX2) y ocho números (AVX-512) ganaban menos del 10 % en alguna de las
-// dos ejecuciones de referencia (200 días de cinco zonas y la ejecución por defecto de 50 días):
-// AVX-512 frente a AVX2 del 0 al 3 % en la de por defecto, AVX2 frente a SSE2 del 1 al 13 %. Una
-// sola versión da los mismos números con g++ y con clang.
+#include <algorithm>
+
+// En x86-64 las velocidades y el recorrido de las unidades se compilan con registros de dos
+// números (SSE2) y de cuatro (AVX2), y la ejecución usa la del procesador. Medido en la misma
+// máquina, cada variante en un proceso nuevo e intercaladas (15 y 25 veces), AVX2 frente a SSE2
+// ganaba del 10 al 13 % en 200 días de cinco zonas y del 1 al 11 % en la ejecución por defecto
+// de 50 días (medianas del tiempo real; del 8 al 14 % y del 11 al 17 % en tiempo de CPU).
+// Registros de ocho números (AVX-512) frente a AVX2 ganaban del 0 al 3 % en la ejecución por
+// defecto: no se compilan. La biblioteca del motor se compila con -ffp-contract=off: ninguna
+// versión junta una multiplicación y una suma en una sola operación, así que todas dan los
+// mismos números. Con clang solo se compila la de SSE2: clang rechaza las funciones auxiliares
+// que reciben o devuelven registros de AVX2 sin compilarse ellas mismas para AVX2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VERSIONES_POR_PROCESADOR 1
+#else
+#define VERSIONES_POR_PROCESADOR 0
+#endif
+
+enum class registrosProcesador { sse2, avx2 };
+
+// Los registros más anchos que el procesador que ejecuta el programa sabe usar.
+inline registrosProcesador registrosDisponibles() {
+#if VERSIONES_POR_PROCESADOR
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return registrosProcesador::avx2;
+#endif
+    return registrosProcesador::sse2;
+}
+
+// Tope de las versiones que se eligen: las pruebas lo bajan para comprobar en un mismo
+// procesador todas las versiones que sabe ejecutar.
+inline registrosProcesador& limiteRegistros() {
+    static registrosProcesador limite = registrosProcesador::avx2;
+    return limite;
+}
+
+// Los registros de las versiones que usa la ejecución.
+inline registrosProcesador registrosDelProcesador() {
+    return std::min(registrosDisponibles(), limiteRegistros());
+}
+
+// La versión de una función para los registros del procesador.
+template <typename F> F segunProcesador(F avx2, F sse2) {
+    switch (registrosDelProcesador()) {
+    case registrosProcesador::avx2:
+        return avx2;
+    case registrosProcesador::sse2:
+        break;
+    }
+    return sse2;
+}
 
 // Velocidades netas de reacción R (g/(m3·s)) de las zonas `zonas[0..nZonas-1]` a partir del
 // estado (una columna de columnaVelocidades números por unidad: los 13 componentes y huecos).
@@ -18,8 +63,10 @@
 // zonas en cada registro. Las de la zona i van en R + i·columnaVelocidades; Si, Xi y los huecos
 // valen 0.
 constexpr int columnaVelocidades = 16;
-void velocidadesZonasASM1(const constantesASM1& constantes, const double* estado, const int* zonas,
-                          int nZonas, double* R);
+using velocidadesZonas = void (*)(const constantesASM1& constantes, const double* estado,
+                                  const int* zonas, int nZonas, double* R);
+// La versión para los registros del procesador (y su tope): se elige al empezar cada ejecución.
+velocidadesZonas elegirVelocidadesZonas();
 
 // Avance de Euler de un componente, o de un registro de componentes elemento a elemento.
 template <typename T>

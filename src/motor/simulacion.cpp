@@ -470,6 +470,8 @@ private:
     std::vector<int> zonas, indiceZona;
     int nZonas = 0, finZonas = 0;
     columnasTrabajo velocidades{0};
+    recorrido recorrerUnidades;
+    velocidadesZonas calcularVelocidades;
     datosRecorrido datos{};
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
@@ -561,10 +563,12 @@ void ejecucion::prepararZonas() {
     nZonas = static_cast<int>(zonas.size());
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    recorrerUnidades = elegirRecorrido();
+    calcularVelocidades = elegirVelocidadesZonas();
     // Las velocidades del primer paso se calculan aquí; las de cada paso siguiente, en el
     // anterior.
     if (nZonas > 0)
-        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
     // Lo que lee y escribe el recorrido: las mismas direcciones toda la ejecución (los caudales
     // nuevos del influente dinámico se copian sobre los anteriores).
     datos = {&mezcla,
@@ -603,7 +607,7 @@ void ejecucion::darPaso() {
     // Con la última zona al día ya están los estados de los que parten las velocidades del paso
     // siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
     if (nZonas > 0)
-        velocidadesZonasASM1(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
     recorrerTramo(finZonas, c);
     primerPaso = false;
 }
