@@ -969,8 +969,8 @@ TEST(noFinitos, problemaDeCaudalesAMitadDelInfluenteDinamico) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ejecuciones largas: la memoria de sus instantáneas se prepara en otro hilo. Lo guardado debe
-// ser lo mismo que en tramos cortos, que la reservan en el propio bucle.
+// Ejecuciones largas: reservan de una vez las historias de todas sus instantáneas. Lo guardado
+// debe ser lo mismo que en tramos cortos.
 
 void esperarHistoriasIguales(const modeloPlanta& a, const modeloPlanta& b) {
     const std::size_t k = tamanoHistorias(a);

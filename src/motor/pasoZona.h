@@ -12,10 +12,11 @@
 // ganaba del 10 al 13 % en 200 días de cinco zonas y del 1 al 11 % en la ejecución por defecto
 // de 50 días (medianas del tiempo real; del 8 al 14 % y del 11 al 17 % en tiempo de CPU).
 // Registros de ocho números (AVX-512) frente a AVX2 ganaban del 0 al 3 % en la ejecución por
-// defecto: no se compilan. La biblioteca del motor se compila con -ffp-contract=off: ninguna
-// versión junta una multiplicación y una suma en una sola operación, así que todas dan los
-// mismos números. Con clang solo se compila la de SSE2: clang rechaza las funciones auxiliares
-// que reciben o devuelven registros de AVX2 sin compilarse ellas mismas para AVX2.
+// defecto (del 12 al 14 % en la de 200 días): no llegan al 10 % en las dos y no se compilan. La
+// biblioteca del motor se compila con -ffp-contract=off: ninguna versión junta una multiplicación y
+// una suma en una sola operación, así que todas dan los mismos números. Con clang solo se compila
+// la de SSE2: clang rechaza las funciones auxiliares que reciben o devuelven registros de AVX2 sin
+// compilarse ellas mismas para AVX2.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VERSIONES_POR_PROCESADOR 1
 #else
