@@ -14,8 +14,6 @@
 // Por ejemplo, cinco veces cada caso en procesos nuevos:
 //   for i in 1 2 3 4 5; do ./banco_motorLarga --benchmark_filter='^larga200Dias/'; done
 //   for i in 1 2 3 4 5; do ./banco_motorLarga --benchmark_filter='SinGuardar'; done
-// Compilado con -DBANCO_MOTOR_ANTERIOR enlaza también con un motor sin el interruptor de guardado
-// ni la estimación de memoria, para comparar con una versión anterior en la misma máquina.
 #include "modeloPlanta.h"
 #include "plantaPrueba.h"
 #include <benchmark/benchmark.h>
@@ -32,11 +30,7 @@ struct tiemposFijos : interfazSimulacion {
         *d = dt;
         *f = tf;
     }
-#ifndef BANCO_MOTOR_ANTERIOR
-    bool guardarInstantaneas() override {
-        return guardar;
-    }
-#endif
+    bool guardarInstantaneas() override { return guardar; }
 };
 
 // Pico de memoria residente del proceso (VmHWM), en bytes.
@@ -76,9 +70,7 @@ void ejecutar(benchmark::State& estado, modeloPlanta (*planta)(), int tf, bool g
             const int n = m.nUnidades;
             estado.counters["picoPorInstantanea"] = pico / k;
             estado.counters["picoFrenteAValores"] = pico / k / bytesValores(n);
-#ifndef BANCO_MOTOR_ANTERIOR
             estado.counters["estimadaFrenteAPico"] = k * bytesPorInstantanea(n) / pico;
-#endif
         }
         benchmark::DoNotOptimize(m.historiaEstados.back().data());
         estado.ResumeTiming();
@@ -104,12 +96,9 @@ void porDefecto50Dias(benchmark::State& e) {
     ejecutar(e, porDefecto, 50 * dia, true);
 }
 BENCHMARK(larga200Dias)->Iterations(1)->Unit(benchmark::kMillisecond);
-#ifndef BANCO_MOTOR_ANTERIOR
 BENCHMARK(larga200DiasSinGuardar)->Iterations(1)->Unit(benchmark::kMillisecond);
-#endif
 BENCHMARK(porDefecto50Dias)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-#ifndef BANCO_MOTOR_ANTERIOR
 // Una comprobación por instantánea: multiplicada por las 36.001 instantáneas de la ejecución por
 // defecto da su coste frente al de la ejecución.
 void comprobarNoFinitos(benchmark::State& e) {
@@ -138,7 +127,6 @@ void comprobarEstado(benchmark::State& e) {
     }
 }
 BENCHMARK(comprobarEstado);
-#endif
 
 } // namespace
 

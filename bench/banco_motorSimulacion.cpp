@@ -1,4 +1,5 @@
-// Tiempos del motor sin ventanas: la ejecución por defecto de 50 días y un paso de zona.
+// Tiempos del motor sin ventanas: la ejecución por defecto de 50 días y un paso de zona
+// (pasoZonaASM1, la función de una zona que usa la transcripción literal de las pruebas).
 #include "modeloPlanta.h"
 #include <benchmark/benchmark.h>
 
@@ -44,37 +45,6 @@ void pasoZona(benchmark::State& estado) {
     }
 }
 BENCHMARK(pasoZona);
-
-void pasoZonaNucleo(benchmark::State& estado) {
-    modeloPlanta m;
-    valoresPorDefecto(m);
-    double entrada[13] = {40, 90, 700, 30, 600, 0.3, 3, 12, 2, 3, 110, 21, 200};
-    double x[13] = {12, 60, 1500, 80, 1300, 1.2, 6, 4, 0.7, 5, 95, 22, 340};
-    double salida[13];
-    double oxigeno = 0;
-    for (auto _ : estado) {
-        pasoZonaASM1Nucleo(0.003, 128, m.parametros.data(), entrada, x, 5, 2.0, 0, oxigeno, m.csat,
-                           salida);
-        benchmark::DoNotOptimize(salida);
-    }
-}
-BENCHMARK(pasoZonaNucleo);
-
-// El paso que da el bucle: constantes de la estequiometría preparadas una vez por ejecución.
-void pasoZonaPreparado(benchmark::State& estado) {
-    modeloPlanta m;
-    valoresPorDefecto(m);
-    const constantesASM1 k = prepararConstantesASM1(m.parametros.data());
-    double entrada[13] = {40, 90, 700, 30, 600, 0.3, 3, 12, 2, 3, 110, 21, 200};
-    double x[13] = {12, 60, 1500, 80, 1300, 1.2, 6, 4, 0.7, 5, 95, 22, 340};
-    double salida[13];
-    double oxigeno = 0;
-    for (auto _ : estado) {
-        pasoZonaASM1Preparado(k, 0.003, 128, entrada, x, 5, 2.0, 0, oxigeno, m.csat, salida);
-        benchmark::DoNotOptimize(salida);
-    }
-}
-BENCHMARK(pasoZonaPreparado);
 
 } // namespace
 

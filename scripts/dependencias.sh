@@ -3,7 +3,7 @@
 set -euo pipefail
 paquetes=(cmake ninja-build g++ qtbase5-dev libqcustomplot-dev libeigen3-dev
           libgtest-dev libbenchmark-dev libjemalloc-dev xvfb xauth fonts-liberation2 imagemagick
-          clang-format)
+          clang-format clang)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

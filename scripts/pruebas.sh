@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instala lo que falte, comprueba el formato, compila (un aviso del compilador en el código del
-# proyecto es un error) y ejecuta todas las pruebas; después las repite compiladas con
-# AddressSanitizer, LeakSanitizer y UndefinedBehaviorSanitizer.
+# proyecto es un error) y ejecuta todas las pruebas; compila también el motor y sus pruebas con
+# clang y las ejecuta; después repite todas las pruebas compiladas con AddressSanitizer,
+# LeakSanitizer y UndefinedBehaviorSanitizer.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
@@ -14,6 +15,12 @@ nucleos="$(nproc)"
 cmake -S "$raiz" -B "$raiz/compilacion" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEDAR_WERROR=ON
 cmake --build "$raiz/compilacion" -j "$nucleos"
 (cd "$raiz/compilacion" && ctest --output-on-failure -j "$nucleos")
+
+# El motor y sus pruebas también con clang: solo el motor, sin ventanas ni bancos.
+cmake -S "$raiz" -B "$raiz/compilacion-clang" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEDAR_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DEDAR_VENTANAS=OFF -DEDAR_BENCH=OFF
+cmake --build "$raiz/compilacion-clang" -j "$nucleos"
+(cd "$raiz/compilacion-clang" && ctest --output-on-failure -j "$nucleos")
 
 cmake -S "$raiz" -B "$raiz/compilacion-sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF -DEDAR_WERROR=ON

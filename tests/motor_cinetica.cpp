@@ -196,18 +196,6 @@ TEST(pasoZonaASM1, filaDeAlcalinidadDelModeloDeReferencia) {
     EXPECT_NE(rAlk, 0);
 }
 
-TEST(pasoZonaASM1, nucleoEnSitioIgualQueLaFuncion) {
-    caso k;
-    double o1 = 0, o2 = 0;
-    const matriz nuevo =
-        pasoZonaASM1(0.003, 90, k.m.parametros, k.entrada, k.estado, 5, 1.5, 1, o1, k.m.csat);
-    matriz enSitio = k.estado;
-    pasoZonaASM1Nucleo(0.003, 90, k.m.parametros.data(), k.entrada.data(), enSitio.data(), 5, 1.5,
-                       1, o2, k.m.csat, enSitio.data());
-    EXPECT_EQ(nuevo, enSitio);
-    EXPECT_EQ(o1, o2);
-}
-
 // Una función de conmutación con denominador 0 (constante de semisaturación y concentración
 // nulas) no tiene sustrato: su proceso aporta 0 y el paso sigue siendo finito. Una constante 0
 // con concentración positiva es legal y satura (vale 1).

@@ -489,19 +489,18 @@ TEST_P(motorFrenteALiteral, mismosNumeros) {
     if (caso.ajuste)
         caso.ajuste(m);
     const literal ref = ejecutarLiteral(m, caso.dt, 7200);
-    // Cada versión del paso que este procesador sabe ejecutar (registros de 2, 4 u 8 números)
-    // da los mismos números.
-    for (registrosProcesador r :
-         {registrosProcesador::sse2, registrosProcesador::avx2, registrosProcesador::avx512}) {
+    // Cada versión del paso que este procesador sabe ejecutar (registros de 2 o 4 números) da
+    // los mismos números.
+    for (registrosProcesador r : {registrosProcesador::sse2, registrosProcesador::avx2}) {
         if (r > registrosDisponibles())
             continue;
-        const char* const nombres[] = {"SSE2", "AVX2", "AVX-512"};
+        const char* const nombres[] = {"SSE2", "AVX2"};
         SCOPED_TRACE(std::string("versión ") + nombres[static_cast<int>(r)]);
         limiteRegistros() = r;
         modeloPlanta copia = m;
         interfazPrueba ui(caso.dt, 7200);
         ejecutarSimulacion(copia, ui);
-        limiteRegistros() = registrosProcesador::avx512;
+        limiteRegistros() = registrosProcesador::avx2;
         ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
         for (std::size_t k = 0; k < ref.estados.size(); ++k) {
             ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;
@@ -731,7 +730,7 @@ TEST(rechazos, caudalNegativoNombraLaUnidad) {
     EXPECT_EQ(p.unidad, 0);
     EXPECT_DOUBLE_EQ(p.caudal, m.caudales(0));
     EXPECT_EQ(textoProblema(p).rfind(
-                  "El balance de caudales da un caudal negativo en el mezclador de cabecera (-", 0),
+                  "El balance de caudales da un caudal negativo en el mezclador (-", 0),
               0u);
 }
 
@@ -930,7 +929,8 @@ TEST(noFinitos, detienenLaEjecucionSinGuardarlos) {
             << texto;
         EXPECT_NE(texto.find("Reduzca el intervalo de tiempo o revise los parámetros."),
                   std::string::npos);
-        EXPECT_EQ(m.tipoUnidad(p.unidad), 1) << texto; // se nombra la zona, no el mezclador
+        EXPECT_EQ(m.tipoUnidad(p.unidad), unidadZona)
+            << texto; // se nombra la zona, no el mezclador
     }
 }
 
@@ -990,8 +990,8 @@ TEST(noFinitos, problemaDeCaudalesAMitadDelInfluenteDinamico) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ejecuciones largas: la memoria de sus instantáneas se prepara en otro hilo. Lo guardado debe
-// ser lo mismo que en tramos cortos, que la reservan en el propio bucle.
+// Ejecuciones largas: reservan de una vez las historias de todas sus instantáneas. Lo guardado
+// debe ser lo mismo que en tramos cortos.
 
 void esperarHistoriasIguales(const modeloPlanta& a, const modeloPlanta& b) {
     const std::size_t k = tamanoHistorias(a);
@@ -1032,8 +1032,6 @@ class ejecucionLarga : public ::testing::TestWithParam<casoLargo> {};
 TEST_P(ejecucionLarga, igualQueEnTramosCortos) {
     const casoLargo caso = GetParam();
     constexpr int dia = 86400, tramo = 8 * 3600;
-    static_assert(tramo / 120 < instantaneasPreparadas && dia / 120 >= instantaneasPreparadas,
-                  "un tramo se guarda sin hilo auxiliar y el día entero con él");
     modeloPlanta entera = caso.planta(), partida = caso.planta();
     entera.modoDinamico = partida.modoDinamico = caso.dinamico;
     interfazDinamica ui(5, dia);
@@ -1062,8 +1060,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-// Parar una ejecución larga deja lo mismo que tramos cortos hasta ese paso, y lo que el hilo
-// había preparado de más se libera (la compilación con sanitizadores buscaría la fuga).
+// Parar una ejecución larga deja lo mismo que tramos cortos hasta ese paso, y lo reservado de
+// más se libera (la compilación con sanitizadores buscaría la fuga).
 TEST(ejecucionLarga, pararAMitadDejaLoMismoQueTramosCortos) {
     modeloPlanta larga = plantaPorDefecto();
     interfazPrueba ui(5, 50 * 86400);

@@ -477,13 +477,11 @@ TEST(configuracion, ActualizarRechazadoPorFraccionesOPorRendimiento) {
         EXPECT_EQ(cancelado.count(), 0);
         EXPECT_TRUE(p.v->isVisible());
         EXPECT_EQ(p.m.vol(1, 0), 77);
-        if (c.fracciones && !c.rendig) {
-            // El mensaje se borra a los 5 s.
-            QTest::qWait(4000);
-            EXPECT_EQ(p.mensaje(), QString(c.mensaje));
-            QTest::qWait(1600);
-            EXPECT_EQ(p.mensaje(), QString());
-        }
+        // El mensaje se borra a los 5 s: la barra de estado lo borra con su propio temporizador.
+        const QTimer* temporizador = p.w<QStatusBar>("statusBar")->findChild<QTimer*>();
+        ASSERT_NE(temporizador, nullptr);
+        EXPECT_TRUE(temporizador->isActive());
+        EXPECT_EQ(temporizador->interval(), 5000);
         p.v->hide();
     }
 }

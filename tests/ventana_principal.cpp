@@ -40,6 +40,11 @@ void escribir(QLineEdit* e, const QString& texto) {
 
 const QString textoInicial = "Modifique parámetros y configure su reactor ASM.\n";
 
+// Un tiempo final que la simulación no alcanza antes de que la prueba la pare (8 millones de
+// pasos) y cuyas instantáneas caben en cualquier máquina de pruebas: unas 333.000, unos 650 MB.
+// Con uno mayor el motor rechazaría la ejecución donde hay poca memoria libre.
+const int tfSinTerminar = 40000000;
+
 TEST(ventanaPrincipal, arranque) {
     programaASM1 w;
     EXPECT_EQ(w.windowTitle(), "Simulador Korim ASM1 v2.4");
@@ -180,11 +185,11 @@ TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {
 TEST(ventanaPrincipal, pararDetieneLaSimulacion) {
     const struct {
         const char* nombre;
-        const char* tf;
+        QString tf;
         int esperaMs;             // cuándo se pulsa "Parar" tras arrancar
         std::vector<int> tiempos; // instantáneas esperadas; vacío: una parada a medias
     } casos[] = {
-        {"en mitad de la simulación", "400000000", 100, {}},
+        {"en mitad de la simulación", QString::number(tfSinTerminar), 100, {}},
         // El clic queda pendiente desde el arranque; dos pasos no dan tiempo a atenderlo antes.
         {"durante el último paso", "10", 0, {0, 10}},
     };
@@ -210,7 +215,7 @@ TEST(ventanaPrincipal, pararDetieneLaSimulacion) {
         const int t = w.modelo.historiaTiempos.back();
         if (caso.tiempos.empty()) {
             EXPECT_GT(t, 0);
-            EXPECT_LT(t, 400000000);
+            EXPECT_LT(t, tfSinTerminar);
         } else {
             EXPECT_EQ(w.modelo.historiaTiempos, caso.tiempos);
         }
@@ -229,12 +234,13 @@ TEST(ventanaPrincipal, pararDetieneLaSimulacion) {
 TEST(ventanaPrincipal, cerrarElDialogoDuranteLaSimulacionLaDetiene) {
     programaASM1 w;
     cuandoHayaModal([&](QWidget* d) {
-        escribir(campo(d, "tf_lineEdit"), "400000000");
+        escribir(campo(d, "tf_lineEdit"), QString::number(tfSinTerminar));
         QTimer::singleShot(100, d, [d] { d->close(); });
         QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
     });
     QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
-    EXPECT_LT(w.modelo.historiaTiempos.back(), 400000000);
+    ASSERT_FALSE(w.modelo.historiaTiempos.empty());
+    EXPECT_LT(w.modelo.historiaTiempos.back(), tfSinTerminar);
     EXPECT_FALSE(w.modelo.pararSimulacion);
     // Cerrar durante la simulación no pide el informe de fin.
     EXPECT_EQ(w.ui->textEdit->toPlainText(), textoInicial);

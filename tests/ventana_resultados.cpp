@@ -1166,12 +1166,17 @@ TEST_F(interaccionTrazador, mensajesDeLaBarraDeEstadoCaducan) {
     plot->replot();
     clic(puntoSolo(g));
     ASSERT_EQ(mensaje(), QStringLiteral("Seleccionada la gráfica 'Sno Zona 2'."));
-    QTest::qWait(1300); // el clic en la gráfica deja su mensaje 1000 ms
-    EXPECT_TRUE(mensaje().isEmpty());
+    // La barra de estado borra cada mensaje con su propio temporizador: su intervalo es lo que
+    // dura el mensaje, y sin temporizador activo el mensaje se queda.
+    const auto duracion = [this] {
+        const QTimer* t = barra->findChild<QTimer*>();
+        return t != nullptr && t->isActive() ? t->interval() : 0;
+    };
+    EXPECT_EQ(duracion(), 1000); // el clic en la gráfica deja su mensaje 1000 ms
 
     eliminarTodasConElMenu();
-    QTest::qWait(2300); // más que cualquier otro mensaje: éste se queda
     EXPECT_EQ(mensaje(), QStringLiteral("Eliminadas todas las gráficas"));
+    EXPECT_EQ(duracion(), 0); // éste se queda
 }
 
 // Cada mensaje de la barra de estado con el tiempo que se queda: la barra arranca un temporizador

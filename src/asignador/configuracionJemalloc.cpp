@@ -2,10 +2,8 @@
 //
 // Una ejecución larga guarda cientos de miles de instantáneas de pocos kilobytes: con páginas
 // enormes transparentes el núcleo sirve esa memoria en bloques de 2 MB y casi desaparecen los
-// fallos de página de la primera escritura. Una sola arena: el hilo que prepara las instantáneas
-// reserva en la misma que el bucle, que llena sus páginas enormes una tras otra (con una arena
-// por hilo cada una deja la suya a medias). Los datos propios de jemalloc, que son pocos, van en
-// páginas normales por la misma razón. jemalloc lee este texto al arrancar.
+// fallos de página de la primera escritura. Una sola arena: el programa calcula en un solo hilo
+// y así llena sus páginas enormes una tras otra. jemalloc lee este texto al arrancar.
 extern "C" {
 extern const char* malloc_conf;
 const char* malloc_conf = "thp:always,narenas:1";

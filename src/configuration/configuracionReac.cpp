@@ -252,10 +252,10 @@ void configuracionReac::cargarConfiguracion(
     const QList<QPair<QLineEdit*, double>> cajasFangos = {
         {ui->rhoFangos_newBox, *p.rhoFangos},
         {ui->tsdq_newBox, *p.tsdq},
-        {ui->fraccEsp_newBox, valorFangos(p.fraccCaudalFangos, n - 3)},
-        {ui->rendEsp_newBox, valorFangos(p.rendFangos, n - 3)},
-        {ui->fraccDesh_newBox, valorFangos(p.fraccCaudalFangos, n - 1)},
-        {ui->rendDesh_newBox, valorFangos(p.rendFangos, n - 1)}};
+        {ui->fraccEsp_newBox, valorFangos(p.fraccCaudalFangos, unidadesDe(n).clarificado)},
+        {ui->rendEsp_newBox, valorFangos(p.rendFangos, unidadesDe(n).clarificado)},
+        {ui->fraccDesh_newBox, valorFangos(p.fraccCaudalFangos, unidadesDe(n).deshidratador)},
+        {ui->rendDesh_newBox, valorFangos(p.rendFangos, unidadesDe(n).deshidratador)}};
     for (const auto& caja : cajasFangos) {
         const QSignalBlocker bloqueo(caja.first);
         caja.first->setEnabled(fangosActivos);
@@ -407,7 +407,7 @@ void configuracionReac::llenarTablaLineas() {
 void configuracionReac::llenarTablaZonas() {
     QTableWidget* tabla = ui->zonaTable;
     textosDestino << "Mezcl.";
-    const int nZonas = *p.nUnidades - 5;
+    const int nZonas = *p.nUnidades - unidadesFijas;
     tabla->setRowCount(qMax(0, nZonas));
     for (int k = 1; k <= nZonas; ++k) {
         const int fila = k - 1;

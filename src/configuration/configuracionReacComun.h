@@ -12,7 +12,6 @@ namespace apoyoConfiguracion {
 
 inline const char* const estiloNormal = "font-weight: normal; color: black";
 inline const char* const estiloError = "font-weight: normal; color: red";
-inline constexpr double segundosDia = 24 * 3600;
 
 // Rol de los datos de un elemento de QComboBox que guarda sus banderas.
 inline constexpr int rolBanderas = Qt::UserRole - 1;

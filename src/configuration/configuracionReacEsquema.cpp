@@ -40,7 +40,7 @@ void configuracionReac::desplazarLineas(int linea) {
     for (int i = 0; i < linea && i < p.nzonasLinea->rows(); ++i)
         primera += static_cast<int>((*p.nzonasLinea)(i, 0));
     nDesplazamientos += 1;
-    const int decantador = *p.nUnidades - 4;
+    const int decantador = unidadesDe(*p.nUnidades).decantador;
     for (int i = primera; i < listaZonas.size(); ++i) {
         if (i == decantador)
             continue;
@@ -120,8 +120,8 @@ void configuracionReac::actualizarEtiquetasEsquema() {
     reiniciarEnlLargosLinea();
 
     const int n = static_cast<int>(p.vol->rows());
-    for (int u = 0; u <= n - 2; ++u)
-        if (u < n - 3 || *p.retFangos)
+    for (int u = 0; u <= unidadesDe(n).espesado; ++u)
+        if (u < unidadesDe(n).clarificado || *p.retFangos)
             construirZonas(u);
     const int R = static_cast<int>(p.tablaEnlaces->rows());
     for (int a = 0; a <= R - 3; ++a)
@@ -132,15 +132,15 @@ void configuracionReac::actualizarEtiquetasEsquema() {
         return;
     const QPointF mezclador = *listaZonas[0]->getPuntoIzq();
     QGraphicsTextItem* influente =
-        escena->addText("Influente: " + numeroCaudalEsquema(*p.qtrat * 24 * 3600) + " m3/día");
+        escena->addText("Influente: " + numeroCaudalEsquema(*p.qtrat * segundosDia) + " m3/día");
     influente->setPos(mezclador.x() - 3 * largoFlechaEntrada, mezclador.y() - largoFlechaSalida);
 
-    const int decantador = n - 4;
+    const int decantador = unidadesDe(n).decantador;
     const double qRetorno = *p.recPrinc ? *p.qrec : 0;
     const double qDecantador =
         decantador >= 0 && decantador < p.caudales->rows() ? (*p.caudales)(decantador, 0) : 0;
     etiqueta = escena->addText(
-        "Efluente: " + numeroCaudalEsquema((qDecantador - qRetorno) * 24 * 3600) + " m3/día");
+        "Efluente: " + numeroCaudalEsquema((qDecantador - qRetorno) * segundosDia) + " m3/día");
     if (decantador >= 0 && decantador < listaZonas.size()) {
         const QPointF salida = *listaZonas[decantador]->getPuntoDer();
         posEtiquetaEfluente =
@@ -150,16 +150,16 @@ void configuracionReac::actualizarEtiquetasEsquema() {
 }
 
 int configuracionReac::tipoDibujo(int u) const {
-    const int n = static_cast<int>(p.vol->rows());
+    const unidadesFinales f = unidadesDe(static_cast<int>(p.vol->rows()));
     if (u == 0)
-        return 2;
-    if (u == n - 4)
-        return 3;
-    if (u == n - 3)
-        return 4;
-    if (u == n - 2)
-        return 5;
-    return 1;
+        return dibujoDistribuidor;
+    if (u == f.decantador)
+        return dibujoDecantador;
+    if (u == f.clarificado)
+        return dibujoEspesador;
+    if (u == f.espesado)
+        return dibujoDeshidratador;
+    return dibujoZona;
 }
 
 QPointF configuracionReac::posicionRejilla(int u) const {
@@ -170,12 +170,12 @@ QPointF configuracionReac::posicionRejilla(int u) const {
     const int alturaFangos = tamZona / 2 + 2 * separacionFangos;
     if (u == 0)
         return QPointF(0, centro);
-    if (u == n - 4)
+    if (u == unidadesDe(n).decantador)
         return QPointF((M + 1) * pasoX, centro);
-    if (u == n - 3)
+    if (u == unidadesDe(n).clarificado)
         return QPointF((M + 1) * pasoX / 2,
                        std::trunc(centro + alturaFangos + (L - 0.5) * pasoY * 0.5));
-    if (u == n - 2)
+    if (u == unidadesDe(n).espesado)
         return QPointF((M + 1) * pasoX / 2, centro + alturaFangos + L * pasoY / 2);
     const int l = lineaDeZona(u);
     int anteriores = 0;
@@ -222,7 +222,7 @@ void configuracionReac::construirZonas(int u) {
 void configuracionReac::construirEnlaces(int a) {
     const int R = static_cast<int>(p.tablaEnlaces->rows());
     const int n = static_cast<int>(p.vol->rows());
-    const int S = n - 4;
+    const int S = unidadesDe(n).decantador;
     auto nuevoEnlace = [this]() {
         return new enlace(p.nzonasLinea, p.vol, p.tablaEnlaces, p.caudales, p.fraccCaudalFangos,
                           &tamZona, &tamEspecial, &largoFlechaSalida, &pasoY, &separacionFangos,

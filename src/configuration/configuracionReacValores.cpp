@@ -290,16 +290,16 @@ void configuracionReac::tsdq_lineedit_textChanged(QString texto) {
 void configuracionReac::fraccEsp_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
-    const int n = *p.nUnidades;
+    const unidadesFinales fin = unidadesDe(*p.nUnidades);
     const double f = leerNumero(texto);
     if (valorFangosAdmitido(ui->fraccEsp_newBox, f > 0 && f < 1)) {
         matriz& fracc = *p.fraccCaudalFangos;
         matriz& factor = *p.factorParticulados;
         const matriz& rend = *p.rendFangos;
-        fracc(n - 3, 0) = f;
-        factor(n - 3, 0) = (1 - rend(n - 3, 0)) / fracc(n - 3, 0);
-        fracc(n - 2, 0) = 1 - fracc(n - 3, 0);
-        factor(n - 2, 0) = rend(n - 3, 0) / fracc(n - 2, 0);
+        fracc(fin.clarificado, 0) = f;
+        factor(fin.clarificado, 0) = (1 - rend(fin.clarificado, 0)) / fracc(fin.clarificado, 0);
+        fracc(fin.espesado, 0) = 1 - fracc(fin.clarificado, 0);
+        factor(fin.espesado, 0) = rend(fin.clarificado, 0) / fracc(fin.espesado, 0);
         balanceCaudalesConfiguracion();
     }
     actualizarEtiquetasEsquema();
@@ -308,14 +308,14 @@ void configuracionReac::fraccEsp_lineedit_textChanged(QString texto) {
 void configuracionReac::rendEsp_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
-    const int n = *p.nUnidades;
+    const unidadesFinales fin = unidadesDe(*p.nUnidades);
     const double eta = leerNumero(texto);
     if (valorFangosAdmitido(ui->rendEsp_newBox, eta < 1)) {
         matriz& fracc = *p.fraccCaudalFangos;
         matriz& factor = *p.factorParticulados;
-        (*p.rendFangos)(n - 3, 0) = eta;
-        factor(n - 3, 0) = (1 - eta) / fracc(n - 3, 0);
-        factor(n - 2, 0) = eta / fracc(n - 2, 0);
+        (*p.rendFangos)(fin.clarificado, 0) = eta;
+        factor(fin.clarificado, 0) = (1 - eta) / fracc(fin.clarificado, 0);
+        factor(fin.espesado, 0) = eta / fracc(fin.espesado, 0);
         balanceCaudalesConfiguracion();
     }
 }
@@ -323,11 +323,12 @@ void configuracionReac::rendEsp_lineedit_textChanged(QString texto) {
 void configuracionReac::fraccDesh_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
-    const int n = *p.nUnidades;
+    const unidadesFinales fin = unidadesDe(*p.nUnidades);
     const double f = leerNumero(texto);
     if (valorFangosAdmitido(ui->fraccDesh_newBox, f > 0 && f < 1)) {
-        (*p.fraccCaudalFangos)(n - 1, 0) = f;
-        (*p.factorParticulados)(n - 1, 0) = (1 - (*p.rendFangos)(n - 1, 0)) / f;
+        (*p.fraccCaudalFangos)(fin.deshidratador, 0) = f;
+        (*p.factorParticulados)(fin.deshidratador, 0) =
+            (1 - (*p.rendFangos)(fin.deshidratador, 0)) / f;
         (*p.tablaEnlaces)(p.tablaEnlaces->rows() - 1, 2) = f;
         balanceCaudalesConfiguracion();
     }
@@ -337,11 +338,12 @@ void configuracionReac::fraccDesh_lineedit_textChanged(QString texto) {
 void configuracionReac::rendDesh_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
-    const int n = *p.nUnidades;
+    const unidadesFinales fin = unidadesDe(*p.nUnidades);
     const double eta = leerNumero(texto);
     if (valorFangosAdmitido(ui->rendDesh_newBox, eta < 1)) {
-        (*p.rendFangos)(n - 1, 0) = eta;
-        (*p.factorParticulados)(n - 1, 0) = (1 - eta) / (*p.fraccCaudalFangos)(n - 1, 0);
+        (*p.rendFangos)(fin.deshidratador, 0) = eta;
+        (*p.factorParticulados)(fin.deshidratador, 0) =
+            (1 - eta) / (*p.fraccCaudalFangos)(fin.deshidratador, 0);
         balanceCaudalesConfiguracion();
     }
 }

@@ -12,7 +12,6 @@ const double posicionEtiqueta = 0.3;
 const int ladoEtiqueta = 88;
 const int anchoEtiquetaAncha = 138;
 const int largoTramoSalida = 30;
-const double segundosDia = 24 * 3600;
 
 QString caudalTexto(double caudalDia) {
     return numeroCaudalEsquema(caudalDia) + " m3/día";
@@ -379,20 +378,23 @@ void enlace::componerRecirculacion(dibujoEsquema& d) const {
         const double xRetornos = en(s2, 0.9).x();
         punta(QPointF(xRetornos, P0.y()), 3);
         punta(QPointF(xRetornos, P1.y()), 3);
-        const double drenado = caudalUnidad(n - 1);
-        d.textos << textoDibujo{QRectF(en(s4, 0.1).x() + 5, en(s4, 0.1).y(), anchoEtiquetaAncha,
-                                       ladoEtiqueta),
-                                "Purga fangos secundarios\n" + caudalTexto(*qpurg * segundosDia)}
-                 << textoDibujo{QRectF(xRetornos + 3, P0.y() + 2, anchoEtiquetaAncha, ladoEtiqueta),
-                                "Retornos clarificados\n" +
-                                    caudalTexto(caudalUnidad(n - 3) * segundosDia)}
-                 << textoDibujo{QRectF(xRetornos + 3, P1.y() + 2, anchoEtiquetaAncha, ladoEtiqueta),
-                                "Retornos escurridos\n" +
-                                    caudalTexto(drenado * fraccionFangos(n - 1) * segundosDia)}
-                 << textoDibujo{QRectF(en(s6, 0.1).x() + 5, en(s6, 0.1).y(), anchoEtiquetaAncha,
-                                       ladoEtiqueta),
-                                "Fango deshidratado\n" + caudalTexto((1 - fraccionFangos(n - 1)) *
-                                                                     drenado * segundosDia)};
+        const double drenado = caudalUnidad(unidadesDe(n).deshidratador);
+        d.textos
+            << textoDibujo{QRectF(en(s4, 0.1).x() + 5, en(s4, 0.1).y(), anchoEtiquetaAncha,
+                                  ladoEtiqueta),
+                           "Purga fangos secundarios\n" + caudalTexto(*qpurg * segundosDia)}
+            << textoDibujo{QRectF(xRetornos + 3, P0.y() + 2, anchoEtiquetaAncha, ladoEtiqueta),
+                           "Retornos clarificados\n" +
+                               caudalTexto(caudalUnidad(unidadesDe(n).clarificado) * segundosDia)}
+            << textoDibujo{QRectF(xRetornos + 3, P1.y() + 2, anchoEtiquetaAncha, ladoEtiqueta),
+                           "Retornos escurridos\n" +
+                               caudalTexto(drenado * fraccionFangos(unidadesDe(n).deshidratador) *
+                                           segundosDia)}
+            << textoDibujo{
+                   QRectF(en(s6, 0.1).x() + 5, en(s6, 0.1).y(), anchoEtiquetaAncha, ladoEtiqueta),
+                   "Fango deshidratado\n" +
+                       caudalTexto((1 - fraccionFangos(unidadesDe(n).deshidratador)) * drenado *
+                                   segundosDia)};
     } else {
         const QPointF m = en(s2, 0.5);
         const QLineF s4 = tramo(m, QPointF(m.x(), m.y() + largoTramoSalida));

@@ -1,4 +1,5 @@
 #include "zona.h"
+#include "unidades.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -22,20 +23,20 @@ zona::~zona() = default;
 
 void zona::setTipo(int t) {
     tipo = t;
-    if (t < 1 || t > 5)
+    if (t < dibujoZona || t > dibujoDeshidratador)
         return;
     prepareGeometryChange();
     const double px = pos().x();
     const double py = pos().y();
     switch (t) {
-    case 1:
+    case dibujoZona:
         ancho = static_cast<int>(1.2 * tamBase);
         alto = static_cast<int>(tamBase * 0.96);
         esDecantador = false;
         puntoIzq = QPointF(px - ancho / 2, py);
         puntoDer = QPointF(px + ancho / 2, py);
         break;
-    case 2:
+    case dibujoDistribuidor:
         ancho = static_cast<int>(tamEspecial * 0.25);
         alto = ancho;
         esDistribuidor = true;
@@ -44,7 +45,7 @@ void zona::setTipo(int t) {
         puntoSup = QPointF(px, py - ancho / 2);
         puntoInf = QPointF(px, py + ancho / 2);
         break;
-    case 3:
+    case dibujoDecantador:
         ancho = static_cast<int>(tamEspecial * 1.35);
         alto = ancho;
         esDecantador = true;
@@ -54,7 +55,7 @@ void zona::setTipo(int t) {
         puntoInf = QPointF(px, py + alto / 2 - 2);
         imagen = QPixmap(QString(rutaImagenes) + "decantador_trans.png");
         break;
-    case 4:
+    case dibujoEspesador:
         ancho = tamEspecial;
         alto = tamEspecial;
         esDecantador = false;
@@ -64,7 +65,7 @@ void zona::setTipo(int t) {
         puntoInf = QPointF(px, py + alto / 2);
         imagen = QPixmap(QString(rutaImagenes) + "espesador_trans.png");
         break;
-    case 5:
+    case dibujoDeshidratador:
         ancho = 2 * tamEspecial;
         alto = tamEspecial;
         esDecantador = false;
@@ -112,9 +113,9 @@ QPolygonF zona::puntaFlecha(const QPointF& p, int a, int b, int direccion) const
 // Rectángulo del texto que el espesador y el deshidratador escriben a su derecha; vacío para
 // los demás tipos, cuyo texto queda dentro del cuerpo.
 QRectF zona::rectTexto() const {
-    if (tipo == 4)
+    if (tipo == dibujoEspesador)
         return QRectF(x0 - tamEspecial / 2 + 100, y0 + 10, 200, alto);
-    if (tipo == 5)
+    if (tipo == dibujoDeshidratador)
         return QRectF(x0 + 100, y0 + 10, 200, alto);
     return QRectF();
 }
@@ -137,13 +138,14 @@ QRectF zona::boundingRect() const {
         rect = rect.united(texto);
     // La etiqueta del efluente del distribuidor queda por encima del margen superior: también se
     // incluye, para que la vista no la deje a medio pintar.
-    if (tipo == 2)
+    if (tipo == dibujoDistribuidor)
         rect = rect.united(rectEtiquetaDistribuidor());
     return rect;
 }
 
 bool zona::tieneEfluente() const {
-    return (tipo == 1 || tipo == 2) && epsilon < fraccionSalida && fraccionSalida < 1 + epsilon;
+    return (tipo == dibujoZona || tipo == dibujoDistribuidor) && epsilon < fraccionSalida &&
+           fraccionSalida < 1 + epsilon;
 }
 
 dibujoEsquema zona::componerFlechas() {
@@ -156,7 +158,7 @@ dibujoEsquema zona::componerFlechas() {
     dibujoEsquema d;
 
     if (tieneEfluente()) {
-        if (tipo == 1) {
+        if (tipo == dibujoZona) {
             inicioSalida = QPointF(x0 + ancho, y0 + desplSalida);
             finSalida = QPointF(x0 + ancho + lfs, y0 + desplSalida);
             puntoEtiqueta = QPointF(finSalida.x(), finSalida.y() - margenSup);
@@ -170,8 +172,8 @@ dibujoEsquema zona::componerFlechas() {
                      << tramoDibujo{QLineF(finSalida, puntoEtiqueta), azul, 2};
             d.puntas << puntaDibujo{puntaFlecha(puntoEtiqueta, anchoPunta, largoPunta, 2), azul,
                                     azul, 1, 2};
-            const QString flujo = numeroCaudalEsquema(caudal * fraccionSalida * 24 * 3600);
-            if (tipo == 1)
+            const QString flujo = numeroCaudalEsquema(caudal * fraccionSalida * segundosDia);
+            if (tipo == dibujoZona)
                 d.textos << textoDibujo{QRectF(puntoEtiqueta.x() - tamBase,
                                                puntoEtiqueta.y() - margenInf, tamBase + 20,
                                                tamBase / 2),
@@ -182,7 +184,7 @@ dibujoEsquema zona::componerFlechas() {
         }
     }
 
-    if (esDecantador && tipo == 3) {
+    if (esDecantador && tipo == dibujoDecantador) {
         inicioSalida = QPointF(x0 + ancho - 5, y0 + alto / 2);
         finSalida = QPointF(x0 + ancho + lfe, y0 + alto / 2);
         d.tramos << tramoDibujo{QLineF(inicioSalida, finSalida), azul, 2};
@@ -206,7 +208,7 @@ void zona::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setPen(negra);
 
     switch (tipo) {
-    case 1:
+    case dibujoZona:
         painter->fillRect(QRectF(x0, y0 + 0.2 * alto, ancho, 0.8 * alto), relleno);
         painter->drawLine(QPointF(x0, y0), QPointF(x0, y0 + alto));
         painter->drawLine(QPointF(x0, y0 + alto), QPointF(x0 + ancho, y0 + alto));
@@ -214,7 +216,7 @@ void zona::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
         painter->drawText(QRectF(x0 + 3, y0 + 0.16 * alto + 3, ancho - 5, alto - 5), texto,
                           QTextOption());
         break;
-    case 2:
+    case dibujoDistribuidor:
         painter->setBrush(relleno);
         painter->drawEllipse(
             QRect(QPoint(-(ancho / 2), -(alto / 2)), QPoint(ancho / 2 - 1, alto / 2 - 1)));
@@ -224,12 +226,12 @@ void zona::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
         if (!imagen.isNull())
             painter->drawPixmap(QRectF(-(ancho / 2), -(alto / 2), ancho, alto), imagen,
                                 QRectF(imagen.rect()));
-        if (tipo == 3)
+        if (tipo == dibujoDecantador)
             // Sin recortar: con una letra algo más ancha que la prevista la palabra no cabe
             // en el rectángulo y perdería la última letra.
             painter->drawText(QRectF(x0 + 4, y0 - alto / 4, ancho, alto),
                               Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, "Decantador");
-        else if (tipo == 4 || tipo == 5)
+        else if (tipo == dibujoEspesador || tipo == dibujoDeshidratador)
             painter->drawText(rectTexto(), texto, QTextOption());
         break;
     }

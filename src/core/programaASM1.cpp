@@ -154,10 +154,10 @@ programaASM1::programaASM1(QWidget* parent)
     ui->label->setPixmap(
         logo.scaled(r.width(), r.height(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    valoresPorDefecto(modelo);
+    // El mismo arranque que el del motor sin ventanas; la ventana de configuración recibe la
+    // planta ya resuelta y dibuja su esquema.
+    iniciarModeloPorDefecto(modelo);
     cargarConfiguracionVentana();
-    anotarHistoriasEntrada(modelo);
-    prepararHidraulica(modelo);
     dibujarReactor();
 }
 

@@ -11,7 +11,6 @@
 #include <QSet>
 
 namespace {
-const double segundosDia = 24 * 3600;
 
 // Borra los elementos de primer nivel de la escena que no forman parte del esquema nuevo. Si el
 // esquema se vuelve a dibujar sin haberse reconstruido, sus elementos ya están en la escena y no

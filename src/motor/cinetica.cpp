@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+// Las funciones que toman o devuelven registros se integran en quien las llama: el aviso de que
+// su convenio de llamada cambia con AVX no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // Función de conmutación K/(K+S) o S/(K+S). Con el denominador 0 (constante y concentración
 // nulas) no hay sustrato ni proceso: aporta 0 en lugar de 0/0. `T` es un número o un registro de
 // varias zonas; en un registro cada elemento se divide y se elige por separado, con las mismas
@@ -81,52 +85,29 @@ constantesASM1 prepararConstantesASM1(const double* p) {
     return k;
 }
 
-// Lotes de zonas del ancho de los registros de cada procesador: ocho en AVX-512, cuatro en AVX2
-// y dos en SSE2. Con registros más anchos que los del procesador el compilador guarda cada
-// lote en memoria en cada operación.
-typedef double lote8 __attribute__((vector_size(64)));
+// Lotes de zonas del ancho de los registros de cada procesador: cuatro en AVX2 y dos en SSE2.
+// Con registros más anchos que los del procesador el compilador guarda cada lote en memoria en
+// cada operación.
 typedef double lote4 __attribute__((vector_size(32)));
 typedef double lote2 __attribute__((vector_size(16)));
-typedef long long indices8 __attribute__((vector_size(64)));
-typedef long long indices4 __attribute__((vector_size(32)));
-typedef long long indices2 __attribute__((vector_size(16)));
 
 // Trasponen W x W números en registros: f[i][j] pasa a f[j][i]. Solo mueven números: primero
-// dentro de cada par de elementos y después por pares y por cuartetos.
+// dentro de cada par de elementos y después por pares. __builtin_shufflevector lo entienden g++
+// (desde la versión 12) y clang.
 __attribute__((always_inline)) inline void trasponer(lote2 f[2]) {
     const lote2 a = f[0], b = f[1];
-    f[0] = __builtin_shuffle(a, b, indices2{0, 2});
-    f[1] = __builtin_shuffle(a, b, indices2{1, 3});
+    f[0] = __builtin_shufflevector(a, b, 0, 2);
+    f[1] = __builtin_shufflevector(a, b, 1, 3);
 }
 __attribute__((always_inline)) inline void trasponer(lote4 f[4]) {
-    const indices4 pares = {0, 4, 2, 6}, impares = {1, 5, 3, 7};
-    const indices4 bajos = {0, 1, 4, 5}, altos = {2, 3, 6, 7};
-    const lote4 t0 = __builtin_shuffle(f[0], f[1], pares),
-                t1 = __builtin_shuffle(f[0], f[1], impares);
-    const lote4 t2 = __builtin_shuffle(f[2], f[3], pares),
-                t3 = __builtin_shuffle(f[2], f[3], impares);
-    f[0] = __builtin_shuffle(t0, t2, bajos);
-    f[1] = __builtin_shuffle(t1, t3, bajos);
-    f[2] = __builtin_shuffle(t0, t2, altos);
-    f[3] = __builtin_shuffle(t1, t3, altos);
-}
-__attribute__((always_inline)) inline void trasponer(lote8 f[8]) {
-    const indices8 pares = {0, 8, 2, 10, 4, 12, 6, 14}, impares = {1, 9, 3, 11, 5, 13, 7, 15};
-    const indices8 bajos2 = {0, 1, 8, 9, 4, 5, 12, 13}, altos2 = {2, 3, 10, 11, 6, 7, 14, 15};
-    const indices8 bajos4 = {0, 1, 2, 3, 8, 9, 10, 11}, altos4 = {4, 5, 6, 7, 12, 13, 14, 15};
-    lote8 t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shuffle(f[i], f[i + 1], pares);
-        t[i + 1] = __builtin_shuffle(f[i], f[i + 1], impares);
-    }
-    for (int i : {0, 1, 4, 5}) {
-        u[i] = __builtin_shuffle(t[i], t[i + 2], bajos2);
-        u[i + 2] = __builtin_shuffle(t[i], t[i + 2], altos2);
-    }
-    for (int i = 0; i < 4; ++i) {
-        f[i] = __builtin_shuffle(u[i], u[i + 4], bajos4);
-        f[i + 4] = __builtin_shuffle(u[i], u[i + 4], altos4);
-    }
+    const lote4 t0 = __builtin_shufflevector(f[0], f[1], 0, 4, 2, 6),
+                t1 = __builtin_shufflevector(f[0], f[1], 1, 5, 3, 7);
+    const lote4 t2 = __builtin_shufflevector(f[2], f[3], 0, 4, 2, 6),
+                t3 = __builtin_shufflevector(f[2], f[3], 1, 5, 3, 7);
+    f[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    f[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    f[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    f[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 // Las zonas van de W en W, una por elemento de cada registro. Cada columna se lee y se escribe
@@ -166,12 +147,6 @@ static void velocidadesSSE2(const constantesASM1& k, const double* estado, const
 }
 
 #if VERSIONES_POR_PROCESADOR
-__attribute__((target("avx512f"))) static void velocidadesAVX512(const constantesASM1& k,
-                                                                 const double* estado,
-                                                                 const int* zonas, int nZonas,
-                                                                 double* R) {
-    velocidadesPorLotes<lote8>(k, estado, zonas, nZonas, R);
-}
 __attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1& k,
                                                             const double* estado, const int* zonas,
                                                             int nZonas, double* R) {
@@ -181,35 +156,21 @@ __attribute__((target("avx2"))) static void velocidadesAVX2(const constantesASM1
 
 velocidadesZonas elegirVelocidadesZonas() {
 #if VERSIONES_POR_PROCESADOR
-    return segunProcesador(velocidadesAVX512, velocidadesAVX2, velocidadesSSE2);
+    return segunProcesador(velocidadesAVX2, velocidadesSSE2);
 #else
     return velocidadesSSE2;
 #endif
 }
 
-void pasoZonaASM1Preparado(const constantesASM1& k, double caudal, double volumen,
-                           const double* entrada, const double* estado, int dt, double csg,
-                           int tipoCsg, double& oxigenoAportado, double csat, double* salida) {
-    double R[nComponentes];
-    velocidadesASM1(k, estado, R);
-    R[11] = 0;
-    R[12] = 0;
-    avanzarZonaASM1(R, caudal, volumen, entrada, estado, dt, csg, tipoCsg, oxigenoAportado, csat,
-                    salida);
-}
-
-void pasoZonaASM1Nucleo(double caudal, double volumen, const double* p, const double* entrada,
-                        const double* estado, int dt, double csg, int tipoCsg,
-                        double& oxigenoAportado, double csat, double* salida) {
-    pasoZonaASM1Preparado(prepararConstantesASM1(p), caudal, volumen, entrada, estado, dt, csg,
-                          tipoCsg, oxigenoAportado, csat, salida);
-}
-
 matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& parametros,
                     const matriz& entrada, const matriz& estado, const int& dt, const double& csg,
                     const int& tipoCsg, double& oxigenoAportado, const double& csat) {
+    double R[nComponentes];
+    velocidadesASM1(prepararConstantesASM1(parametros.data()), estado.data(), R);
+    R[11] = 0;
+    R[12] = 0;
     matriz salida(nComponentes, 1);
-    pasoZonaASM1Nucleo(caudal, volumen, parametros.data(), entrada.data(), estado.data(), dt, csg,
-                       tipoCsg, oxigenoAportado, csat, salida.data());
+    avanzarZonaASM1(R, caudal, volumen, entrada.data(), estado.data(), dt, csg, tipoCsg,
+                    oxigenoAportado, csat, salida.data());
     return salida;
 }

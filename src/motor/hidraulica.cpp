@@ -16,12 +16,13 @@ namespace {
 // su sitio, sin reservar memoria si ya tiene n filas.
 void terminoBalance(int n, double caudalInfluente, double qrec, double qpurg,
                     const matriz& fraccCaudalFangos, bool recPrinc, bool retFangos, matriz& b) {
+    const unidadesFinales f = unidadesDe(n);
     b.setZero(n, 1);
     if (recPrinc) {
         b(0) = caudalInfluente + qrec - qpurg;
         if (retFangos) {
-            b(n - 3) = qpurg * fraccCaudalFangos(n - 3);
-            b(n - 2) = qpurg * fraccCaudalFangos(n - 2);
+            b(f.clarificado) = qpurg * fraccCaudalFangos(f.clarificado);
+            b(f.espesado) = qpurg * fraccCaudalFangos(f.espesado);
         }
     } else {
         b(0) = caudalInfluente;
@@ -29,9 +30,8 @@ void terminoBalance(int n, double caudalInfluente, double qrec, double qpurg,
 }
 
 // El decantador da como efluente lo que le llega menos toda su extracción por el fondo.
-double efluenteBalance(const matriz& solucion, int n, int nUnidadesFangos, double qrec,
-                       bool recPrinc) {
-    const int decantador = n - nUnidadesFangos - 1;
+double efluenteBalance(const matriz& solucion, int n, double qrec, bool recPrinc) {
+    const int decantador = unidadesDe(n).decantador;
     return recPrinc ? solucion(decantador) - qrec : solucion(decantador);
 }
 
@@ -53,13 +53,15 @@ void terminosDeCaudales(modeloPlanta& m) {
     const double qrec = m.historiaQrec.back();
     const double qpurg = m.historiaQpurg.back();
     const matriz& fraccFangos = m.historiaFraccCaudalFangos.back();
-    const int decantador = n - m.nUnidadesFangos - 1;
+    const unidadesFinales f = unidadesDe(n);
+    const int decantador = f.decantador;
 
     if (m.recPrinc)
-        m.matrizMezcla(0, n - 4) = (qrec - qpurg) / Q(n - 4);
+        m.matrizMezcla(0, decantador) = (qrec - qpurg) / Q(decantador);
     if (m.retFangos) {
-        m.matrizMezcla(n - 3, n - 4) += qpurg * fraccFangos(n - 3) / Q(n - 4);
-        m.matrizMezcla(n - 2, n - 4) += qpurg * fraccFangos(n - 2) / Q(n - 4);
+        m.matrizMezcla(f.clarificado, decantador) +=
+            qpurg * fraccFangos(f.clarificado) / Q(decantador);
+        m.matrizMezcla(f.espesado, decantador) += qpurg * fraccFangos(f.espesado) / Q(decantador);
     }
 
     if (m.recPrinc) {
@@ -76,7 +78,8 @@ void terminosDeCaudales(modeloPlanta& m) {
 
 } // namespace
 
-void resolverBalanceCaudales(const matriz& tablaEnlaces, int n, int nUnidadesFangos,
+void resolverBalanceCaudales(const matriz& tablaEnlaces, int n,
+                             int /* nUnidadesFangos: siempre unidadesLineaFangos */,
                              double caudalInfluente, double qrec, double qpurg,
                              const matriz& fraccCaudalFangos, bool recPrinc, bool retFangos,
                              matriz& matrizCaudales, matriz& terminoCaudales, matriz& solucion,
@@ -85,7 +88,7 @@ void resolverBalanceCaudales(const matriz& tablaEnlaces, int n, int nUnidadesFan
     terminoBalance(n, caudalInfluente, qrec, qpurg, fraccCaudalFangos, recPrinc, retFangos,
                    terminoCaudales);
     solucion = matrizCaudales.partialPivLu().solve(terminoCaudales);
-    caudalEfluente = efluenteBalance(solucion, n, nUnidadesFangos, qrec, recPrinc);
+    caudalEfluente = efluenteBalance(solucion, n, qrec, recPrinc);
 }
 
 void balanceCaudales(modeloPlanta& m) {
@@ -112,7 +115,7 @@ void prepararHidraulica(modeloPlanta& m) {
     terminosDeCaudales(m);
 
     m.matricesSeparacion.assign(nComponentes, matriz::Zero(nComponentes, n));
-    for (int u = n - 3; u < n; ++u)
+    for (int u = unidadesDe(n).clarificado; u < n; ++u)
         for (int j = 0; j < nComponentes; ++j)
             m.matricesSeparacion[j](j, u) = esParticulado(j) ? m.factorParticulados(u) : 1.0;
 }
@@ -141,7 +144,7 @@ void hidraulicaEjecucion::balanceCaudales(modeloPlanta& m) {
     solucion = lu.solve(termino);
     matriz& Q = m.historiaCaudales.back();
     Q = solucion;
-    m.caudalEfluente = efluenteBalance(Q, n, m.nUnidadesFangos, m.historiaQrec.back(), m.recPrinc);
+    m.caudalEfluente = efluenteBalance(Q, n, m.historiaQrec.back(), m.recPrinc);
 }
 
 void hidraulicaEjecucion::prepararHidraulica(modeloPlanta& m) {
@@ -159,7 +162,7 @@ void hidraulicaEjecucion::prepararHidraulica(modeloPlanta& m) {
 
 void matrizDecantador(modeloPlanta& m, int k) {
     const int n = m.nUnidades;
-    const int decantador = n - m.nUnidadesFangos - 1;
+    const int decantador = unidadesDe(n).decantador;
     const double qrec = m.historiaQrec.back();
     const matriz& Q = m.historiaCaudales.back();
     m.historiaEfluente[k] = matriz::Zero(nComponentes, 1);

@@ -5,6 +5,8 @@
 // ventana, de modo que las pruebas y los bancos de medida lo ejecutan sin pantalla.
 #pragma once
 
+#include "unidades.h"
+
 #include <Eigen/Dense>
 #include <cstdint>
 #include <string>
@@ -16,11 +18,6 @@ using vectorEntero = Eigen::VectorXi;
 // Número de componentes de estado ASM1, en el orden Ss, Xs, Xbh, Xba, Xp, So, Sno, Snh, Snd,
 // Xnd, Salk, Si, Xi.
 constexpr int nComponentes = 13;
-// Máscara de bits de los componentes particulados: Xs, Xbh, Xba, Xp, Xnd, Xi (1,2,3,4,9,12).
-constexpr int mascaraParticulados = 4638;
-inline bool esParticulado(int componente) {
-    return (mascaraParticulados >> componente) & 1;
-}
 
 struct modeloPlanta {
     // Tiempo y control de la ejecución
@@ -58,7 +55,7 @@ struct modeloPlanta {
     int nEnlacesDecantador = 0;
     matriz enlacesDecantador;
     matriz enlacesFangos;
-    int nUnidadesFangos = 3;
+    int nUnidadesFangos = unidadesLineaFangos;
     bool recPrinc = true;
     bool retFangos = true;
 
@@ -130,12 +127,6 @@ matriz pasoZonaASM1(const double& caudal, const double& volumen, const matriz& p
                     const matriz& entrada, const matriz& estado, const int& dt, const double& csg,
                     const int& tipoCsg, double& oxigenoAportado, const double& csat);
 
-// Núcleo sin reservas de memoria del paso anterior. `salida` puede coincidir con `estado`:
-// todas las velocidades se calculan antes de escribir nada.
-void pasoZonaASM1Nucleo(double caudal, double volumen, const double* parametros,
-                        const double* entrada, const double* estado, int dt, double csg,
-                        int tipoCsg, double& oxigenoAportado, double csat, double* salida);
-
 // Parámetros por segundo y los coeficientes estequiométricos que solo dependen de ellos,
 // calculados una vez por ejecución en lugar de en cada paso de cada zona.
 struct constantesASM1 {
@@ -151,10 +142,6 @@ struct constantesASM1 {
     double alcalinidadR3;        // (1/ya + ixb) · ichsnhx - ichsnox / ya
 };
 constantesASM1 prepararConstantesASM1(const double* parametros);
-// El mismo paso con las constantes ya preparadas; da exactamente los mismos números.
-void pasoZonaASM1Preparado(const constantesASM1& constantes, double caudal, double volumen,
-                           const double* entrada, const double* estado, int dt, double csg,
-                           int tipoCsg, double& oxigenoAportado, double csat, double* salida);
 
 // ---------------------------------------------------------------------------------------------
 // Hidráulica
@@ -313,9 +300,6 @@ std::int64_t bytesCabecerasInstantanea();
 // paso dt, contando la instantánea 0 si la ejecución es nueva.
 std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std::int64_t nPasos,
                                    bool nueva);
-// Desde cuántas instantáneas nuevas una ejecución prepara la memoria de sus instantáneas en
-// otro hilo mientras calcula (en las más cortas no compensa crear el hilo).
-constexpr std::int64_t instantaneasPreparadas = 256;
 // Memoria disponible según /proc/meminfo (MemAvailable), en bytes; -1 si no se puede leer.
 std::int64_t memoriaDisponibleSistema();
 

@@ -323,11 +323,13 @@ void reconstruirNumeracion(const matriz& nzonasLinea, int n, matriz& primeraZona
     primeraZonaLinea = matriz::Zero(L, 1);
     for (int i = 0; i < L; ++i)
         primeraZonaLinea(i, 0) = i == 0 ? 2 : primeraZonaLinea(i - 1, 0) + nzonasLinea(i - 1, 0);
-    tipoUnidad = vectorEntero::Ones(n);
+    tipoUnidad = vectorEntero::Constant(n, unidadZona);
     if (n >= 4) {
-        tipoUnidad(0) = 2;
-        tipoUnidad(n - 4) = 3;
-        tipoUnidad(n - 3) = tipoUnidad(n - 2) = tipoUnidad(n - 1) = 4;
+        const unidadesFinales f = unidadesDe(n);
+        tipoUnidad(0) = unidadMezclador;
+        tipoUnidad(f.decantador) = unidadDecantador;
+        tipoUnidad(f.clarificado) = tipoUnidad(f.espesado) = tipoUnidad(f.deshidratador) =
+            unidadFangos;
     }
 }
 
@@ -348,10 +350,11 @@ errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int n, int nLinea
     const int mostrados = enlacesMostrados(tablaEnlaces, nLineas);
     for (int k = 1; k <= mostrados; ++k) {
         const int r = filaEnlaceMostrado(nLineas, k);
-        if (static_cast<int>(tablaEnlaces(r, 0)) == n - 3 && tablaEnlaces(r, 2) > 0) {
+        const int decantador = unidadesDe(n).decantador;
+        if (static_cast<int>(tablaEnlaces(r, 0)) == decantador + 1 && tablaEnlaces(r, 2) > 0) {
             e.tipo = tipoErrorPlanta::enlaceDesdeDecantador;
             e.enlace = k;
-            e.unidad = n - 4;
+            e.unidad = decantador;
             return e;
         }
     }
@@ -364,13 +367,13 @@ errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& t
     const int n = static_cast<int>(caudales.rows());
     e.nUnidades = n;
     if (!caudales.allFinite() || !std::isfinite(caudalEfluente) ||
-        !(matrizCaudales.partialPivLu().rcond() > 1e-12)) {
+        !(matrizCaudales.partialPivLu().rcond() > condicionMinimaBalance)) {
         e.tipo = tipoErrorPlanta::balanceSinSolucion;
         return e;
     }
     // Los errores de redondeo de la solución son relativos a los caudales que entran.
     const double escala = terminoCaudales.size() > 0 ? terminoCaudales.cwiseAbs().maxCoeff() : 0;
-    const double tolerancia = 1e-9 * escala;
+    const double tolerancia = toleranciaCaudalEdicion * escala;
     for (int u = 0; u < n; ++u)
         if (caudales(u, 0) < -tolerancia) {
             e.tipo = tipoErrorPlanta::caudalNegativo;
@@ -387,20 +390,6 @@ errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& t
 
 namespace {
 
-std::string nombreUnidad(int u, int n) {
-    if (u == 0)
-        return "el mezclador";
-    if (u == n - 4)
-        return "el decantador";
-    if (u == n - 3)
-        return "el clarificado del espesador";
-    if (u == n - 2)
-        return "el fango espesado";
-    if (u == n - 1)
-        return "el deshidratador";
-    return "la zona " + std::to_string(u);
-}
-
 std::string numero(double x, const char* formato) {
     char texto[64];
     std::snprintf(texto, sizeof texto, formato, x);
@@ -416,7 +405,7 @@ bool purgaExcedeExtraccion(bool recPrinc, double qrec, double qpurg) {
 errorPlanta comprobarRecirculacionPlanta(bool recPrinc, double qrec, double qpurg, int nUnidades) {
     errorPlanta e;
     e.nUnidades = nUnidades;
-    e.unidad = nUnidades - 4;
+    e.unidad = unidadesDe(nUnidades).decantador;
     e.valor = qrec;
     e.purga = qpurg;
     if (recPrinc && !(qrec > 0))
@@ -450,19 +439,19 @@ std::string textoErrorPlanta(const errorPlanta& e) {
                "al decantador.";
     case tipoErrorPlanta::caudalNegativo:
         return "El balance de caudales da un caudal negativo en " + unidad + " (" +
-               numero(e.valor * 86400, "%.3f") +
+               numero(e.valor * segundosDia, "%.3f") +
                " m3/día). Revise los caudales a cabecera y purgado.";
     case tipoErrorPlanta::recirculacionNula:
         return "Caudal a cabecera 0 con la recirculación externa activada: el decantador no "
                "extrae fango. Indique un caudal mayor que 0 o desactive la recirculación.";
     case tipoErrorPlanta::purgaExcedeRecirculacion:
-        return "Caudal purgado (" + numero(e.purga * 86400, "%.3f") +
+        return "Caudal purgado (" + numero(e.purga * segundosDia, "%.3f") +
                " m3/día) mayor o igual que el caudal a cabecera (" +
-               numero(e.valor * 86400, "%.3f") +
+               numero(e.valor * segundosDia, "%.3f") +
                " m3/día): la purga sale de lo que el decantador extrae por el fondo. Indique un "
                "caudal a cabecera mayor que el purgado.";
     case tipoErrorPlanta::efluenteNoPositivo:
-        return "El caudal de efluente es " + numero(e.valor * 86400, "%.3f") +
+        return "El caudal de efluente es " + numero(e.valor * segundosDia, "%.3f") +
                " m3/día: el caudal a cabecera supera el que llega al decantador.";
     }
     return "";

@@ -6,24 +6,29 @@
 
 #include <algorithm>
 
-// En x86-64 las velocidades y el recorrido de las unidades se compilan para AVX-512, AVX2 y
-// SSE2, cada versión con registros de su ancho, y la ejecución usa la del procesador. La
-// biblioteca del motor se compila con -ffp-contract=off: ninguna versión junta una
-// multiplicación y una suma en una sola operación, así que todas dan los mismos números.
+// En x86-64 las velocidades y el recorrido de las unidades se compilan con registros de dos
+// números (SSE2) y de cuatro (AVX2), y la ejecución usa la del procesador. Medido en la misma
+// máquina, cada variante en un proceso nuevo e intercaladas (15 y 25 veces), AVX2 frente a SSE2
+// ganaba del 10 al 13 % en 200 días de cinco zonas y del 1 al 11 % en la ejecución por defecto
+// de 50 días (medianas del tiempo real; del 8 al 14 % y del 11 al 17 % en tiempo de CPU).
+// Registros de ocho números (AVX-512) frente a AVX2 ganaban del 0 al 3 % en la ejecución por
+// defecto (del 12 al 14 % en la de 200 días): no llegan al 10 % en las dos y no se compilan. La
+// biblioteca del motor se compila con -ffp-contract=off: ninguna versión junta una multiplicación y
+// una suma en una sola operación, así que todas dan los mismos números. Con clang solo se compila
+// la de SSE2: clang rechaza las funciones auxiliares que reciben o devuelven registros de AVX2 sin
+// compilarse ellas mismas para AVX2.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VERSIONES_POR_PROCESADOR 1
 #else
 #define VERSIONES_POR_PROCESADOR 0
 #endif
 
-enum class registrosProcesador { sse2, avx2, avx512 };
+enum class registrosProcesador { sse2, avx2 };
 
 // Los registros más anchos que el procesador que ejecuta el programa sabe usar.
 inline registrosProcesador registrosDisponibles() {
 #if VERSIONES_POR_PROCESADOR
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-        return registrosProcesador::avx512;
     if (__builtin_cpu_supports("avx2"))
         return registrosProcesador::avx2;
 #endif
@@ -33,7 +38,7 @@ inline registrosProcesador registrosDisponibles() {
 // Tope de las versiones que se eligen: las pruebas lo bajan para comprobar en un mismo
 // procesador todas las versiones que sabe ejecutar.
 inline registrosProcesador& limiteRegistros() {
-    static registrosProcesador limite = registrosProcesador::avx512;
+    static registrosProcesador limite = registrosProcesador::avx2;
     return limite;
 }
 
@@ -43,10 +48,8 @@ inline registrosProcesador registrosDelProcesador() {
 }
 
 // La versión de una función para los registros del procesador.
-template <typename F> F segunProcesador(F avx512, F avx2, F sse2) {
+template <typename F> F segunProcesador(F avx2, F sse2) {
     switch (registrosDelProcesador()) {
-    case registrosProcesador::avx512:
-        return avx512;
     case registrosProcesador::avx2:
         return avx2;
     case registrosProcesador::sse2:
@@ -54,10 +57,6 @@ template <typename F> F segunProcesador(F avx512, F avx2, F sse2) {
     }
     return sse2;
 }
-
-// Las funciones del motor que toman o devuelven registros se integran en quien las llama: el
-// aviso de que su convenio de llamada cambia con AVX o AVX-512 no las afecta.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 // Velocidades netas de reacción R (g/(m3·s)) de las zonas `zonas[0..nZonas-1]` a partir del
 // estado (una columna de columnaVelocidades números por unidad: los 13 componentes y huecos).

@@ -1,7 +1,6 @@
 // Bucle temporal, instantáneas, resultados derivados y reinicio de las historias.
+#include "columnasRegistro.h"
 #include "operacionesPlanta.h"
-#include "pasoZona.h"
-#include "preparadorInstantaneas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-// Con las matrices de destino ya reservadas (con su forma no se vuelve a reservar).
-static void resultadosDerivados(modeloPlanta& m, int k, matriz unidades, matriz efluente,
-                                matriz influente) {
+void calcularResultadosDerivados(modeloPlanta& m, int k) {
     auto sumas = [&m](const double* x, double* dqo, double* sslm) {
         *dqo = x[0] + x[1] + x[2] + x[3] + x[4] + x[11] + x[12];
         *sslm = (x[1] + x[2] + x[3] + x[4] + x[12]) * m.tsdq;
     };
     const matriz& estados = m.historiaEstados[k];
-    unidades.resize(2, estados.cols());
-    efluente.resize(2, 1);
-    influente.resize(2, 1);
+    matriz unidades(2, estados.cols()), efluente(2, 1), influente(2, 1);
     for (int u = 0; u < estados.cols(); ++u)
         sumas(estados.col(u).data(), &unidades(0, u), &unidades(1, u));
     sumas(m.historiaEfluente[k].data(), &efluente(0), &efluente(1));
@@ -27,10 +22,6 @@ static void resultadosDerivados(modeloPlanta& m, int k, matriz unidades, matriz 
     m.historiaDqoSslm.push_back(std::move(unidades));
     m.historiaDqoSslmEfluente.push_back(std::move(efluente));
     m.historiaDqoSslmInfluente.push_back(std::move(influente));
-}
-
-void calcularResultadosDerivados(modeloPlanta& m, int k) {
-    resultadosDerivados(m, k, matriz(), matriz(), matriz());
 }
 
 // Divisor de la sequedad de una unidad de fangos: constante durante una ejecución.
@@ -52,28 +43,14 @@ double sequedadPurga(const double* x, double f, double eta, double rhoFangos, do
 static std::string aUnidad(int u, int n) {
     if (u == 0)
         return "al mezclador de cabecera";
-    if (u == n - 4)
+    const unidadesFinales f = unidadesDe(n);
+    if (u == f.decantador)
         return "al decantador";
-    if (u == n - 3 || u == n - 2)
+    if (u == f.clarificado || u == f.espesado)
         return "al espesador";
-    if (u == n - 1)
+    if (u == f.deshidratador)
         return "al deshidratador";
     return "a la zona " + std::to_string(u);
-}
-
-// Nombre de una unidad en una frase: "la zona 2", "el decantador"...
-static std::string nombreUnidad(int u, int n) {
-    if (u == 0)
-        return "el mezclador de cabecera";
-    if (u == n - 4)
-        return "el decantador";
-    if (u == n - 3)
-        return "el clarificado del espesador";
-    if (u == n - 2)
-        return "el espesado del espesador";
-    if (u == n - 1)
-        return "el deshidratador";
-    return "la zona " + std::to_string(u);
 }
 
 static const char* const nombresComponentes[] = {"Ss",   "Xs",  "Xbh", "Xba", "Xp",
@@ -98,8 +75,9 @@ std::string textoProblema(const problemaSimulacion& p) {
         balance.porInfluente = false;
         const std::string texto = textoProblema(balance);
         return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / 3600.0) + " h): la tabla del influente dinámico da un caudal de " +
-               numero(p.caudalInfluente * 86400) + " m3/día con el que falla el balance.\n" +
+               numero(p.tiempo / segundosHora) +
+               " h): la tabla del influente dinámico da un caudal de " +
+               numero(p.caudalInfluente * segundosDia) + " m3/día con el que falla el balance.\n" +
                texto.substr(0, texto.find('\n')) +
                "\nRevise los caudales de la tabla del influente dinámico. Se conservan los "
                "resultados hasta ese tiempo.";
@@ -120,12 +98,12 @@ std::string textoProblema(const problemaSimulacion& p) {
         return "La recirculación externa está activada con caudal 0.\nIntroduzca un caudal a "
                "cabecera mayor que 0 o desactive la recirculación externa.";
     case tipoProblema::efluenteNulo:
-        return "El caudal de efluente del decantador es " + numero(p.caudal * 86400) +
+        return "El caudal de efluente del decantador es " + numero(p.caudal * segundosDia) +
                " m3/día y debe ser mayor que 0.\nRevise los caudales de recirculación externa y de "
                "purga antes de calcular.";
     case tipoProblema::caudalNegativo:
         return "El balance de caudales da un caudal negativo en " +
-               nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * 86400) +
+               nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * segundosDia) +
                " m3/día).\nRevise las fracciones de los enlaces y los caudales de recirculación "
                "y purga antes de calcular.";
     case tipoProblema::parametroNulo:
@@ -140,13 +118,13 @@ std::string textoProblema(const problemaSimulacion& p) {
                "resultados guardados se conservan.";
     case tipoProblema::estadoNoFinito:
         return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / 3600.0) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
+               numero(p.tiempo / segundosHora) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
                " da un valor no finito de " + nombresComponentes[p.componente] +
                ".\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo o "
                "revise los parámetros.";
     case tipoProblema::estadoInestable:
         return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / 3600.0) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
+               numero(p.tiempo / segundosHora) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
                " da un valor negativo de " + nombresComponentes[p.componente] + " (" +
                numero(p.valor) +
                " g/m3).\nLa integración se ha vuelto inestable. Se conservan "
@@ -167,7 +145,8 @@ std::string textoProblema(const problemaSimulacion& p) {
                "reactor y el influente.";
     case tipoProblema::sequedadIndefinida:
         return std::string("No se puede calcular la sequedad de la purga ") +
-               (p.unidad == p.nUnidades - 1 ? "del deshidratador" : "del espesador") +
+               (p.unidad == unidadesDe(p.nUnidades).deshidratador ? "del deshidratador"
+                                                                  : "del espesador") +
                ".\nSu fracción de caudal debe ser mayor que 0 y menor que 1, su rendimiento "
                "menor que 1 y la densidad del fango mayor que 0.";
     case tipoProblema::intervaloNoValido:
@@ -197,14 +176,14 @@ static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c
     // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
     // su entrada por 0.
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) != 1 && Q(u) == 0)
+        if (m.tipoUnidad(u) != unidadZona && Q(u) == 0)
             return {tipoProblema::caudalNulo, u};
 
     // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
     // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
     const double escala = Q.cwiseAbs().maxCoeff();
     for (int u = 0; u < n; ++u)
-        if (Q(u) < -1e-12 * escala) {
+        if (Q(u) < -toleranciaCaudalSimulacion * escala) {
             problemaSimulacion p{tipoProblema::caudalNegativo, u};
             p.caudal = Q(u);
             return p;
@@ -231,13 +210,13 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     // y devuelve caudales no finitos o enormes.
     matriz A;
     matrizBalanceCaudales(m.tablaEnlaces, n, A);
-    if (!Q.allFinite() || !(A.partialPivLu().rcond() > 1e-12))
+    if (!Q.allFinite() || !(A.partialPivLu().rcond() > condicionMinimaBalance))
         return {tipoProblema::balanceSingular, -1};
     if (!std::isfinite(m.historiaCaudalInfluente.back()))
         return {tipoProblema::valoresNoFinitos, -1};
 
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) == 1 && !(m.vol(u) > 0))
+        if (m.tipoUnidad(u) == unidadZona && !(m.vol(u) > 0))
             return {tipoProblema::volumenNulo, u};
 
     if (m.recPrinc && m.historiaQrec.back() == 0)
@@ -257,10 +236,12 @@ static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
     // 1, una fracción de escurrido 0 o una densidad nula no tiene valor.
     if (m.retFangos) {
         const matriz& f = m.historiaFraccCaudalFangos.back();
-        for (int u = n - m.nUnidadesFangos; u < n; ++u) {
+        const unidadesFinales fin = unidadesDe(n);
+        for (int u = fin.clarificado; u < n; ++u) {
             const double divisor = divisorSequedad(f(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
             if (!std::isfinite(m.factorParticulados(u)) || std::isnan(divisor) || divisor == 0)
-                return {tipoProblema::sequedadIndefinida, u == n - 1 ? u : n - 3};
+                return {tipoProblema::sequedadIndefinida,
+                        u == fin.deshidratador ? u : fin.clarificado};
         }
     }
     return {};
@@ -342,7 +323,7 @@ bool concentracionNegativa(const matriz& estado, const vectorEntero& tipoUnidad,
         int u0 = -1, j0 = -1;
         double v0 = 0;
         for (int u = 0; u < c; ++u) {
-            if (soloZonas && tipoUnidad(u) != 1)
+            if (soloZonas && tipoUnidad(u) != unidadZona)
                 continue;
             double v = 0;
             const int j = componenteNegativo(x + nComponentes * u, v);
@@ -451,268 +432,34 @@ std::int64_t memoriaDisponibleSistema() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Arranque de una ejecución
 
 namespace {
 
-// El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
-// columna son dos registros de AVX-512, cuatro de AVX2 u ocho de SSE2, sin resto que tratar
-// aparte. Las operaciones con una columna entera van elemento a elemento, como las de cada
-// número. Los registros van con nombre y no en una tabla: así el compilador los deja en
-// registros.
-constexpr int anchoColumna = columnaVelocidades;
-typedef double dos __attribute__((vector_size(16)));
-typedef double cuatro __attribute__((vector_size(32)));
-typedef double ocho __attribute__((vector_size(64)));
-
-template <typename V> inline V leerRegistro(const double* origen) {
-    V v;
-    std::memcpy(&v, origen, sizeof v);
-    return v;
+// Memoria: las instantáneas nuevas y, al crecer los vectores de las historias, la copia de las
+// cabeceras de lo ya guardado.
+problemaSimulacion comprobarMemoria(const modeloPlanta& m, interfazSimulacion& interfaz, int dt,
+                                    int tf, bool nueva) {
+    const std::int64_t guardadas = nueva ? 0 : static_cast<std::int64_t>(m.historiaTiempos.size());
+    const std::int64_t nuevas = instantaneasEjecucion(nueva ? 0 : m.historiaTiempos.back(), tf, dt,
+                                                      nueva ? 0 : m.nPasos, nueva);
+    const std::int64_t necesarios =
+        nuevas * bytesPorInstantanea(m.nUnidades) + guardadas * bytesCabecerasInstantanea();
+    const std::int64_t disponibles = interfaz.memoriaDisponible();
+    if (disponibles >= 0 && necesarios > disponibles) {
+        problemaSimulacion p{tipoProblema::memoriaInsuficiente};
+        p.instantaneas = nuevas;
+        p.bytesNecesarios = necesarios;
+        p.bytesDisponibles = disponibles;
+        return p;
+    }
+    return {};
 }
 
-struct columnaDos {
-    dos p0, p1, p2, p3, p4, p5, p6, p7;
-    static columnaDos leer(const double* x) {
-        return {leerRegistro<dos>(x),      leerRegistro<dos>(x + 2), leerRegistro<dos>(x + 4),
-                leerRegistro<dos>(x + 6),  leerRegistro<dos>(x + 8), leerRegistro<dos>(x + 10),
-                leerRegistro<dos>(x + 12), leerRegistro<dos>(x + 14)};
-    }
-    void escribir(double* x) const {
-        std::memcpy(x, &p0, sizeof p0);
-        std::memcpy(x + 2, &p1, sizeof p1);
-        std::memcpy(x + 4, &p2, sizeof p2);
-        std::memcpy(x + 6, &p3, sizeof p3);
-        std::memcpy(x + 8, &p4, sizeof p4);
-        std::memcpy(x + 10, &p5, sizeof p5);
-        std::memcpy(x + 12, &p6, sizeof p6);
-        std::memcpy(x + 14, &p7, sizeof p7);
-    }
-    template <typename F> columnaDos con(const columnaDos& y, F f) const {
-        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3),
-                f(p4, y.p4), f(p5, y.p5), f(p6, y.p6), f(p7, y.p7)};
-    }
-    double oxigeno() const { return p2[1]; }
-    void ponerOxigeno(double So) { p2[1] = So; }
-};
-
-struct columnaCuatro {
-    cuatro p0, p1, p2, p3;
-    static columnaCuatro leer(const double* x) {
-        return {leerRegistro<cuatro>(x), leerRegistro<cuatro>(x + 4), leerRegistro<cuatro>(x + 8),
-                leerRegistro<cuatro>(x + 12)};
-    }
-    void escribir(double* x) const {
-        std::memcpy(x, &p0, sizeof p0);
-        std::memcpy(x + 4, &p1, sizeof p1);
-        std::memcpy(x + 8, &p2, sizeof p2);
-        std::memcpy(x + 12, &p3, sizeof p3);
-    }
-    template <typename F> columnaCuatro con(const columnaCuatro& y, F f) const {
-        return {f(p0, y.p0), f(p1, y.p1), f(p2, y.p2), f(p3, y.p3)};
-    }
-    double oxigeno() const { return p1[1]; }
-    void ponerOxigeno(double So) { p1[1] = So; }
-};
-
-struct columnaOcho {
-    ocho p0, p1;
-    static columnaOcho leer(const double* x) {
-        return {leerRegistro<ocho>(x), leerRegistro<ocho>(x + 8)};
-    }
-    void escribir(double* x) const {
-        std::memcpy(x, &p0, sizeof p0);
-        std::memcpy(x + 8, &p1, sizeof p1);
-    }
-    template <typename F> columnaOcho con(const columnaOcho& y, F f) const {
-        return {f(p0, y.p0), f(p1, y.p1)};
-    }
-    double oxigeno() const { return p0[5]; }
-    void ponerOxigeno(double So) { p0[5] = So; }
-};
-
-template <typename C> inline C operator+(const C& x, const C& y) {
-    return x.con(y, [](const auto& a, const auto& b) { return a + b; });
-}
-template <typename C> inline C operator-(const C& x, const C& y) {
-    return x.con(y, [](const auto& a, const auto& b) { return a - b; });
-}
-template <typename C> inline C operator*(const C& x, const C& y) {
-    return x.con(y, [](const auto& a, const auto& b) { return a * b; });
-}
-template <typename C> inline C operator*(double k, const C& x) {
-    return x.con(x, [k](const auto& a, const auto&) { return k * a; });
-}
-template <typename C> inline C operator*(const C& x, double k) {
-    return x.con(x, [k](const auto& a, const auto&) { return a * k; });
-}
-template <typename C> inline C operator/(const C& x, double k) {
-    return x.con(x, [k](const auto& a, const auto&) { return a / k; });
-}
-
-// Entradas de cada unidad activa como combinación de las salidas de las demás. Se guardan solo
-// los términos no nulos de la matriz de mezcla; sumarlos en el mismo orden da el mismo
-// resultado que la suma completa, porque sumar 0 no cambia un número finito.
-struct mezclaUnidades {
-    struct termino {
-        int origen;
-        double peso; // matrizMezcla(u, v) * caudal(v)
-    };
-    std::vector<termino> terminos;
-    std::vector<int> inicio;     // terminos de la unidad u: [inicio[u], inicio[u+1])
-    std::vector<double> externo; // entradaExterna(u) * caudal influente
-    std::vector<double> inversa; // 1 / caudal(u)
-    std::vector<char> sinCaudal; // zona sin caudal: paso discontinuo
-
-    void preparar(const modeloPlanta& m, const matriz& caudales, double caudalInfluente, int c) {
-        terminos.clear();
-        inicio.assign(c + 1, 0);
-        externo.assign(c, 0.0);
-        inversa.assign(c, 0.0);
-        sinCaudal.assign(c, 0);
-        for (int u = 0; u < c; ++u) {
-            inicio[u] = static_cast<int>(terminos.size());
-            for (int v = 0; v < c; ++v) {
-                const double w = m.matrizMezcla(u, v) * caudales(v);
-                if (w != 0)
-                    terminos.push_back({v, w});
-            }
-            externo[u] = m.entradaExterna(u) * caudalInfluente;
-            inversa[u] = 1 / caudales(u);
-            sinCaudal[u] = caudales(u) == 0;
-        }
-        inicio[c] = static_cast<int>(terminos.size());
-    }
-
-    // Entrada mezclada de la unidad u a partir del estado en columnas de trabajo. Las
-    // operaciones son componente a componente, en el mismo orden que la suma completa; los
-    // huecos de las columnas valen 0 y siguen en 0.
-    // `ultima` es la columna de la unidad `anterior` recién escrita: se toma del registro y no
-    // de la memoria, donde aún se está guardando.
-    template <typename C>
-    C entrada(int u, const double* estado, const double* influente, int anterior,
-              const C& ultima) const {
-        if (sinCaudal[u]) {
-            // Sin caudal el término hidráulico vale 0: la entrada es la propia unidad.
-            return C::leer(estado + anchoColumna * u);
-        }
-        C suma = {};
-        const termino* fin = terminos.data() + inicio[u + 1];
-        for (const termino* t = terminos.data() + inicio[u]; t != fin; ++t)
-            suma = suma + t->peso * (t->origen == anterior
-                                         ? ultima
-                                         : C::leer(estado + anchoColumna * t->origen));
-        if (externo[u] != 0)
-            suma = suma + externo[u] * C::leer(influente);
-        return suma * inversa[u];
-    }
-};
-
-// Columnas de trabajo de una ejecución: anchoColumna números por unidad, alineadas a 64 bytes.
-class columnasTrabajo {
-public:
-    explicit columnasTrabajo(int unidades)
-        : reserva(static_cast<std::size_t>(anchoColumna) * unidades + 8, 0.0) {
-        const auto direccion = reinterpret_cast<std::uintptr_t>(reserva.data());
-        datos = reserva.data() + (64 - direccion % 64) % 64 / sizeof(double);
-    }
-    double* columna(int u) { return datos + anchoColumna * u; }
-    double* data() { return datos; }
-    // Copia los 13 componentes de `origen` a la columna u.
-    void poner(int u, const double* origen) {
-        std::copy(origen, origen + nComponentes, columna(u));
-    }
-
-private:
-    std::vector<double> reserva;
-    double* datos;
-};
-
-// Lo que el recorrido de las unidades en un paso lee del modelo y escribe.
-struct datosRecorrido {
-    const mezclaUnidades* mezcla;
-    const int* tipoUnidad;
-    const double* caudales;
-    const double* vol;
-    const double* csg;
-    const int* tipoCsg;
-    const double* factores;    // columnas de trabajo
-    const double* influente;   // una columna de trabajo
-    const double* velocidades; // columnas de trabajo, una por zona
-    const int* indiceZona;
-    double* oxigeno;
-    int dt;
-    double csat;
-};
-
-// Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
-// actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
-template <typename C>
-__attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido& d, double* S,
-                                                            int desde, int hasta) {
-    const double h = static_cast<double>(d.dt);
-    int anterior = -1;
-    C ultima = {};
-    for (int u = desde; u < hasta; ++u) {
-        const C x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
-        switch (d.tipoUnidad[u]) {
-        case 1: {
-            const double* R = d.velocidades + anchoColumna * d.indiceZona[u];
-            const C estado = C::leer(S + anchoColumna * u);
-            C nuevo = avanceEuler(estado, C::leer(R), x, h, d.caudales[u], d.vol[u]);
-            double So = nuevo.oxigeno();
-            oxigenoZona(R[5], x.oxigeno(), estado.oxigeno(), h, d.caudales[u], d.vol[u], d.csg[u],
-                        d.tipoCsg[u], d.csat, d.oxigeno[u], So);
-            nuevo.ponerOxigeno(So);
-            ultima = nuevo;
-            break;
-        }
-        case 2:
-            ultima = x;
-            break;
-        case 3:
-        case 4:
-            ultima = C::leer(d.factores + anchoColumna * u) * x;
-            break;
-        default:
-            continue;
-        }
-        ultima.escribir(S + anchoColumna * u);
-        anterior = u;
-    }
-}
-
-typedef void (*recorrido)(const datosRecorrido&, double*, int, int);
-
-void recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
-    recorrerUnidades<columnaDos>(d, S, desde, hasta);
-}
-
-// Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
-// operaciones sobre cada número.
-#if VERSIONES_POR_PROCESADOR
-__attribute__((target("avx512f"))) void recorrerAVX512(const datosRecorrido& d, double* S,
-                                                       int desde, int hasta) {
-    recorrerUnidades<columnaOcho>(d, S, desde, hasta);
-}
-__attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, double* S, int desde,
-                                                  int hasta) {
-    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
-}
-#endif
-
-recorrido elegirRecorrido() {
-#if VERSIONES_POR_PROCESADOR
-    return segunProcesador<recorrido>(recorrerAVX512, recorrerAVX2, recorrerBase);
-#else
-    return recorrerBase;
-#endif
-}
-
-} // namespace
-
-problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz) {
-    // Todas las comprobaciones van antes de tocar el modelo: una ejecución rechazada deja las
-    // historias y los valores como estaban.
+// Todas las comprobaciones van antes de tocar el modelo: una ejecución rechazada deja las
+// historias y los valores como estaban. Escribe en dt y tf los tiempos que pide el usuario.
+problemaSimulacion comprobarArranque(const modeloPlanta& m, interfazSimulacion& interfaz,
+                                     bool nueva, int& dt, int& tf) {
     problemaSimulacion problema = comprobarHidraulica(m);
     if (problema.hay())
         return problema;
@@ -720,39 +467,19 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     if (problema.hay())
         return problema;
 
-    int dtPedido = m.dt, tfPedido = m.tf;
-    interfaz.entregarTiempos(&dtPedido, &tfPedido);
-    if (dtPedido < 1)
+    interfaz.entregarTiempos(&dt, &tf);
+    if (dt < 1)
         return {tipoProblema::intervaloNoValido, -1};
-
-    const int n = m.nUnidades;
-    const bool nueva = m.historiaEstados.empty() || m.simulacionReiniciada;
-    problema = comprobarValoresNegativos(m, nueva);
+    problema = comprobarMemoria(m, interfaz, dt, tf, nueva);
     if (problema.hay())
         return problema;
 
-    // Memoria: las instantáneas nuevas y, al crecer los vectores de las historias, la copia de
-    // las cabeceras de lo ya guardado.
-    {
-        const std::int64_t guardadas =
-            nueva ? 0 : static_cast<std::int64_t>(m.historiaTiempos.size());
-        const std::int64_t nuevas = instantaneasEjecucion(
-            nueva ? 0 : m.historiaTiempos.back(), tfPedido, dtPedido, nueva ? 0 : m.nPasos, nueva);
-        const std::int64_t necesarios =
-            nuevas * bytesPorInstantanea(n) + guardadas * bytesCabecerasInstantanea();
-        const std::int64_t disponibles = interfaz.memoriaDisponible();
-        if (disponibles >= 0 && necesarios > disponibles) {
-            problemaSimulacion p{tipoProblema::memoriaInsuficiente};
-            p.instantaneas = nuevas;
-            p.bytesNecesarios = necesarios;
-            p.bytesDisponibles = disponibles;
-            return p;
-        }
-    }
-
-    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
+    problema = comprobarValoresNegativos(m, nueva);
+    if (problema.hay())
+        return problema;
     if (nueva) {
         // El estado inicial es la instantánea 0: no se guarda si no es finito.
+        const int n = m.nUnidades;
         const matriz ceros = matriz::Zero(n, 1);
         problemaSimulacion p{tipoProblema::estadoNoFinito};
         p.nUnidades = n;
@@ -760,331 +487,363 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
             primerValorNoFinito(m.estadoInicial, ceros, ceros, n, p.unidad, p.componente))
             return p;
     }
-    m.dt = dtPedido;
-    m.tf = tfPedido;
+    return {};
+}
 
-    // Ejecución nueva: se vacían los resultados y el estado inicial es la instantánea 0.
-    if (nueva) {
-        m.nPasos = 0;
-        m.historiaTiempos.clear();
-        m.historiaEstados.clear();
-        m.historiaEfluente.clear();
-        m.historiaDqoSslm.clear();
-        m.historiaDqoSslmEfluente.clear();
-        m.historiaOUR.clear();
-        m.historiaTiempos.push_back(0);
-        m.historiaEstados.push_back(m.estadoInicial);
-        m.historiaEfluente.push_back(matriz());
-        matrizDecantador(m, 0);
-        calcularResultadosDerivados(m, 0);
-        m.historiaOUR.push_back(matriz::Zero(n, 1));
-        m.simulacionReiniciada = false;
-        m.filaInfluente = 0;
-    }
+// Ejecución nueva: se vacían los resultados y el estado inicial es la instantánea 0.
+void empezarDeCero(modeloPlanta& m) {
+    m.nPasos = 0;
+    m.historiaTiempos.clear();
+    m.historiaEstados.clear();
+    m.historiaEfluente.clear();
+    m.historiaDqoSslm.clear();
+    m.historiaDqoSslmEfluente.clear();
+    m.historiaOUR.clear();
+    m.historiaTiempos.push_back(0);
+    m.historiaEstados.push_back(m.estadoInicial);
+    m.historiaEfluente.push_back(matriz());
+    matrizDecantador(m, 0);
+    calcularResultadosDerivados(m, 0);
+    m.historiaOUR.push_back(matriz::Zero(m.nUnidades, 1));
+    m.simulacionReiniciada = false;
+    m.filaInfluente = 0;
+}
 
-    // Los parámetros editados desde la ejecución anterior valen en esta.
-    construirParametros(m);
+// Aplica f a cada historia que crece en cada instantánea.
+template <typename F> void cadaHistoria(modeloPlanta& m, F&& f) {
+    f(m.historiaTiempos);
+    f(m.historiaEstados);
+    f(m.historiaOUR);
+    f(m.historiaEfluente);
+    f(m.historiaDqoSslm);
+    f(m.historiaDqoSslmEfluente);
+    f(m.historiaDqoSslmInfluente);
+    f(m.historiaInfluente);
+    f(m.historiaCaudales);
+    f(m.historiaCaudalInfluente);
+    f(m.historiaQrec);
+    f(m.historiaQpurg);
+    f(m.historiaFraccionSalida);
+    f(m.historiaFraccCaudalFangos);
+    f(m.historiaSequedad);
+}
 
-    // Valores de trabajo: copias de las entradas más recientes de las historias.
-    // Con pasos de más de 120 s cada paso es una instantánea.
-    const int s = std::max(1, 120 / m.dt);
-    matriz estado = m.historiaEstados.back();
-    matriz influente = m.historiaInfluente.back();
-    double caudalInfluente = m.historiaCaudalInfluente.back();
-    matriz caudales = m.historiaCaudales.back();
-    const double qrec = m.historiaQrec.back();
-    const double qpurg = m.historiaQpurg.back();
-    const matriz fraccionSalida = m.historiaFraccionSalida.back();
-    const matriz fraccFangos = m.historiaFraccCaudalFangos.back();
-    matriz oxigeno = m.historiaOUR.back();
-    matriz sequedad = m.historiaSequedad.front();
-    int t = m.historiaTiempos.back();
+// ---------------------------------------------------------------------------------------------
+// Una ejecución del bucle temporal: los valores de trabajo, copias de las entradas más recientes
+// de las historias, y lo que se prepara una vez para todos los pasos.
 
+class ejecucion {
+public:
+    ejecucion(modeloPlanta& modelo, interfazSimulacion& ui);
+    ejecucion(const ejecucion&) = delete;
+    ejecucion& operator=(const ejecucion&) = delete;
+
+    // Pasos hasta el tiempo final, hasta un problema o hasta que el usuario para.
+    problemaSimulacion bucle();
+    // Fin o parada: avisa a la interfaz y deja los miembros actuales en la última instantánea.
+    void terminar(bool parada);
+
+private:
+    void prepararFactores();
+    void prepararColumnas();
+    void pasadaPreviaFangos();
+    void reservarHistorias();
+    void prepararZonas();
+    void darPaso();
+    void recorrerTramo(int desde, int hasta);
+    problemaSimulacion comprobarInstantanea();
+    problemaSimulacion guardarInstantanea();
+    problemaSimulacion resolverInfluenteDinamico();
+
+    modeloPlanta& m;
+    interfazSimulacion& interfaz;
+    const int n;
+    // Unidades activas: sin la línea de fangos sus tres unidades quedan congeladas.
+    const int c;
+    // Pasos entre instantáneas; con pasos de más de 120 s cada paso es una instantánea.
+    const int s;
+
+    // Valores de trabajo.
+    matriz estado, influente;
+    double caudalInfluente;
+    matriz caudales;
+    const double qrec, qpurg;
+    const matriz fraccionSalida, fraccFangos;
+    matriz oxigeno, sequedad;
+    int t;
+
+    // Factores diagonales del decantador y de las unidades de fangos, en columnas de trabajo.
+    matriz factores;
+    mezclaUnidades mezcla;
+    // Influente dinámico: la matriz del balance se factoriza una vez para toda la ejecución.
+    hidraulicaEjecucion hidraulica;
+    const constantesASM1 cinetica;
+    // Estado e influente de trabajo en columnas de anchoColumna números. El estado vuelve a
+    // `estado` en cada instantánea.
+    columnasTrabajo trabajo, entradaInfluente;
+    // Estados de la línea de fangos de la pasada previa, que entran en el primer paso.
+    columnasTrabajo pendiente;
+
+    const bool guardar;
+    std::int64_t nuevas = 0;
+
+    // El divisor de la sequedad no cambia en la ejecución: una división menos por paso y unidad.
+    std::vector<double> divisor;
+    // Zonas de reactor activas y la posición de sus velocidades de reacción (una columna de
+    // trabajo por zona). Las unidades [0, finZonas) incluyen todas las zonas.
+    std::vector<int> zonas, indiceZona;
+    int nZonas = 0, finZonas = 0;
+    columnasTrabajo velocidades{0};
+    recorrido recorrerUnidades;
+    velocidadesZonas calcularVelocidades;
+    datosRecorrido datos{};
+    bool primerPaso = true;
+    // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
+    int restoPasos;
+};
+
+ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
+    : m(modelo), interfaz(ui), n(m.nUnidades), c(m.retFangos ? n : n - m.nUnidadesFangos),
+      s(std::max(1, 120 / m.dt)), estado(m.historiaEstados.back()),
+      influente(m.historiaInfluente.back()), caudalInfluente(m.historiaCaudalInfluente.back()),
+      caudales(m.historiaCaudales.back()), qrec(m.historiaQrec.back()),
+      qpurg(m.historiaQpurg.back()), fraccionSalida(m.historiaFraccionSalida.back()),
+      fraccFangos(m.historiaFraccCaudalFangos.back()), oxigeno(m.historiaOUR.back()),
+      sequedad(m.historiaSequedad.front()), t(m.historiaTiempos.back()),
+      factores(matriz::Zero(anchoColumna, n)),
+      cinetica(prepararConstantesASM1(m.parametros.data())), trabajo(n), entradaInfluente(1),
+      pendiente(m.retFangos ? n : 0), guardar(interfaz.guardarInstantaneas()),
+      restoPasos(m.nPasos % s) {
     // Influente dinámico: fila de la tabla para el tiempo de arranque.
     if (m.modoDinamico)
         interfaz.buscarFilaInfluente(t, &m.filaInfluente);
     // El efluente de la última instantánea refleja los valores vigentes del decantador.
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
-
-    // Factores diagonales del decantador y de las unidades de fangos, en columnas de trabajo.
-    matriz factores = matriz::Zero(anchoColumna, n);
-    auto prepararFactores = [&]() {
-        for (int u = 0; u < n; ++u) {
-            if (m.tipoUnidad(u) == 3)
-                factores.col(u).head(nComponentes) = m.separacionDecantador.diagonal();
-            else if (m.tipoUnidad(u) == 4)
-                for (int j = 0; j < nComponentes; ++j)
-                    factores(j, u) = m.matricesSeparacion[j](j, u);
-        }
-    };
     prepararFactores();
-
-    mezclaUnidades mezcla;
     mezcla.preparar(m, caudales, caudalInfluente, c);
-
-    // Influente dinámico: la matriz del balance se factoriza una vez para toda la ejecución.
-    hidraulicaEjecucion hidraulica;
     if (m.modoDinamico)
         hidraulica.preparar(m);
+    prepararColumnas();
+    pasadaPreviaFangos();
+    reservarHistorias();
+    prepararZonas();
+}
 
-    const constantesASM1 cinetica = prepararConstantesASM1(m.parametros.data());
+void ejecucion::prepararFactores() {
+    for (int u = 0; u < n; ++u) {
+        if (m.tipoUnidad(u) == unidadDecantador)
+            factores.col(u).head(nComponentes) = m.separacionDecantador.diagonal();
+        else if (m.tipoUnidad(u) == unidadFangos)
+            for (int j = 0; j < nComponentes; ++j)
+                factores(j, u) = m.matricesSeparacion[j](j, u);
+    }
+}
 
-    // Estado e influente de trabajo en columnas de anchoColumna números. El estado vuelve a
-    // `estado` en cada instantánea.
-    columnasTrabajo trabajo(n), entradaInfluente(1);
+void ejecucion::prepararColumnas() {
     for (int u = 0; u < n; ++u)
         trabajo.poner(u, estado.data() + nComponentes * u);
     entradaInfluente.poner(0, influente.data());
+}
 
-    // Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
-    // instantánea. Sus nuevos estados solo entran en el estado que ven las demás unidades
-    // después de actualizar la primera unidad del primer paso.
-    columnasTrabajo pendiente(m.retFangos ? n : 0);
-    if (m.retFangos) {
-        matriz& sequedadGuardada = m.historiaSequedad.back();
-        for (int u = 0; u < c; ++u) {
-            if (m.tipoUnidad(u) != 4)
-                continue;
-            const columnaDos x =
-                mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaDos{});
-            double* col = pendiente.columna(u);
-            (columnaDos::leer(factores.data() + anchoColumna * u) * x).escribir(col);
-            sequedadGuardada(u) =
-                sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
-        }
+// Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
+// instantánea. Sus nuevos estados solo entran en el estado que ven las demás unidades después
+// de actualizar la primera unidad del primer paso.
+void ejecucion::pasadaPreviaFangos() {
+    if (!m.retFangos)
+        return;
+    matriz& sequedadGuardada = m.historiaSequedad.back();
+    for (int u = 0; u < c; ++u) {
+        if (m.tipoUnidad(u) != unidadFangos)
+            continue;
+        const columnaDos x =
+            mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaDos{});
+        double* col = pendiente.columna(u);
+        (columnaDos::leer(factores.data() + anchoColumna * u) * x).escribir(col);
+        sequedadGuardada(u) =
+            sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
     }
+}
 
-    // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La
-    // memoria ya se comprobó; de lo reservado y no usado (si el usuario para antes) solo se
-    // llega a tocar lo poco que el hilo auxiliar prepara por delante.
-    const bool guardar = interfaz.guardarInstantaneas();
-    const std::int64_t nuevas = instantaneasEjecucion(t, m.tf, m.dt, m.nPasos, false);
-    // Las historias que crecen en cada instantánea.
-    auto cadaHistoria = [&m](auto&& f) {
-        f(m.historiaTiempos);
-        f(m.historiaEstados);
-        f(m.historiaOUR);
-        f(m.historiaEfluente);
-        f(m.historiaDqoSslm);
-        f(m.historiaDqoSslmEfluente);
-        f(m.historiaDqoSslmInfluente);
-        f(m.historiaInfluente);
-        f(m.historiaCaudales);
-        f(m.historiaCaudalInfluente);
-        f(m.historiaQrec);
-        f(m.historiaQpurg);
-        f(m.historiaFraccionSalida);
-        f(m.historiaFraccCaudalFangos);
-        f(m.historiaSequedad);
-    };
+// Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La memoria
+// ya se comprobó; lo reservado y no usado (si el usuario para antes) no se llega a tocar.
+void ejecucion::reservarHistorias() {
+    nuevas = instantaneasEjecucion(t, m.tf, m.dt, m.nPasos, false);
     if (guardar)
-        cadaHistoria([nuevas](auto& h) { h.reserve(h.size() + static_cast<std::size_t>(nuevas)); });
+        cadaHistoria(m,
+                     [this](auto& h) { h.reserve(h.size() + static_cast<std::size_t>(nuevas)); });
+}
 
-    // Las ejecuciones largas preparan en otro hilo la memoria de sus instantáneas (las matrices
-    // y los huecos recién reservados de las historias); en las cortas no compensa crear el hilo.
-    std::unique_ptr<preparadorInstantaneas> preparador;
-    if (guardar && nuevas >= instantaneasPreparadas) {
-        using P = preparadorInstantaneas;
-        P::formas f;
-        auto forma = [&f](int i, const matriz& x) { f[i] = {x.rows(), x.cols()}; };
-        forma(P::influente, influente);
-        forma(P::fraccionSalida, fraccionSalida);
-        forma(P::fraccFangos, fraccFangos);
-        forma(P::sequedad, sequedad);
-        forma(P::estados, estado);
-        forma(P::our, oxigeno);
-        forma(P::caudales, caudales);
-        f[P::efluente] = {nComponentes, 1};
-        f[P::dqoSslm] = {2, estado.cols()};
-        f[P::dqoSslmEfluente] = f[P::dqoSslmInfluente] = {2, 1};
-        std::vector<P::zonaReservada> huecos;
-        cadaHistoria([&huecos](auto& h) {
-            huecos.push_back({reinterpret_cast<char*>(h.data() + h.size()), sizeof(h[0])});
-        });
-        preparador = std::make_unique<P>(f, nuevas, std::move(huecos));
-    }
-
-    // El divisor de la sequedad no cambia en la ejecución: una división menos por paso y unidad.
-    std::vector<double> divisor(n, 0.0);
+void ejecucion::prepararZonas() {
+    divisor.assign(n, 0.0);
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) == 4)
+        if (m.tipoUnidad(u) == unidadFangos)
             divisor[u] = divisorSequedad(fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
-    const double* vol = m.vol.data();
-    const double* csg = m.csg.data();
-    const int* tipoCsg = m.tipoCsg.data();
-    const int* tipoUnidad = m.tipoUnidad.data();
-    bool parada = false;
-    bool primerPaso = true;
-    // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
-    int restoPasos = m.nPasos % s;
-    // Zonas de reactor activas y la posición de sus velocidades de reacción (una columna de
-    // trabajo por zona).
-    std::vector<int> zonas, indiceZona(c, -1);
+    indiceZona.assign(c, -1);
     for (int u = 0; u < c; ++u)
-        if (tipoUnidad[u] == 1) {
+        if (m.tipoUnidad(u) == unidadZona) {
             indiceZona[u] = static_cast<int>(zonas.size());
             zonas.push_back(u);
         }
-    const int nZonas = static_cast<int>(zonas.size());
-    columnasTrabajo velocidades(nZonas);
-    // Las unidades [0, finZonas) incluyen todas las zonas. Las velocidades del primer paso se
-    // calculan aquí; las de cada paso siguiente, en el anterior.
-    const int finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
-    const recorrido recorrerUnidades = elegirRecorrido();
-    const velocidadesZonas calcularVelocidades = elegirVelocidadesZonas();
+    nZonas = static_cast<int>(zonas.size());
+    velocidades = columnasTrabajo(nZonas);
+    finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    recorrerUnidades = elegirRecorrido();
+    calcularVelocidades = elegirVelocidadesZonas();
+    // Las velocidades del primer paso se calculan aquí; las de cada paso siguiente, en el
+    // anterior.
     if (nZonas > 0)
         calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
     // Lo que lee y escribe el recorrido: las mismas direcciones toda la ejecución (los caudales
     // nuevos del influente dinámico se copian sobre los anteriores).
-    double* S = trabajo.data();
-    const datosRecorrido datos{&mezcla,
-                               tipoUnidad,
-                               caudales.data(),
-                               vol,
-                               csg,
-                               tipoCsg,
-                               factores.data(),
-                               entradaInfluente.data(),
-                               velocidades.data(),
-                               indiceZona.data(),
-                               oxigeno.data(),
-                               m.dt,
-                               m.csat};
+    datos = {&mezcla,
+             m.tipoUnidad.data(),
+             caudales.data(),
+             m.vol.data(),
+             m.csg.data(),
+             m.tipoCsg.data(),
+             factores.data(),
+             entradaInfluente.data(),
+             velocidades.data(),
+             indiceZona.data(),
+             oxigeno.data(),
+             m.dt,
+             m.csat};
+}
 
+// Las unidades [desde, hasta) de un paso. En el primer paso, tras la primera unidad entran los
+// estados de la pasada previa de la línea de fangos.
+void ejecucion::recorrerTramo(int desde, int hasta) {
+    double* S = trabajo.data();
+    if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
+        recorrerUnidades(datos, S, 0, 1);
+        for (int v = 1; v < c; ++v)
+            if (m.tipoUnidad(v) == unidadFangos)
+                std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
+                          trabajo.columna(v));
+        desde = 1;
+    }
+    if (desde < hasta)
+        recorrerUnidades(datos, S, desde, hasta);
+}
+
+void ejecucion::darPaso() {
+    recorrerTramo(0, finZonas);
+    // Con la última zona al día ya están los estados de los que parten las velocidades del paso
+    // siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
+    if (nZonas > 0)
+        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
+    recorrerTramo(finZonas, c);
+    primerPaso = false;
+}
+
+problemaSimulacion ejecucion::bucle() {
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
-        auto recorrer = [&](int desde, int hasta) {
-            if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
-                recorrerUnidades(datos, S, 0, 1);
-                for (int v = 1; v < c; ++v)
-                    if (tipoUnidad[v] == 4)
-                        std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
-                                  trabajo.columna(v));
-                desde = 1;
-            }
-            if (desde < hasta)
-                recorrerUnidades(datos, S, desde, hasta);
-        };
-        recorrer(0, finZonas);
-        // Con la última zona al día ya están los estados de los que parten las velocidades del
-        // paso siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
-        if (nZonas > 0)
-            calcularVelocidades(cinetica, S, zonas.data(), nZonas, velocidades.data());
-        recorrer(finZonas, c);
-        primerPaso = false;
-
+        darPaso();
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
-            for (int u = 0; u < c; ++u) {
-                std::copy(trabajo.columna(u), trabajo.columna(u) + nComponentes,
-                          estado.data() + nComponentes * u);
-                // La sequedad solo se lee en las instantáneas.
-                if (tipoUnidad[u] == 4)
-                    sequedad(u) = sequedadConDivisor(trabajo.columna(u), fraccFangos(u),
-                                                     m.rendFangos(u), divisor[u]);
-            }
-            // Un estado no finito, o con una concentración negativa (integración inestable), no
-            // se guarda: la ejecución se detiene con las instantáneas anteriores intactas.
-            problemaSimulacion noFinito;
-            if (estadoNoValido(estado, oxigeno, sequedad, m.tipoUnidad, c, noFinito)) {
-                // La divergencia nace en una zona de reactor (Euler) y se propaga por la mezcla:
-                // se nombra la zona antes que el mezclador o el decantador que la recogen.
-                for (int u = c - 1; u >= 0; --u)
-                    if (tipoUnidad[u] == 1)
-                        for (int j = nComponentes - 1; j >= 0; --j)
-                            if (!std::isfinite(estado(j, u))) {
-                                noFinito.unidad = u;
-                                noFinito.componente = j;
-                            }
-                noFinito.tiempo = t;
-                noFinito.nUnidades = n;
-                problema = noFinito;
-                parada = true;
-                break;
-            }
+            problemaSimulacion problema = comprobarInstantanea();
             // Sin guardar (solo para medir) el bucle es el mismo.
-            if (guardar) {
-                // Influente dinámico: el de la tabla en el tiempo de la instantánea.
-                // Rige desde el paso siguiente.
-                if (m.modoDinamico) {
-                    interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
-                    entradaInfluente.poner(0, influente.data());
-                }
-                // Valores de trabajo de la instantánea, en las matrices preparadas si las hay.
-                using P = preparadorInstantaneas;
-                P::lote* lote = preparador ? preparador->siguiente() : nullptr;
-                if (preparador && !lote)
-                    preparador->omitir();
-                auto guardarMatriz = [lote](std::vector<matriz>& h, int i, const matriz& x) {
-                    if (lote)
-                        h.push_back(P::llenar((*lote)[i], x));
-                    else
-                        h.push_back(x);
-                };
-                m.historiaTiempos.push_back(t);
-                guardarMatriz(m.historiaInfluente, P::influente, influente);
-                m.historiaCaudalInfluente.push_back(caudalInfluente);
-                m.historiaQrec.push_back(qrec);
-                m.historiaQpurg.push_back(qpurg);
-                guardarMatriz(m.historiaFraccionSalida, P::fraccionSalida, fraccionSalida);
-                guardarMatriz(m.historiaFraccCaudalFangos, P::fraccFangos, fraccFangos);
-                guardarMatriz(m.historiaSequedad, P::sequedad, sequedad);
-                guardarMatriz(m.historiaEstados, P::estados, estado);
-                guardarMatriz(m.historiaOUR, P::our, oxigeno);
-                guardarMatriz(m.historiaCaudales, P::caudales, caudales);
-                // Influente dinámico: caudales de nuevo con el nuevo caudal influente.
-                if (m.modoDinamico) {
-                    const double efluenteAnterior = m.caudalEfluente;
-                    hidraulica.balanceCaudales(m);
-                    // Lo que no depende de los caudales ya se comprobó al empezar la ejecución.
-                    problema = comprobarCaudalesUnidades(m, c);
-                    problema.nUnidades = n;
-                    if (problema.hay()) {
-                        problema.porInfluente = true;
-                        problema.tiempo = t;
-                        problema.caudalInfluente = caudalInfluente;
-                        // Se conservan los caudales anteriores y la ejecución se detiene.
-                        m.historiaCaudales.back() = caudales;
-                        m.caudalEfluente = efluenteAnterior;
-                        parada = true;
-                    } else {
-                        caudales = m.historiaCaudales.back();
-                        hidraulica.prepararHidraulica(m);
-                        prepararFactores();
-                        mezcla.preparar(m, caudales, caudalInfluente, c);
-                    }
-                }
-                // Efluente del decantador y DQO y sólidos de la instantánea.
-                m.historiaEfluente.push_back(lote ? std::move((*lote)[P::efluente]) : matriz());
-                matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
-                const int k = static_cast<int>(m.historiaTiempos.size()) - 1;
-                if (lote) {
-                    resultadosDerivados(m, k, std::move((*lote)[P::dqoSslm]),
-                                        std::move((*lote)[P::dqoSslmEfluente]),
-                                        std::move((*lote)[P::dqoSslmInfluente]));
-                    preparador->soltar();
-                } else {
-                    calcularResultadosDerivados(m, k);
-                }
-                if (parada)
-                    break;
-            }
+            if (!problema.hay() && guardar)
+                problema = guardarInstantanea();
+            if (problema.hay())
+                return problema;
         }
-
-        if (m.pararSimulacion) {
-            parada = true;
-            break;
-        }
+        if (m.pararSimulacion)
+            return {};
         interfaz.actualizarProgreso(m.historiaTiempos.back());
         interfaz.procesarEventos();
     }
+    return {};
+}
 
-    // El hilo auxiliar termina aquí; lo que preparó de más se libera.
-    preparador.reset();
+// Pasa el estado de trabajo a `estado` y la sequedad a `sequedad`. Un estado no finito, o con
+// una concentración negativa (integración inestable), no se guarda: la ejecución se detiene con
+// las instantáneas anteriores intactas.
+problemaSimulacion ejecucion::comprobarInstantanea() {
+    for (int u = 0; u < c; ++u) {
+        std::copy(trabajo.columna(u), trabajo.columna(u) + nComponentes,
+                  estado.data() + nComponentes * u);
+        // La sequedad solo se lee en las instantáneas.
+        if (m.tipoUnidad(u) == unidadFangos)
+            sequedad(u) =
+                sequedadConDivisor(trabajo.columna(u), fraccFangos(u), m.rendFangos(u), divisor[u]);
+    }
+    problemaSimulacion noValido;
+    if (!estadoNoValido(estado, oxigeno, sequedad, m.tipoUnidad, c, noValido))
+        return {};
+    // La divergencia nace en una zona de reactor (Euler) y se propaga por la mezcla: se nombra
+    // la zona antes que el mezclador o el decantador que la recogen.
+    for (int u = c - 1; u >= 0; --u)
+        if (m.tipoUnidad(u) == unidadZona)
+            for (int j = nComponentes - 1; j >= 0; --j)
+                if (!std::isfinite(estado(j, u))) {
+                    noValido.unidad = u;
+                    noValido.componente = j;
+                }
+    noValido.tiempo = t;
+    noValido.nUnidades = n;
+    return noValido;
+}
 
+// Guarda la instantánea del tiempo t. Devuelve el
+// problema del nuevo balance de caudales del influente dinámico, con la instantánea ya guardada.
+problemaSimulacion ejecucion::guardarInstantanea() {
+    // Influente dinámico: el de la tabla en el tiempo de la instantánea. Rige desde el paso
+    // siguiente.
+    if (m.modoDinamico) {
+        interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
+        entradaInfluente.poner(0, influente.data());
+    }
+    m.historiaTiempos.push_back(t);
+    m.historiaInfluente.push_back(influente);
+    m.historiaCaudalInfluente.push_back(caudalInfluente);
+    m.historiaQrec.push_back(qrec);
+    m.historiaQpurg.push_back(qpurg);
+    m.historiaFraccionSalida.push_back(fraccionSalida);
+    m.historiaFraccCaudalFangos.push_back(fraccFangos);
+    m.historiaSequedad.push_back(sequedad);
+    m.historiaEstados.push_back(estado);
+    m.historiaOUR.push_back(oxigeno);
+    m.historiaCaudales.push_back(caudales);
+    const problemaSimulacion problema =
+        m.modoDinamico ? resolverInfluenteDinamico() : problemaSimulacion{};
+    // Efluente del decantador y DQO y sólidos de la instantánea.
+    m.historiaEfluente.push_back(matriz());
+    matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
+    calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
+    return problema;
+}
+
+// Influente dinámico: caudales de nuevo con el nuevo caudal influente, en la entrada de
+// `historiaCaudales` recién guardada.
+problemaSimulacion ejecucion::resolverInfluenteDinamico() {
+    const double efluenteAnterior = m.caudalEfluente;
+    hidraulica.balanceCaudales(m);
+    // Lo que no depende de los caudales ya se comprobó al empezar la ejecución.
+    problemaSimulacion problema = comprobarCaudalesUnidades(m, c);
+    problema.nUnidades = n;
+    if (problema.hay()) {
+        // El balance falla por el caudal de la tabla del influente: el mensaje lo dice.
+        problema.porInfluente = true;
+        problema.tiempo = t;
+        problema.caudalInfluente = caudalInfluente;
+        // Se conservan los caudales anteriores y la ejecución se detiene.
+        m.historiaCaudales.back() = caudales;
+        m.caudalEfluente = efluenteAnterior;
+        return problema;
+    }
+    caudales = m.historiaCaudales.back();
+    hidraulica.prepararHidraulica(m);
+    prepararFactores();
+    mezcla.preparar(m, caudales, caudalInfluente, c);
+    return problema;
+}
+
+void ejecucion::terminar(bool parada) {
     if (parada || m.pararSimulacion) {
         interfaz.simulacionParada(m.historiaTiempos.back());
         m.pararSimulacion = false;
@@ -1094,6 +853,26 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     m.qtrat = m.historiaCaudalInfluente.back();
     m.caudales = m.historiaCaudales.back();
     interfaz.finEjecucion();
+}
+
+} // namespace
+
+problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz) {
+    const bool nueva = m.historiaEstados.empty() || m.simulacionReiniciada;
+    int dt = m.dt, tf = m.tf;
+    const problemaSimulacion rechazo = comprobarArranque(m, interfaz, nueva, dt, tf);
+    if (rechazo.hay())
+        return rechazo;
+    m.dt = dt;
+    m.tf = tf;
+    if (nueva)
+        empezarDeCero(m);
+    // Los parámetros editados desde la ejecución anterior valen en esta.
+    construirParametros(m);
+
+    ejecucion e(m, interfaz);
+    const problemaSimulacion problema = e.bucle();
+    e.terminar(problema.hay());
     return problema;
 }
 

@@ -1,7 +1,7 @@
 #include "modeloPlanta.h"
 
 void construirParametros(modeloPlanta& m) {
-    const double dia = 86400;
+    const double dia = segundosDia;
     m.parametros = matriz::Zero(24, 1);
     const double valores[24] = {
         m.muh / dia, m.mua / dia, m.ks,  m.koh,      m.knhh,     m.knh,    m.kno,     m.ka / dia,
@@ -25,8 +25,10 @@ matriz estadoInicialPorDefecto(int nUnidades) {
     return e;
 }
 
-void valoresPorDefecto(modeloPlanta& m) {
-    // Tiempos y parámetros ASM1
+namespace {
+
+// Tiempos y parámetros ASM1 tal como se teclean (velocidades por día).
+void tiemposYParametrosPorDefecto(modeloPlanta& m) {
     m.csat = 9.0;
     m.dt = 5;
     m.tf = 4320000;
@@ -54,18 +56,15 @@ void valoresPorDefecto(modeloPlanta& m) {
     m.ino3n2 = 2.857;
     m.ichsnhx = 0.071;
     m.ichsnox = -0.07143;
-    // Parámetros por segundo para la cinética
-    construirParametros(m);
-    // Influente
-    m.qtrat = 250.0 / 86400;
-    matriz inf(nComponentes, 1);
-    inf << 241.5, 225.7, 21, 0, 0, 0, 0.85, 45.9, 7.2, 6.77, 100, 21, 15.7;
-    m.historiaInfluente.push_back(inf);
-    // Líneas y primera zona de cada una
+}
+
+// Una línea de dos zonas: la primera sin airear, la segunda a 2 g/m3 de oxígeno y la mitad de
+// su salida devuelta al mezclador; el resto al decantador.
+void estructuraPorDefecto(modeloPlanta& m) {
     m.nLineas = 1;
     m.fclinea = matriz::Constant(1, 1, 1.0);
     m.nzonasLinea = matriz::Constant(1, 1, 2.0);
-    m.nUnidades = static_cast<int>(m.nzonasLinea.sum()) + 5;
+    m.nUnidades = static_cast<int>(m.nzonasLinea.sum()) + unidadesFijas;
     m.nEnlaces = 2;
     m.primeraZonaLinea = matriz::Zero(m.nLineas, 1);
     m.primeraZonaLinea(0) = 1;
@@ -73,11 +72,13 @@ void valoresPorDefecto(modeloPlanta& m) {
         m.primeraZonaLinea(i + 1) = m.primeraZonaLinea(i) + m.nzonasLinea(i);
     m.primeraZonaLinea.array() += 1;
     const int n = m.nUnidades;
+    const unidadesFinales f = unidadesDe(n);
     // Tipos de unidad
-    m.tipoUnidad = vectorEntero::Ones(n);
-    m.tipoUnidad(0) = 2;
-    m.tipoUnidad(n - 4) = 3;
-    m.tipoUnidad(n - 3) = m.tipoUnidad(n - 2) = m.tipoUnidad(n - 1) = 4;
+    m.tipoUnidad = vectorEntero::Constant(n, unidadZona);
+    m.tipoUnidad(0) = unidadMezclador;
+    m.tipoUnidad(f.decantador) = unidadDecantador;
+    m.tipoUnidad(f.clarificado) = m.tipoUnidad(f.espesado) = m.tipoUnidad(f.deshidratador) =
+        unidadFangos;
     // Volúmenes y aireación
     m.vol = matriz::Zero(n, 1);
     m.vol(1) = 91;
@@ -96,42 +97,44 @@ void valoresPorDefecto(modeloPlanta& m) {
     m.fraccionSalida = matriz::Ones(n, 1);
     for (int r = 1; r < m.tablaEnlaces.rows(); ++r)
         m.fraccionSalida(static_cast<int>(m.tablaEnlaces(r, 0)) - 1) -= m.tablaEnlaces(r, 2);
-    // Enlaces de la última zona al decantador
+    // Enlaces de la última zona al decantador (números de unidad desde 1)
     m.nEnlacesDecantador = 1;
     m.enlacesDecantador = matriz(1, 3);
-    m.enlacesDecantador << 3, n - 3, m.fraccionSalida(n - m.nUnidadesFangos - 2);
+    m.enlacesDecantador << 3, f.decantador + 1, m.fraccionSalida(f.decantador - 1);
     m.fraccionSalida(2) = 0;
-    {
-        const auto filas = m.tablaEnlaces.rows();
-        m.tablaEnlaces.conservativeResize(filas + m.nEnlacesDecantador, 3);
-        m.tablaEnlaces.bottomRows(m.nEnlacesDecantador) = m.enlacesDecantador;
-    }
-    // Decantador
-    m.qrec = 250.0 / 86400;
-    m.qpurg = 5.0 / 86400;
+    const auto filas = m.tablaEnlaces.rows();
+    m.tablaEnlaces.conservativeResize(filas + m.nEnlacesDecantador, 3);
+    m.tablaEnlaces.bottomRows(m.nEnlacesDecantador) = m.enlacesDecantador;
+}
+
+// Decantador y línea de fangos: repartos, rendimientos, sequedad inicial y sus enlaces.
+void decantadorYFangosPorDefecto(modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const unidadesFinales f = unidadesDe(n);
+    m.qrec = 250.0 / segundosDia;
+    m.qpurg = 5.0 / segundosDia;
     m.rendig = 0.995;
     m.rhoFangos = 1070000;
     m.tsdq = 0.75;
-    // Línea de fangos: repartos, rendimientos y sequedad inicial
     m.fraccCaudalFangos = matriz::Zero(n, 1);
     m.factorParticulados = matriz::Zero(n, 1);
     m.rendFangos = matriz::Zero(n, 1);
     matriz sequedad = matriz::Zero(n, 1);
-    m.rendFangos(n - 3) = 0.96;
-    m.fraccCaudalFangos(n - 3) = 0.85;
-    m.factorParticulados(n - 3) = (1 - 0.96) / m.fraccCaudalFangos(n - 3);
-    sequedad(n - 3) = 0.0293;
-    m.fraccCaudalFangos(n - 2) = 1 - m.fraccCaudalFangos(n - 3);
-    m.factorParticulados(n - 2) = 0.96 / m.fraccCaudalFangos(n - 2);
-    m.rendFangos(n - 1) = 0.96;
-    m.fraccCaudalFangos(n - 1) = 0.87333;
-    m.factorParticulados(n - 1) = (1 - 0.96) / m.fraccCaudalFangos(n - 1);
-    sequedad(n - 1) = 0.22;
+    m.rendFangos(f.clarificado) = 0.96;
+    m.fraccCaudalFangos(f.clarificado) = 0.85;
+    m.factorParticulados(f.clarificado) = (1 - 0.96) / m.fraccCaudalFangos(f.clarificado);
+    sequedad(f.clarificado) = 0.0293;
+    m.fraccCaudalFangos(f.espesado) = 1 - m.fraccCaudalFangos(f.clarificado);
+    m.factorParticulados(f.espesado) = 0.96 / m.fraccCaudalFangos(f.espesado);
+    m.rendFangos(f.deshidratador) = 0.96;
+    m.fraccCaudalFangos(f.deshidratador) = 0.87333;
+    m.factorParticulados(f.deshidratador) = (1 - 0.96) / m.fraccCaudalFangos(f.deshidratador);
+    sequedad(f.deshidratador) = 0.22;
     m.historiaSequedad.push_back(sequedad);
-    // Enlaces de la línea de fangos
+    // Enlaces de la línea de fangos (números de unidad desde 1)
     if (m.retFangos) {
         m.enlacesFangos = matriz(3, 3);
-        m.enlacesFangos << n - 2, 1, 1, n - 1, n, 1, n, 1, m.fraccCaudalFangos(n - 1);
+        m.enlacesFangos << n - 2, 1, 1, n - 1, n, 1, n, 1, m.fraccCaudalFangos(f.deshidratador);
         const auto filas = m.tablaEnlaces.rows();
         m.tablaEnlaces.conservativeResize(filas + 3, 3);
         m.tablaEnlaces.bottomRows(3) = m.enlacesFangos;
@@ -141,8 +144,22 @@ void valoresPorDefecto(modeloPlanta& m) {
         m.qrec = 0;
         m.qpurg = 0;
     }
-    // Estado inicial
-    m.estadoInicial = estadoInicialPorDefecto(n);
+}
+
+} // namespace
+
+void valoresPorDefecto(modeloPlanta& m) {
+    tiemposYParametrosPorDefecto(m);
+    // Parámetros por segundo para la cinética
+    construirParametros(m);
+    // Influente
+    m.qtrat = 250.0 / segundosDia;
+    matriz inf(nComponentes, 1);
+    inf << 241.5, 225.7, 21, 0, 0, 0, 0.85, 45.9, 7.2, 6.77, 100, 21, 15.7;
+    m.historiaInfluente.push_back(inf);
+    estructuraPorDefecto(m);
+    decantadorYFangosPorDefecto(m);
+    m.estadoInicial = estadoInicialPorDefecto(m.nUnidades);
 }
 
 void anotarHistoriasEntrada(modeloPlanta& m) {

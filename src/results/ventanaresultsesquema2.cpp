@@ -15,8 +15,6 @@
 
 namespace {
 
-const double segundosDia = 24 * 3600;
-
 QString numero(double x) {
     return QString::number(x, 'f', 3);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modeloPlanta.h"
+#include "operacionesPlanta.h"
 
 inline modeloPlanta plantaPorDefecto(bool recPrinc = true, bool retFangos = true) {
     modeloPlanta m;
@@ -24,10 +25,7 @@ inline modeloPlanta plantaUnaLinea(int zonas) {
     m.nzonasLinea = matriz::Constant(1, 1, zonas);
     m.nUnidades = n;
     m.nEnlaces = zonas;
-    m.tipoUnidad = vectorEntero::Ones(n);
-    m.tipoUnidad(0) = 2;
-    m.tipoUnidad(n - 4) = 3;
-    m.tipoUnidad(n - 3) = m.tipoUnidad(n - 2) = m.tipoUnidad(n - 1) = 4;
+    reconstruirNumeracion(m.nzonasLinea, n, m.primeraZonaLinea, m.tipoUnidad);
     m.vol = matriz::Zero(n, 1);
     m.csg = matriz::Zero(n, 1);
     m.tipoCsg = vectorEntero::Zero(n);

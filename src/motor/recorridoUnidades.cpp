@@ -1,0 +1,69 @@
+// Recorrido de las unidades de un paso con columnas de registros, en cada versión del
+// procesador.
+#include "columnasRegistro.h"
+
+// Las funciones que toman o devuelven registros se integran en quien las llama: el aviso de que
+// su convenio de llamada cambia con AVX no las afecta.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
+// actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
+template <typename C>
+__attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido& d, double* S,
+                                                            int desde, int hasta) {
+    const double h = static_cast<double>(d.dt);
+    int anterior = -1;
+    C ultima = {};
+    for (int u = desde; u < hasta; ++u) {
+        const C x = d.mezcla->entrada(u, S, d.influente, anterior, ultima);
+        switch (d.tipoUnidad[u]) {
+        case unidadZona: {
+            const double* R = d.velocidades + anchoColumna * d.indiceZona[u];
+            const C estado = C::leer(S + anchoColumna * u);
+            C nuevo = avanceEuler(estado, C::leer(R), x, h, d.caudales[u], d.vol[u]);
+            double So = nuevo.oxigeno();
+            oxigenoZona(R[5], x.oxigeno(), estado.oxigeno(), h, d.caudales[u], d.vol[u], d.csg[u],
+                        d.tipoCsg[u], d.csat, d.oxigeno[u], So);
+            nuevo.ponerOxigeno(So);
+            ultima = nuevo;
+            break;
+        }
+        case unidadMezclador:
+            ultima = x;
+            break;
+        case unidadDecantador:
+        case unidadFangos:
+            ultima = C::leer(d.factores + anchoColumna * u) * x;
+            break;
+        default:
+            continue;
+        }
+        ultima.escribir(S + anchoColumna * u);
+        anterior = u;
+    }
+}
+
+} // namespace
+
+static void recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
+    recorrerUnidades<columnaDos>(d, S, desde, hasta);
+}
+
+// Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
+// operaciones sobre cada número.
+#if VERSIONES_POR_PROCESADOR
+static __attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, double* S,
+                                                         int desde, int hasta) {
+    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+}
+#endif
+
+recorrido elegirRecorrido() {
+#if VERSIONES_POR_PROCESADOR
+    return segunProcesador<recorrido>(recorrerAVX2, recorrerBase);
+#else
+    return recorrerBase;
+#endif
+}
