@@ -151,41 +151,7 @@ void configuracionReac::cargarConfiguracion(
                        retFangos};
     nTiemposGuardados = nTiemposGuardadosModelo;
 
-    // Copia de todo lo que la ventana puede tocar (las matrices, enteras).
-    auto copiar = [](auto* puntero, auto& destino) {
-        if (puntero)
-            destino = *puntero;
-    };
-    copiar(nLineas, copia.nLineas);
-    copiar(nzonasLinea, copia.nzonasLinea);
-    copiar(fclinea, copia.fclinea);
-    copiar(nUnidades, copia.nUnidades);
-    copiar(primeraZonaLinea, copia.primeraZonaLinea);
-    copiar(tipoUnidad, copia.tipoUnidad);
-    copiar(vol, copia.vol);
-    copiar(csg, copia.csg);
-    copiar(tipoCsg, copia.tipoCsg);
-    copiar(nEnlaces, copia.nEnlaces);
-    copiar(tablaEnlaces, copia.tablaEnlaces);
-    copiar(fraccionSalida, copia.fraccionSalida);
-    copiar(nEnlacesDecantador, copia.nEnlacesDecantador);
-    copiar(enlacesDecantador, copia.enlacesDecantador);
-    copiar(qrec, copia.qrec);
-    copiar(qpurg, copia.qpurg);
-    copiar(rendig, copia.rendig);
-    copiar(caudales, copia.caudales);
-    copiar(terminoCaudales, copia.terminoCaudales);
-    copiar(matrizCaudales, copia.matrizCaudales);
-    copiar(qtrat, copia.qtrat);
-    copiar(caudalEfluente, copia.caudalEfluente);
-    copiar(fraccCaudalFangos, copia.fraccCaudalFangos);
-    copiar(factorParticulados, copia.factorParticulados);
-    copiar(rhoFangos, copia.rhoFangos);
-    copiar(tsdq, copia.tsdq);
-    copiar(rendFangos, copia.rendFangos);
-    copiar(sequedadInicial, copia.sequedadInicial);
-    copiar(recPrinc, copia.recPrinc);
-    copiar(retFangos, copia.retFangos);
+    guardarCopiaModelo();
 
     if (!modeloCargado())
         return;
@@ -210,6 +176,58 @@ void configuracionReac::cargarConfiguracion(
     ui->recPrincTable->setEnabled(*p.recPrinc);
     ui->retFangoscheckBox->setChecked(*p.retFangos);
 
+    llenarTablaRecirculacion();
+    llenarCajasFangos();
+
+    ui->RecPrinccheckBox->setEnabled(nTiemposGuardados == 0);
+    ui->retFangoscheckBox->setEnabled(nTiemposGuardados == 0 && *p.recPrinc);
+
+    aceptado = false;
+    errorFracciones = false;
+    errorRendig = false;
+
+    actualizarEtiquetasEsquema();
+}
+
+void configuracionReac::guardarCopiaModelo() {
+    // Copia de todo lo que la ventana puede tocar (las matrices, enteras).
+    auto copiar = [](auto* puntero, auto& destino) {
+        if (puntero)
+            destino = *puntero;
+    };
+    copiar(p.nLineas, copia.nLineas);
+    copiar(p.nzonasLinea, copia.nzonasLinea);
+    copiar(p.fclinea, copia.fclinea);
+    copiar(p.nUnidades, copia.nUnidades);
+    copiar(p.primeraZonaLinea, copia.primeraZonaLinea);
+    copiar(p.tipoUnidad, copia.tipoUnidad);
+    copiar(p.vol, copia.vol);
+    copiar(p.csg, copia.csg);
+    copiar(p.tipoCsg, copia.tipoCsg);
+    copiar(p.nEnlaces, copia.nEnlaces);
+    copiar(p.tablaEnlaces, copia.tablaEnlaces);
+    copiar(p.fraccionSalida, copia.fraccionSalida);
+    copiar(p.nEnlacesDecantador, copia.nEnlacesDecantador);
+    copiar(p.enlacesDecantador, copia.enlacesDecantador);
+    copiar(p.qrec, copia.qrec);
+    copiar(p.qpurg, copia.qpurg);
+    copiar(p.rendig, copia.rendig);
+    copiar(p.caudales, copia.caudales);
+    copiar(p.terminoCaudales, copia.terminoCaudales);
+    copiar(p.matrizCaudales, copia.matrizCaudales);
+    copiar(p.qtrat, copia.qtrat);
+    copiar(p.caudalEfluente, copia.caudalEfluente);
+    copiar(p.fraccCaudalFangos, copia.fraccCaudalFangos);
+    copiar(p.factorParticulados, copia.factorParticulados);
+    copiar(p.rhoFangos, copia.rhoFangos);
+    copiar(p.tsdq, copia.tsdq);
+    copiar(p.rendFangos, copia.rendFangos);
+    copiar(p.sequedadInicial, copia.sequedadInicial);
+    copiar(p.recPrinc, copia.recPrinc);
+    copiar(p.retFangos, copia.retFangos);
+}
+
+void configuracionReac::llenarTablaRecirculacion() {
     // Tabla de la recirculación externa: una fila con tres cajas nuevas en cada carga.
     QTableWidget* tablaRec = ui->recPrincTable;
     tablaRec->setRowCount(0);
@@ -241,7 +259,9 @@ void configuracionReac::cargarConfiguracion(
     ponerCaja(tablaRec, 0, 1, cajaQpurg);
     ponerCaja(tablaRec, 0, 2, cajaRendig);
     cajasRecPrinc << cajaQrec << cajaQpurg << cajaRendig;
+}
 
+void configuracionReac::llenarCajasFangos() {
     // Línea de fangos. Mostrar los valores no debe escribir en el modelo: las señales de las
     // cajas quedan bloqueadas mientras se llenan.
     const int n = *p.nUnidades;
@@ -262,15 +282,6 @@ void configuracionReac::cargarConfiguracion(
         caja.first->setText(numeroCaja(caja.second));
         caja.first->setStyleSheet(estiloNormal);
     }
-
-    ui->RecPrinccheckBox->setEnabled(nTiemposGuardados == 0);
-    ui->retFangoscheckBox->setEnabled(nTiemposGuardados == 0 && *p.recPrinc);
-
-    aceptado = false;
-    errorFracciones = false;
-    errorRendig = false;
-
-    actualizarEtiquetasEsquema();
 }
 
 void configuracionReac::prepararCabeceras(QTableWidget* tabla, const QStringList& cabeceras,

@@ -217,6 +217,11 @@ private:
     void limpiarTablaLineas();
     void limpiarTablaZonas();
     void limpiarTablaEnlaces();
+    // Copia de todo lo que la ventana puede tocar, para devolverlo al cancelar.
+    void guardarCopiaModelo();
+    // Tabla de la recirculación externa y cajas de la línea de fangos, llenadas del modelo.
+    void llenarTablaRecirculacion();
+    void llenarCajasFangos();
     void llenarTablaLineas();
     void llenarTablaZonas();
     void llenarTablaEnlaces();

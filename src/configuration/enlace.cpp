@@ -184,25 +184,15 @@ dibujoEsquema enlace::componerDibujo() const {
     const QPointF po = *puntoOrigen;
     const QPointF pd = *puntoDestino;
     const int lfs = *largoFlechaSalida;
-    const int tz = *tamZona;
-    const int sf = *separacionFangos;
     const QString Q = caudalTexto(tabla(indice + 1, 2) * caudalUnidad(O) * segundosDia);
     const QColor azul = colorAzul();
-    const QColor cian = colorCian();
 
-    // Añade los tramos que unen los puntos en orden y devuelve los tramos creados.
     auto poligonal = [&d](const QVector<QPointF>& puntos, const QColor& color) {
-        QVector<QLineF> tramos;
-        for (int i = 0; i + 1 < puntos.size(); ++i) {
-            tramos << QLineF(puntos[i], puntos[i + 1]);
-            d.tramos << tramoDibujo{tramos.last(), color, 2};
-        }
-        return tramos;
+        return anadirPoligonal(d, puntos, color);
     };
     auto punta = [this, &d](const QPointF& p, int direccion, const QColor& contorno,
                             int anchoContorno) {
-        d.puntas << puntaDibujo{puntaFlecha(p, direccion), contorno, colorAzul(), anchoContorno,
-                                direccion};
+        anadirPunta(d, p, direccion, contorno, anchoContorno);
     };
 
     if (O == 0) {
@@ -254,43 +244,97 @@ dibujoEsquema enlace::componerDibujo() const {
     if (O == S)
         return d; // Los enlaces de la tabla que salen del decantador no se dibujan.
 
-    if (D == 0) {
-        // Retorno a cabecera: por encima de la línea si el distribuidor está a su altura o más
-        // abajo, por debajo si está más arriba.
-        if (!puntoDestinoInf)
-            return d;
-        const QPointF pdi = *puntoDestinoInf;
-        const int te = *tamEspecial;
-        double Ly;
-        QPointF fin;
-        double alturaEtiqueta;
-        if (pd.y() >= po.y()) {
-            Ly = std::trunc(po.y() - tz / 2 - (carril + 1) * sf);
-            fin = QPointF(pdi.x(), pdi.y() - 0.25 * te);
-            alturaEtiqueta = Ly - elevacionEtiqueta;
-        } else {
-            Ly = std::trunc(po.y() + tz / 2 + (carril + 1) * sf);
-            fin = pdi;
-            alturaEtiqueta = Ly + caidaEtiqueta;
-        }
-        const QVector<QLineF> s =
-            poligonal({po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, Ly),
-                       QPointF(pdi.x(), Ly), fin},
-                      cian);
-        QString texto;
-        if (pd.x() > po.x()) {
-            punta(en(s[2], 0.5), 1, cian, 2);
-            texto = QString("%1>Distr.\n").arg(O);
-        } else {
-            punta(en(s[2], 0.5), 3, cian, 2);
-            texto = "Rec. Interna\n";
-        }
-        d.textos << textoDibujo{QRectF(s[2].p1().x() - desplazamientoEtiqueta, alturaEtiqueta,
-                                       ladoEtiqueta, ladoEtiqueta),
-                                texto + Q};
-        return d;
-    }
+    if (D == 0)
+        componerRetornoCabecera(d, Q);
+    else
+        componerCarril(d, Q);
+    return d;
+}
 
+// Añade los tramos que unen los puntos en orden y devuelve los tramos creados.
+QVector<QLineF> enlace::anadirPoligonal(dibujoEsquema& d, const QVector<QPointF>& puntos,
+                                        const QColor& color) {
+    QVector<QLineF> tramos;
+    for (int i = 0; i + 1 < puntos.size(); ++i) {
+        tramos << QLineF(puntos[i], puntos[i + 1]);
+        d.tramos << tramoDibujo{tramos.last(), color, 2};
+    }
+    return tramos;
+}
+
+void enlace::anadirPunta(dibujoEsquema& d, const QPointF& p, int direccion, const QColor& contorno,
+                         int anchoContorno) const {
+    d.puntas << puntaDibujo{puntaFlecha(p, direccion), contorno, colorAzul(), anchoContorno,
+                            direccion};
+}
+
+void enlace::componerRetornoCabecera(dibujoEsquema& d, const QString& Q) const {
+    const int O = indiceOrigen;
+    const QPointF po = *puntoOrigen;
+    const QPointF pd = *puntoDestino;
+    const int lfs = *largoFlechaSalida;
+    const int tz = *tamZona;
+    const int sf = *separacionFangos;
+    const QColor cian = colorCian();
+    auto poligonal = [&d](const QVector<QPointF>& puntos, const QColor& color) {
+        return anadirPoligonal(d, puntos, color);
+    };
+    auto punta = [this, &d](const QPointF& p, int direccion, const QColor& contorno,
+                            int anchoContorno) {
+        anadirPunta(d, p, direccion, contorno, anchoContorno);
+    };
+    // Retorno a cabecera: por encima de la línea si el distribuidor está a su altura o más
+    // abajo, por debajo si está más arriba.
+    if (!puntoDestinoInf)
+        return;
+    const QPointF pdi = *puntoDestinoInf;
+    const int te = *tamEspecial;
+    double Ly;
+    QPointF fin;
+    double alturaEtiqueta;
+    if (pd.y() >= po.y()) {
+        Ly = std::trunc(po.y() - tz / 2 - (carril + 1) * sf);
+        fin = QPointF(pdi.x(), pdi.y() - 0.25 * te);
+        alturaEtiqueta = Ly - elevacionEtiqueta;
+    } else {
+        Ly = std::trunc(po.y() + tz / 2 + (carril + 1) * sf);
+        fin = pdi;
+        alturaEtiqueta = Ly + caidaEtiqueta;
+    }
+    const QVector<QLineF> s = poligonal({po, QPointF(po.x() + 2 * lfs, po.y()),
+                                         QPointF(po.x() + 2 * lfs, Ly), QPointF(pdi.x(), Ly), fin},
+                                        cian);
+    QString texto;
+    if (pd.x() > po.x()) {
+        punta(en(s[2], 0.5), 1, cian, 2);
+        texto = QString("%1>Distr.\n").arg(O);
+    } else {
+        punta(en(s[2], 0.5), 3, cian, 2);
+        texto = "Rec. Interna\n";
+    }
+    d.textos << textoDibujo{
+        QRectF(s[2].p1().x() - desplazamientoEtiqueta, alturaEtiqueta, ladoEtiqueta, ladoEtiqueta),
+        texto + Q};
+}
+
+void enlace::componerCarril(dibujoEsquema& d, const QString& Q) const {
+    const int n = numeroUnidades();
+    const int S = n - *nUnidadesFangos - 1;
+    const int O = indiceOrigen;
+    const int D = indiceDestino;
+    const QPointF po = *puntoOrigen;
+    const QPointF pd = *puntoDestino;
+    const int lfs = *largoFlechaSalida;
+    const int tz = *tamZona;
+    const int sf = *separacionFangos;
+    const QColor cian = colorCian();
+    auto poligonal = [&d](const QVector<QPointF>& puntos, const QColor& color) {
+        return anadirPoligonal(d, puntos, color);
+    };
+    auto punta = [this, &d](const QPointF& p, int direccion, const QColor& contorno,
+                            int anchoContorno) {
+        anadirPunta(d, p, direccion, contorno, anchoContorno);
+    };
     // Recorrido por un carril: recirculación interna o enlace que salta unidades o cambia de
     // línea. Por debajo si el destino está más abajo, por encima en otro caso.
     double Ly;
@@ -319,7 +363,6 @@ dibujoEsquema enlace::componerDibujo() const {
     }
     d.textos << textoDibujo{QRectF(izquierda, alturaEtiqueta, ladoEtiqueta, ladoEtiqueta),
                             texto + Q};
-    return d;
 }
 
 void enlace::componerRecirculacion(dibujoEsquema& d) const {

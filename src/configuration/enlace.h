@@ -71,6 +71,13 @@ private:
     int zonasHastaLinea(int linea) const;
 
     void componerRecirculacion(dibujoEsquema& d) const;
+    // Retorno de una zona al distribuidor, y recorrido por un carril de los demás enlaces.
+    void componerRetornoCabecera(dibujoEsquema& d, const QString& Q) const;
+    void componerCarril(dibujoEsquema& d, const QString& Q) const;
+    static QVector<QLineF> anadirPoligonal(dibujoEsquema& d, const QVector<QPointF>& puntos,
+                                           const QColor& color);
+    void anadirPunta(dibujoEsquema& d, const QPointF& p, int direccion, const QColor& contorno,
+                     int anchoContorno) const;
 
     int indice = 0;
     int indiceOrigen = 0;
