@@ -187,34 +187,28 @@ dibujoEsquema enlace::componerDibujo() const {
     const QString Q = caudalTexto(tabla(indice + 1, 2) * caudalUnidad(O) * segundosDia);
     const QColor azul = colorAzul();
 
-    auto poligonal = [&d](const QVector<QPointF>& puntos, const QColor& color) {
-        return anadirPoligonal(d, puntos, color);
-    };
-    auto punta = [this, &d](const QPointF& p, int direccion, const QColor& contorno,
-                            int anchoContorno) {
-        anadirPunta(d, p, direccion, contorno, anchoContorno);
-    };
-
     if (O == 0) {
         if (D == S) {
             // Línea sin zonas: el distribuidor alimenta directamente el decantador.
             const double Y = (*pasoY) * indice;
-            const QVector<QLineF> s =
-                poligonal({po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, Y),
-                           QPointF(pd.x() - lfs, Y), QPointF(pd.x() - lfs, pd.y()), pd},
-                          azul);
-            punta(en(s[2], 0.5), 1, azul, 1);
+            const QVector<QLineF> s = anadirPoligonal(
+                d,
+                {po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, Y),
+                 QPointF(pd.x() - lfs, Y), QPointF(pd.x() - lfs, pd.y()), pd},
+                azul);
+            anadirPunta(d, en(s[2], 0.5), 1, azul, 1);
             d.textos << textoDibujo{cajaEtiqueta(s[2]), "Distr.>Decant.\n" + Q};
         } else {
             // Alimentación de una línea.
             QVector<QLineF> s;
             if (po.y() == pd.y())
-                s = poligonal({po, pd}, azul);
+                s = anadirPoligonal(d, {po, pd}, azul);
             else
-                s = poligonal(
+                s = anadirPoligonal(
+                    d,
                     {po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, pd.y()), pd},
                     azul);
-            punta(en(s.last(), 0.5), 1, azul, 1);
+            anadirPunta(d, en(s.last(), 0.5), 1, azul, 1);
             d.textos << textoDibujo{cajaEtiqueta(s.last()), QString("Distr.>%1\n").arg(D) + Q};
         }
         return d;
@@ -224,19 +218,19 @@ dibujoEsquema enlace::componerDibujo() const {
         // Última zona de una línea hacia el decantador.
         QVector<QLineF> s;
         if (po.y() == pd.y())
-            s = poligonal({po, pd}, azul);
+            s = anadirPoligonal(d, {po, pd}, azul);
         else
-            s = poligonal({po, QPointF(pd.x() - lfs, po.y()), QPointF(pd.x() - lfs, pd.y()), pd},
-                          azul);
-        punta(en(s.first(), 0.5), 1, azul, 1);
+            s = anadirPoligonal(
+                d, {po, QPointF(pd.x() - lfs, po.y()), QPointF(pd.x() - lfs, pd.y()), pd}, azul);
+        anadirPunta(d, en(s.first(), 0.5), 1, azul, 1);
         d.textos << textoDibujo{cajaEtiqueta(s.first()), QString("%1>Decant.\n").arg(O) + Q};
         return d;
     }
 
     if (D == O + 1 && lDestino == lOrigen) {
         // Zona siguiente de la misma línea.
-        const QVector<QLineF> s = poligonal({po, pd}, azul);
-        punta(en(s[0], 0.5), 1, azul, 1);
+        const QVector<QLineF> s = anadirPoligonal(d, {po, pd}, azul);
+        anadirPunta(d, en(s[0], 0.5), 1, azul, 1);
         d.textos << textoDibujo{cajaEtiqueta(s[0]), QString("%1>%2\n").arg(O).arg(D) + Q};
         return d;
     }
@@ -276,13 +270,6 @@ void enlace::componerRetornoCabecera(dibujoEsquema& d, const QString& Q) const {
     const int tz = *tamZona;
     const int sf = *separacionFangos;
     const QColor cian = colorCian();
-    auto poligonal = [&d](const QVector<QPointF>& puntos, const QColor& color) {
-        return anadirPoligonal(d, puntos, color);
-    };
-    auto punta = [this, &d](const QPointF& p, int direccion, const QColor& contorno,
-                            int anchoContorno) {
-        anadirPunta(d, p, direccion, contorno, anchoContorno);
-    };
     // Retorno a cabecera: por encima de la línea si el distribuidor está a su altura o más
     // abajo, por debajo si está más arriba.
     if (!puntoDestinoInf)
@@ -301,15 +288,17 @@ void enlace::componerRetornoCabecera(dibujoEsquema& d, const QString& Q) const {
         fin = pdi;
         alturaEtiqueta = Ly + caidaEtiqueta;
     }
-    const QVector<QLineF> s = poligonal({po, QPointF(po.x() + 2 * lfs, po.y()),
-                                         QPointF(po.x() + 2 * lfs, Ly), QPointF(pdi.x(), Ly), fin},
-                                        cian);
+    const QVector<QLineF> s =
+        anadirPoligonal(d,
+                        {po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, Ly),
+                         QPointF(pdi.x(), Ly), fin},
+                        cian);
     QString texto;
     if (pd.x() > po.x()) {
-        punta(en(s[2], 0.5), 1, cian, 2);
+        anadirPunta(d, en(s[2], 0.5), 1, cian, 2);
         texto = QString("%1>Distr.\n").arg(O);
     } else {
-        punta(en(s[2], 0.5), 3, cian, 2);
+        anadirPunta(d, en(s[2], 0.5), 3, cian, 2);
         texto = "Rec. Interna\n";
     }
     d.textos << textoDibujo{
@@ -328,13 +317,6 @@ void enlace::componerCarril(dibujoEsquema& d, const QString& Q) const {
     const int tz = *tamZona;
     const int sf = *separacionFangos;
     const QColor cian = colorCian();
-    auto poligonal = [&d](const QVector<QPointF>& puntos, const QColor& color) {
-        return anadirPoligonal(d, puntos, color);
-    };
-    auto punta = [this, &d](const QPointF& p, int direccion, const QColor& contorno,
-                            int anchoContorno) {
-        anadirPunta(d, p, direccion, contorno, anchoContorno);
-    };
     // Recorrido por un carril: recirculación interna o enlace que salta unidades o cambia de
     // línea. Por debajo si el destino está más abajo, por encima en otro caso.
     double Ly;
@@ -347,17 +329,18 @@ void enlace::componerCarril(dibujoEsquema& d, const QString& Q) const {
         alturaEtiqueta = Ly - elevacionEtiqueta;
     }
     const QVector<QLineF> s =
-        poligonal({po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, Ly),
-                   QPointF(pd.x() - lfs, Ly), QPointF(pd.x() - lfs, pd.y()), pd},
-                  cian);
+        anadirPoligonal(d,
+                        {po, QPointF(po.x() + 2 * lfs, po.y()), QPointF(po.x() + 2 * lfs, Ly),
+                         QPointF(pd.x() - lfs, Ly), QPointF(pd.x() - lfs, pd.y()), pd},
+                        cian);
     QString texto;
     double izquierda;
     if (pd.x() > po.x()) {
-        punta(en(s[2], 0.5), 1, cian, 2);
+        anadirPunta(d, en(s[2], 0.5), 1, cian, 2);
         izquierda = s[2].p1().x() + desplazamientoEtiqueta - ladoEtiqueta / 2;
         texto = D < S ? QString("%1>%2\n").arg(O).arg(D) : QString("%1>Decant.\n").arg(O);
     } else {
-        punta(en(s[2], 0.5), 3, cian, 2);
+        anadirPunta(d, en(s[2], 0.5), 3, cian, 2);
         izquierda = s[2].p1().x() - desplazamientoEtiqueta;
         texto = QString("%2<%1\n").arg(O).arg(D);
     }
