@@ -171,8 +171,19 @@ TEST(influente, fraccionamientoDeLaDqo) {
     }
 }
 
+// Las tres maneras de dejar el diálogo sin aceptar: "Cancelar", la cruz del título y Escape.
+enum salida { cancelar, cerrar, escape };
+
+void salirSinAceptar(dialogoAbierto& a, salida s) {
+    if (s == cancelar)
+        QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
+    else if (s == cerrar)
+        a.d.close();
+    else
+        QTest::keyClick(&a.d, Qt::Key_Escape);
+}
+
 TEST(influente, cancelarCerrarYEscapeDevuelvenLoDeAlAbrir) {
-    enum salida { cancelar, cerrar, escape };
     for (salida s : {cancelar, cerrar, escape}) {
         dialogoAbierto a;
         a.escribir("qtrat_newBox", "999");
@@ -183,12 +194,7 @@ TEST(influente, cancelarCerrarYEscapeDevuelvenLoDeAlAbrir) {
         EXPECT_EQ(a.m.qtrat, 999.0 / 24 / 3600);
         EXPECT_EQ(a.influenteModelo()(7), 7.0);
         EXPECT_TRUE(a.d.isVisible());
-        if (s == cancelar)
-            QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
-        else if (s == cerrar)
-            a.d.close();
-        else
-            QTest::keyClick(&a.d, Qt::Key_Escape);
+        salirSinAceptar(a, s);
         EXPECT_FALSE(a.d.isVisible()) << s;
         EXPECT_TRUE(a.comoAlAbrir()) << s;
         EXPECT_EQ(a.cancelado.size(), s == escape ? 0 : 1) << s;
@@ -375,7 +381,6 @@ const QString tablaB = cabeceraInfluente() + "0;900\n2;800\n";
 
 TEST(influente, cancelarCerrarYEscapeDevuelvenLaTabla) {
     archivoTemporal a1(tablaA), a2(tablaB);
-    enum salida { cancelar, cerrar, escape };
     for (salida s : {cancelar, cerrar, escape}) {
         dialogoAbierto a;
         elegirArchivo(a.d, a1.ruta());
@@ -391,12 +396,7 @@ TEST(influente, cancelarCerrarYEscapeDevuelvenLaTabla) {
         EXPECT_EQ(verTabla(a, medioDia).caudal, 250.0 / 24 / 3600);
         EXPECT_FALSE(elegirArchivo(a.d, a2.ruta()).visto);
         ASSERT_EQ(a.tabla()->rowCount(), 2);
-        if (s == cancelar)
-            QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
-        else if (s == cerrar)
-            a.d.close();
-        else
-            QTest::keyClick(&a.d, Qt::Key_Escape);
+        salirSinAceptar(a, s);
         EXPECT_FALSE(a.d.isVisible()) << s;
         const vistaTabla despues = verTabla(a, medioDia);
         EXPECT_EQ(despues.filas, 3) << s;
