@@ -1101,7 +1101,7 @@ struct casoInestable {
     int previa;                    // tiempo simulado antes con el paso dado (0: ejecución nueva)
     void (*estropear)(modeloPlanta&); // cambio tras la ejecución previa (nullptr: ninguno)
     int dt;
-    int parada;      // primera instantánea con una concentración negativa
+    int parada;      // primer paso con una concentración negativa
     int zona;        // zona nombrada
     int componente;  // componente nombrado
     int pasoEstable; // paso con el que se sigue simulando desde lo guardado
@@ -1125,10 +1125,10 @@ modeloPlanta plantaDeCaso(const casoInestable& c, int hasta) {
     return m;
 }
 
-// Un paso demasiado largo para Euler explícito: la ejecución se detiene en la primera
-// instantánea con una concentración por debajo de la tolerancia y no la guarda; lo guardado es
-// lo mismo que deja una ejecución que termina en la instantánea anterior, y desde ahí se sigue
-// simulando con un paso menor.
+// Un paso demasiado largo para Euler explícito: la ejecución se detiene en el primer paso con
+// una concentración por debajo de la tolerancia y no lo guarda; lo guardado es lo mismo que deja
+// una ejecución que termina en la instantánea anterior, y desde ahí se sigue simulando con un
+// paso menor.
 TEST(inestable, detieneEnLaPrimeraConcentracionNegativa) {
     const casoInestable casos[] = {
         // Con 1000 s la primera instantánea ya es negativa: solo queda la 0.
@@ -1136,15 +1136,17 @@ TEST(inestable, detieneEnLaPrimeraConcentracionNegativa) {
          "Simulación detenida en t = 1000 s (0.277778 h): la zona 2 da un valor negativo de Ss "
          "(-14.5448 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
          "anteriores. Reduzca el intervalo de tiempo."},
-        {"porDefectoPaso60", nullptr, 0, nullptr, 60, 480, 1, 5, 5,
-         "Simulación detenida en t = 480 s (0.133333 h): la zona 1 da un valor negativo de So "
-         "(-0.227216 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
+        // Con 60 s el oxígeno alterna de signo de un paso al siguiente: se detiene en el primer
+        // paso negativo, aunque no sea una instantánea.
+        {"porDefectoPaso60", nullptr, 0, nullptr, 60, 180, 1, 5, 5,
+         "Simulación detenida en t = 180 s (0.05 h): la zona 1 da un valor negativo de So "
+         "(-0.0351309 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
          "anteriores. Reduzca el intervalo de tiempo."},
         // Con 30 s el oxígeno de la zona anóxica baja de 0; sin detenerse, su nitrato acabaría
         // en unos -17 g/m3.
-        {"porDefectoPaso30", nullptr, 0, nullptr, 30, 5280, 1, 5, 5,
-         "Simulación detenida en t = 5280 s (1.46667 h): la zona 1 da un valor negativo de So "
-         "(-0.00494129 g/m3).\nLa integración se ha vuelto inestable. Se conservan los "
+        {"porDefectoPaso30", nullptr, 0, nullptr, 30, 90, 1, 5, 5,
+         "Simulación detenida en t = 90 s (0.025 h): la zona 1 da un valor negativo de So "
+         "(-0.00417032 g/m3).\nLa integración se ha vuelto inestable. Se conservan los "
          "resultados anteriores. Reduzca el intervalo de tiempo."},
         // Una zona diminuta tras una ejecución estable: se conserva lo de antes.
         {"zonaDiminuta", zonaAnoxicaAireada, 3600, [](modeloPlanta& m) { m.vol(1) = 0.01; }, 100,
@@ -1166,10 +1168,11 @@ TEST(inestable, detieneEnLaPrimeraConcentracionNegativa) {
         EXPECT_EQ(p.nUnidades, m.nUnidades);
         EXPECT_EQ(textoProblema(p), c.mensaje);
 
-        // Se para como con "Parar": la última instantánea guardada es la anterior (cada 120 s, o
-        // cada paso si es más largo).
+        // Se para como con "Parar": la última instantánea guardada es la anterior al paso que
+        // falla (cada 120 s, o cada paso si es más largo).
         const int ultima = m.historiaTiempos.back();
-        EXPECT_EQ(ultima, std::max(c.previa, c.parada - std::max(c.dt, 120 / c.dt * c.dt)));
+        const int intervalo = std::max(c.dt, 120 / c.dt * c.dt);
+        EXPECT_EQ(ultima, std::max(c.previa, (c.parada - c.dt) / intervalo * intervalo));
         EXPECT_EQ(ui.paradaEn, ultima);
         EXPECT_EQ(ui.finalizada, -1);
         EXPECT_EQ(ui.finales, 1);

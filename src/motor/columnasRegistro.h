@@ -28,6 +28,12 @@ template <typename V> inline V leerRegistro(const double* origen) {
     return v;
 }
 
+// Marca (todos los bits a 1) de cada número fuera de [inferior, superior] o que no es un número:
+// toda comparación con NaN es falsa.
+template <typename V> inline auto fueraDeRango(const V& x, const V& inferior, const V& superior) {
+    return ~((x >= inferior) & (x <= superior));
+}
+
 struct columnaDos {
     dos p0, p1, p2, p3, p4, p5, p6, p7;
     static columnaDos leer(const double* x) {
@@ -51,6 +57,14 @@ struct columnaDos {
     }
     double oxigeno() const { return p2[1]; }
     void ponerOxigeno(double So) { p2[1] = So; }
+    // Algún número fuera de [inf, sup], elemento a elemento, o que no es un número.
+    bool fueraDe(const columnaDos& inf, const columnaDos& sup) const {
+        const auto m = fueraDeRango(p0, inf.p0, sup.p0) | fueraDeRango(p1, inf.p1, sup.p1) |
+                       fueraDeRango(p2, inf.p2, sup.p2) | fueraDeRango(p3, inf.p3, sup.p3) |
+                       fueraDeRango(p4, inf.p4, sup.p4) | fueraDeRango(p5, inf.p5, sup.p5) |
+                       fueraDeRango(p6, inf.p6, sup.p6) | fueraDeRango(p7, inf.p7, sup.p7);
+        return (m[0] | m[1]) != 0;
+    }
 };
 
 struct columnaCuatro {
@@ -70,6 +84,11 @@ struct columnaCuatro {
     }
     double oxigeno() const { return p1[1]; }
     void ponerOxigeno(double So) { p1[1] = So; }
+    bool fueraDe(const columnaCuatro& inf, const columnaCuatro& sup) const {
+        const auto m = fueraDeRango(p0, inf.p0, sup.p0) | fueraDeRango(p1, inf.p1, sup.p1) |
+                       fueraDeRango(p2, inf.p2, sup.p2) | fueraDeRango(p3, inf.p3, sup.p3);
+        return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
+    }
 };
 
 template <typename C> inline C operator+(const C& x, const C& y) {
@@ -186,9 +205,15 @@ struct datosRecorrido {
     double* oxigeno;
     int dt;
     double csat;
+    // Intervalo que ninguna concentración de una zona puede dejar en ningún paso (una columna de
+    // trabajo cada límite): fuera de él la integración ya no describe el fango.
+    const double* limiteInferior;
+    const double* limiteSuperior;
 };
 
-typedef void (*recorrido)(const datosRecorrido&, double*, int, int);
+// Recorre las unidades [desde, hasta) de un paso; devuelve true si alguna zona quedó con un
+// número fuera de sus límites.
+typedef bool (*recorrido)(const datosRecorrido&, double*, int, int);
 // La versión del recorrido para los registros del procesador (y su tope): se elige al empezar
 // cada ejecución.
 recorrido elegirRecorrido();

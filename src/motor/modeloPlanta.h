@@ -225,6 +225,9 @@ enum class tipoProblema {
     influenteNegativo,
     // El estado inicial tiene una concentración negativa.
     estadoInicialNegativo,
+    // Una zona llega a una concentración mayor que topeConcentracion: los parámetros o la
+    // consigna no describen un fango activado y la ejecución se detiene.
+    concentracionExcesiva,
 };
 
 struct problemaSimulacion {
@@ -235,11 +238,14 @@ struct problemaSimulacion {
     int unidad = -1;   // índice de unidad afectada, -1 si no aplica
     int nUnidades = 0; // unidades de la planta, para nombrar la unidad afectada
     // Detalles según el tipo de problema.
-    int componente = -1;               // 0..12; en estadoNoFinito, 13 OUR y 14 sequedad
-    int tiempo = 0;                    // estadoNoFinito, estadoInestable: tiempo simulado (s)
-    double valor = 0;                  // estadoInestable y los negativos: concentración (g/m3)
-    double caudal = 0;                 // caudalNegativo, efluenteNulo: caudal (m3/s)
-    std::string parametro;             // parametroNulo: nombre del parámetro
+    int componente = -1; // 0..12; en estadoNoFinito, 13 OUR y 14 sequedad
+    int tiempo = 0;      // estadoNoFinito, estadoInestable: tiempo simulado (s)
+    int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
+    double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
+    double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
+    // parametroNulo: nombre del parámetro; al detenerse una ejecución, la constante de
+    // semisaturación que vale 0 si hay alguna (vacío si no).
+    std::string parametro;
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
     std::int64_t bytesDisponibles = 0; // memoriaInsuficiente
@@ -271,6 +277,18 @@ bool primerValorNoFinito(const matriz& estado, const matriz& oxigeno, const matr
 // se hunde sin remedio. La tolerancia queda muy por encima del redondeo de concentraciones de
 // hasta 10^5 g/m3 y por debajo del menor coeficiente de semisaturación por defecto (knhh, 0.05).
 constexpr double toleranciaNegativa = 1e-3;
+// Ninguna sustancia disuelta o suspendida en agua llega a 10^6 g/m3 (sería más densa que el agua):
+// una zona que pasa de ahí tiene parámetros o una consigna que no describen un fango activado.
+constexpr double topeConcentracion = 1e6;
+// La alcalinidad (Salk) es el único componente sin límite inferior.
+constexpr int componenteAlcalinidad = 10;
+// Paso de tiempo más corto que admite el diálogo de cálculo (s): si la integración es inestable
+// con él, no sirve pedir uno menor.
+constexpr int pasoMinimo = 1;
+// La primera constante de semisaturación de los parámetros que vale 0 ("ks", "koh"...), o vacío.
+// Con una de ellas a 0 el término de Monod salta de 0 a 1 en cuanto su sustrato pasa de 0 y la
+// integración es inestable con cualquier paso.
+std::string constanteSemisaturacionNula(const modeloPlanta& m);
 // Concentración más negativa del estado de las unidades 0..c-1 si baja de -toleranciaNegativa.
 // La alcalinidad no cuenta: ASM1 no la limita y con un influente poco alcalino baja de 0 en
 // ejecuciones estables. Se nombra antes una zona de reactor (donde nace la inestabilidad) que el

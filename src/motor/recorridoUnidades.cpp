@@ -11,9 +11,11 @@ namespace {
 // Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
 // actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
 template <typename C>
-__attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido& d, double* S,
+__attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido& d, double* S,
                                                             int desde, int hasta) {
     const double h = static_cast<double>(d.dt);
+    const C inferior = C::leer(d.limiteInferior), superior = C::leer(d.limiteSuperior);
+    bool fuera = false;
     int anterior = -1;
     C ultima = {};
     for (int u = desde; u < hasta; ++u) {
@@ -27,6 +29,9 @@ __attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido
             oxigenoZona(R[5], x.oxigeno(), estado.oxigeno(), h, d.caudales[u], d.vol[u], d.csg[u],
                         d.tipoCsg[u], d.csat, d.oxigeno[u], So);
             nuevo.ponerOxigeno(So);
+            // En cada paso y no solo en las instantáneas: un paso inestable puede alternar de
+            // signo y dejar las instantáneas siempre en la fase positiva.
+            fuera |= nuevo.fueraDe(inferior, superior);
             ultima = nuevo;
             break;
         }
@@ -43,20 +48,21 @@ __attribute__((always_inline)) inline void recorrerUnidades(const datosRecorrido
         ultima.escribir(S + anchoColumna * u);
         anterior = u;
     }
+    return fuera;
 }
 
 } // namespace
 
-static void recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
-    recorrerUnidades<columnaDos>(d, S, desde, hasta);
+static bool recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
+    return recorrerUnidades<columnaDos>(d, S, desde, hasta);
 }
 
 // Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
 // operaciones sobre cada número.
 #if VERSIONES_POR_PROCESADOR
-static __attribute__((target("avx2"))) void recorrerAVX2(const datosRecorrido& d, double* S,
+static __attribute__((target("avx2"))) bool recorrerAVX2(const datosRecorrido& d, double* S,
                                                          int desde, int hasta) {
-    recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+    return recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
 }
 #endif
 

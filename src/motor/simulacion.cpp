@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 void calcularResultadosDerivados(modeloPlanta& m, int k) {
     auto sumas = [&m](const double* x, double* dqo, double* sslm) {
@@ -64,8 +66,41 @@ static std::string numero(double x) {
     return texto;
 }
 
+// Comienzo de los mensajes de una ejecución detenida: cuándo y dónde.
+static std::string detenida(const problemaSimulacion& p) {
+    return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
+           numero(p.tiempo / segundosHora) + " h): " + nombreUnidad(p.unidad, p.nUnidades);
+}
+
 static std::string megabytes(std::int64_t bytes) {
     return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+// Lo que se aconseja cuando la integración se detiene por inestable: un paso menor solo si
+// puede servir.
+static std::string consejoInestable(const problemaSimulacion& p, const std::string& habitual) {
+    const std::string conservan = "Se conservan los resultados anteriores. ";
+    if (!p.parametro.empty())
+        return "La constante de semisaturación " + p.parametro +
+               " vale 0 y hace inestable el modelo con cualquier intervalo de tiempo. " +
+               conservan + "Asigne a " + p.parametro +
+               " un valor mayor que 0 en los parámetros ASM1.";
+    if (p.paso > 0 && p.paso <= pasoMinimo)
+        return "La integración es inestable incluso con el intervalo mínimo de " +
+               std::to_string(pasoMinimo) +
+               " s: los parámetros ASM1 o la planta hacen inestable el modelo. " + conservan +
+               "Revise los parámetros ASM1 y la configuración del reactor.";
+    return habitual;
+}
+
+std::string constanteSemisaturacionNula(const modeloPlanta& m) {
+    const std::pair<const char*, double> constantes[] = {
+        {"ks", m.ks},   {"koh", m.koh}, {"knhh", m.knhh}, {"knh", m.knh},
+        {"kno", m.kno}, {"koa", m.koa}, {"kx", m.kx}};
+    for (const auto& [nombre, valor] : constantes)
+        if (valor == 0)
+            return nombre;
+    return "";
 }
 
 std::string textoProblema(const problemaSimulacion& p) {
@@ -117,18 +152,22 @@ std::string textoProblema(const problemaSimulacion& p) {
                " libres.\nReduzca el tiempo final o simule menos días en cada ejecución. Los "
                "resultados guardados se conservan.";
     case tipoProblema::estadoNoFinito:
-        return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / segundosHora) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
-               " da un valor no finito de " + nombresComponentes[p.componente] +
-               ".\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo o "
-               "revise los parámetros.";
+        return detenida(p) + " da un valor no finito de " + nombresComponentes[p.componente] +
+               ".\n" +
+               consejoInestable(p, "Se conservan los resultados anteriores. Reduzca el intervalo "
+                                   "de tiempo o revise los parámetros.");
     case tipoProblema::estadoInestable:
-        return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / segundosHora) + " h): " + nombreUnidad(p.unidad, p.nUnidades) +
-               " da un valor negativo de " + nombresComponentes[p.componente] + " (" +
-               numero(p.valor) +
-               " g/m3).\nLa integración se ha vuelto inestable. Se conservan "
-               "los resultados anteriores. Reduzca el intervalo de tiempo.";
+        return detenida(p) + " da un valor negativo de " + nombresComponentes[p.componente] + " (" +
+               numero(p.valor) + " g/m3).\n" +
+               consejoInestable(p, "La integración se ha vuelto inestable. Se conservan los "
+                                   "resultados anteriores. Reduzca el intervalo de tiempo.");
+    case tipoProblema::concentracionExcesiva:
+        return detenida(p) + " da un valor de " + nombresComponentes[p.componente] + " de " +
+               numero(p.valor) + " g/m3, más de lo que cabe en el agua (" +
+               numero(topeConcentracion) +
+               " g/m3).\nLos parámetros ASM1 o la consigna de oxígeno de la zona no describen un "
+               "fango activado. Se conservan los resultados anteriores. Revise los parámetros "
+               "ASM1 y la consigna de oxígeno.";
     case tipoProblema::influenteNegativo:
         return std::string("El influente tiene un valor negativo de ") +
                nombresComponentes[p.componente] + " (" + numero(p.valor) +
@@ -301,10 +340,10 @@ bool primerValorNoFinito(const matriz& estado, const matriz& oxigeno, const matr
 // Componente más negativo (por debajo de -toleranciaNegativa) de una columna de 13
 // concentraciones, sin contar la alcalinidad; -1 si no hay ninguno.
 static int componenteNegativo(const double* x, double& valor) {
-    constexpr int alcalinidad = 10;
     int componente = -1;
     for (int j = 0; j < nComponentes; ++j)
-        if (j != alcalinidad && x[j] < -toleranciaNegativa && (componente < 0 || x[j] < valor)) {
+        if (j != componenteAlcalinidad && x[j] < -toleranciaNegativa &&
+            (componente < 0 || x[j] < valor)) {
             componente = j;
             valor = x[j];
         }
@@ -549,8 +588,10 @@ private:
     void pasadaPreviaFangos();
     void reservarHistorias();
     void prepararZonas();
-    void darPaso();
-    void recorrerTramo(int desde, int hasta);
+    bool darPaso();
+    bool recorrerTramo(int desde, int hasta);
+    void prepararLimites();
+    problemaSimulacion problemaDelPaso();
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
     problemaSimulacion resolverInfluenteDinamico();
@@ -594,6 +635,8 @@ private:
     std::vector<int> zonas, indiceZona;
     int nZonas = 0, finZonas = 0;
     columnasTrabajo velocidades{0};
+    // Límites de las concentraciones de las zonas en cada paso: inferior y superior.
+    columnasTrabajo limites{2};
     recorrido recorrerUnidades;
     velocidadesZonas calcularVelocidades;
     datosRecorrido datos{};
@@ -689,6 +732,7 @@ void ejecucion::prepararZonas() {
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
     recorrerUnidades = elegirRecorrido();
     calcularVelocidades = elegirVelocidadesZonas();
+    prepararLimites();
     // Las velocidades del primer paso se calculan aquí; las de cada paso siguiente, en el
     // anterior.
     if (nZonas > 0)
@@ -707,15 +751,29 @@ void ejecucion::prepararZonas() {
              indiceZona.data(),
              oxigeno.data(),
              m.dt,
-             m.csat};
+             m.csat,
+             limites.columna(0),
+             limites.columna(1)};
+}
+
+// Los huecos de las columnas valen 0 y quedan dentro. La alcalinidad no tiene límite inferior:
+// ASM1 no la acota y con un influente poco alcalino baja de 0 en ejecuciones estables.
+void ejecucion::prepararLimites() {
+    double* inferior = limites.columna(0);
+    double* superior = limites.columna(1);
+    std::fill(inferior, inferior + anchoColumna, -toleranciaNegativa);
+    std::fill(superior, superior + anchoColumna, topeConcentracion);
+    inferior[componenteAlcalinidad] = -std::numeric_limits<double>::infinity();
 }
 
 // Las unidades [desde, hasta) de un paso. En el primer paso, tras la primera unidad entran los
-// estados de la pasada previa de la línea de fangos.
-void ejecucion::recorrerTramo(int desde, int hasta) {
+// estados de la pasada previa de la línea de fangos. Devuelve true si una zona salió de sus
+// límites.
+bool ejecucion::recorrerTramo(int desde, int hasta) {
     double* S = trabajo.data();
+    bool fuera = false;
     if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
-        recorrerUnidades(datos, S, 0, 1);
+        fuera = recorrerUnidades(datos, S, 0, 1);
         for (int v = 1; v < c; ++v)
             if (m.tipoUnidad(v) == unidadFangos)
                 std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
@@ -723,17 +781,19 @@ void ejecucion::recorrerTramo(int desde, int hasta) {
         desde = 1;
     }
     if (desde < hasta)
-        recorrerUnidades(datos, S, desde, hasta);
+        fuera |= recorrerUnidades(datos, S, desde, hasta);
+    return fuera;
 }
 
-void ejecucion::darPaso() {
-    recorrerTramo(0, finZonas);
+bool ejecucion::darPaso() {
+    const bool fuera = recorrerTramo(0, finZonas);
     // Con la última zona al día ya están los estados de los que parten las velocidades del paso
     // siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
     if (nZonas > 0)
         calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
     recorrerTramo(finZonas, c);
     primerPaso = false;
+    return fuera;
 }
 
 problemaSimulacion ejecucion::bucle() {
@@ -742,7 +802,9 @@ problemaSimulacion ejecucion::bucle() {
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
-        darPaso();
+        // Un paso que deja una zona fuera de sus límites no se guarda nunca.
+        if (darPaso())
+            return problemaDelPaso();
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
             problemaSimulacion problema = comprobarInstantanea();
@@ -758,6 +820,41 @@ problemaSimulacion ejecucion::bucle() {
         interfaz.procesarEventos();
     }
     return {};
+}
+
+// Qué zona y qué componente salieron de sus límites en el paso que acaba de llegar a t. Se nombra
+// primero un valor no finito, si no la concentración más negativa y si no la mayor.
+problemaSimulacion ejecucion::problemaDelPaso() {
+    problemaSimulacion p{tipoProblema::estadoNoFinito, nZonas > 0 ? zonas.front() : -1, n};
+    p.tiempo = t;
+    p.paso = m.dt;
+    p.parametro = constanteSemisaturacionNula(m);
+    p.componente = 0;
+    constexpr int ninguna = 3;
+    std::pair<int, double> peor{ninguna, 0};
+    for (const int u : zonas) {
+        const double* x = trabajo.columna(u);
+        for (int j = 0; j < nComponentes; ++j) {
+            std::pair<int, double> clave{ninguna, 0};
+            if (!std::isfinite(x[j]))
+                clave = {0, 0};
+            else if (j != componenteAlcalinidad && x[j] < -toleranciaNegativa)
+                clave = {1, x[j]};
+            else if (x[j] > topeConcentracion)
+                clave = {2, -x[j]};
+            if (clave < peor) {
+                peor = clave;
+                p.unidad = u;
+                p.componente = j;
+                p.valor = x[j];
+            }
+        }
+    }
+    const tipoProblema tipos[] = {tipoProblema::estadoNoFinito, tipoProblema::estadoInestable,
+                                  tipoProblema::concentracionExcesiva};
+    if (peor.first != ninguna)
+        p.tipo = tipos[peor.first];
+    return p;
 }
 
 // Pasa el estado de trabajo a `estado` y la sequedad a `sequedad`. Un estado no finito, o con
@@ -785,6 +882,8 @@ problemaSimulacion ejecucion::comprobarInstantanea() {
                     noValido.componente = j;
                 }
     noValido.tiempo = t;
+    noValido.paso = m.dt;
+    noValido.parametro = constanteSemisaturacionNula(m);
     noValido.nUnidades = n;
     return noValido;
 }

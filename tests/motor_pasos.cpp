@@ -1,0 +1,200 @@
+// Barrido del paso de tiempo: con cada paso, la ejecución se detiene como inestable o termina con
+// los mismos resultados que con el paso de 1 s (dentro de un 3 % más 0,02 g/m3). Ninguna termina
+// "con éxito" con números que no son los de la planta.
+#include "modeloPlanta.h"
+#include "plantaPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int diezDias = 10 * 86400;
+// Lo que puede separarse del resultado con 1 s una ejecución que termina: relativo y absoluto.
+constexpr double desviacionRelativa = 0.03;
+constexpr double desviacionAbsoluta = 0.02;
+
+struct tiemposFijos : interfazSimulacion {
+    int dt, tf;
+    tiemposFijos(int d, int f) : dt(d), tf(f) {}
+    void entregarTiempos(int* d, int* f) override {
+        *d = dt;
+        *f = tf;
+    }
+    std::int64_t memoriaDisponible() override { return -1; }
+};
+
+// Resultado final de una ejecución: los 13 componentes de cada zona y del efluente.
+struct resultado {
+    problemaSimulacion problema;
+    std::vector<double> valores;
+};
+
+resultado simular(modeloPlanta (*planta)(), int dt) {
+    modeloPlanta m = planta();
+    tiemposFijos ui(dt, diezDias);
+    resultado r;
+    r.problema = ejecutarSimulacion(m, ui);
+    const matriz& estado = m.historiaEstados.back();
+    for (int u = 0; u < m.nUnidades; ++u)
+        if (m.tipoUnidad(u) == unidadZona)
+            for (int j = 0; j < nComponentes; ++j)
+                r.valores.push_back(estado(j, u));
+    for (int j = 0; j < nComponentes; ++j)
+        r.valores.push_back(m.historiaEfluente.back()(j));
+    return r;
+}
+
+// La mayor desviación frente a la referencia, en veces lo admitido (<= 1: dentro).
+double peorDesviacion(const resultado& r, const resultado& referencia) {
+    double peor = 0;
+    for (std::size_t i = 0; i < r.valores.size(); ++i) {
+        const double ref = referencia.valores[i];
+        const double admitida = desviacionRelativa * std::abs(ref) + desviacionAbsoluta;
+        peor = std::max(peor, std::abs(r.valores[i] - ref) / admitida);
+    }
+    return peor;
+}
+
+std::vector<int> pasosBarrido() {
+    std::vector<int> pasos;
+    for (int dt = 2; dt <= 40; ++dt)
+        pasos.push_back(dt);
+    for (int dt : {45, 50, 60, 75, 90, 100, 120, 150, 200, 300, 500, 600, 750, 1000})
+        pasos.push_back(dt);
+    return pasos;
+}
+
+modeloPlanta porDefecto() {
+    return plantaPorDefecto();
+}
+
+// Una línea de cinco zonas, las tres aerobias con kLa.
+modeloPlanta cincoZonasKla() {
+    modeloPlanta m = plantaUnaLinea(5);
+    for (int z = 3; z <= 5; ++z) {
+        m.tipoCsg(z) = 1;
+        m.csg(z) = 6.0;
+    }
+    return m;
+}
+
+struct plantaBarrido {
+    const char* nombre;
+    modeloPlanta (*crear)();
+    // Los pasos hasta este terminan y coinciden con el de 1 s; los mayores se detienen.
+    int mayorPasoEstable;
+};
+
+class barridoPasos : public testing::TestWithParam<plantaBarrido> {};
+
+TEST_P(barridoPasos, cadaPasoSeDetieneOCoincideConElDeUnSegundo) {
+    const plantaBarrido& planta = GetParam();
+    const resultado referencia = simular(planta.crear, 1);
+    ASSERT_FALSE(referencia.problema.hay()) << textoProblema(referencia.problema);
+    for (const int dt : pasosBarrido()) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        const resultado r = simular(planta.crear, dt);
+        const tipoProblema tipo = r.problema.tipo;
+        if (r.problema.hay()) {
+            std::printf("%s dt %4d: detenida en t = %d s\n", planta.nombre, dt, r.problema.tiempo);
+            EXPECT_TRUE(tipo == tipoProblema::estadoInestable ||
+                        tipo == tipoProblema::estadoNoFinito)
+                << textoProblema(r.problema);
+            EXPECT_GT(dt, planta.mayorPasoEstable) << textoProblema(r.problema);
+            continue;
+        }
+        const double peor = peorDesviacion(r, referencia);
+        std::printf("%s dt %4d: termina, peor desviación %.3f de lo admitido\n", planta.nombre, dt,
+                    peor);
+        EXPECT_LE(peor, 1.0);
+        EXPECT_LE(dt, planta.mayorPasoEstable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(plantas, barridoPasos,
+                         testing::Values(plantaBarrido{"porDefecto", porDefecto, 16},
+                                         plantaBarrido{"cincoZonasKla", cincoZonasKla, 19}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Ejecuciones que se detienen por una causa que un paso menor no arregla: el mensaje no pide un
+// paso menor y nombra lo que hay que cambiar.
+struct casoCausa {
+    const char* nombre;
+    void (*cambiar)(modeloPlanta&);
+    int dt, tf;
+    tipoProblema tipo;
+    const char* mensaje;
+};
+
+class detencionConCausa : public testing::TestWithParam<casoCausa> {};
+
+TEST_P(detencionConCausa, elMensajeNombraLaCausa) {
+    const casoCausa& c = GetParam();
+    modeloPlanta m = plantaPorDefecto();
+    c.cambiar(m);
+    tiemposFijos ui(c.dt, c.tf);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    ASSERT_EQ(p.tipo, c.tipo) << textoProblema(p);
+    EXPECT_EQ(textoProblema(p), c.mensaje);
+    // Lo guardado es anterior a la detención y está dentro de los límites.
+    EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
+    for (const matriz& x : m.historiaEstados) {
+        EXPECT_TRUE(x.allFinite());
+        EXPECT_LE(x.maxCoeff(), topeConcentracion);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casos, detencionConCausa,
+    testing::Values(
+        casoCausa{
+            "ksNula", [](modeloPlanta& m) { m.ks = 0; }, 1, diezDias, tipoProblema::estadoInestable,
+            "Simulación detenida en t = 95 s (0.0263889 h): la zona 2 da un valor negativo de Ss "
+            "(-0.0957963 g/m3).\nLa constante de semisaturación ks vale 0 y hace inestable "
+            "el modelo con cualquier intervalo de tiempo. Se conservan los resultados "
+            "anteriores. Asigne a ks un valor mayor que 0 en los parámetros ASM1."},
+        casoCausa{
+            "kohNula", [](modeloPlanta& m) { m.koh = 0; }, 1, diezDias,
+            tipoProblema::estadoInestable,
+            "Simulación detenida en t = 3 s (0.000833333 h): la zona 1 da un valor negativo de So "
+            "(-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace inestable "
+            "el modelo con cualquier intervalo de tiempo. Se conservan los resultados "
+            "anteriores. Asigne a koh un valor mayor que 0 en los parámetros ASM1."},
+        casoCausa{
+            "zonaDiminutaConUnSegundo", [](modeloPlanta& m) { m.vol(1) = 0.001; }, 1, diezDias,
+            tipoProblema::estadoInestable,
+            "Simulación detenida en t = 1 s (0.000277778 h): la zona 1 da un valor negativo de "
+            "Xp (-2650.93 g/m3).\nLa integración es inestable incluso con el intervalo "
+            "mínimo de 1 s: los parámetros ASM1 o la planta hacen inestable el modelo. Se "
+            "conservan los resultados anteriores. Revise los parámetros ASM1 y la "
+            "configuración del reactor."},
+        casoCausa{"parametrosSinSentido",
+                  [](modeloPlanta& m) {
+                      m.mua = 100;
+                      m.bh = 0;
+                      m.ba = 0;
+                      m.ya = 100;
+                      m.ixb = -100;
+                  },
+                  5, 3 * 86400, tipoProblema::concentracionExcesiva,
+                  "Simulación detenida en t = 4520 s (1.25556 h): la zona 1 da un valor de Snh de "
+                  "1.0038e+06 g/m3, más de lo que cabe en el agua (1e+06 g/m3).\nLos parámetros "
+                  "ASM1 o la consigna de oxígeno de la zona no describen un fango activado. Se "
+                  "conservan los resultados anteriores. Revise los parámetros ASM1 y la consigna "
+                  "de oxígeno."},
+        casoCausa{"consignaEnorme", [](modeloPlanta& m) { m.csg(2) = 1e10; }, 5, diezDias,
+                  tipoProblema::concentracionExcesiva,
+                  "Simulación detenida en t = 5 s (0.00138889 h): la zona 2 da un valor de So de "
+                  "1e+10 g/m3, más de lo que cabe en el agua (1e+06 g/m3).\nLos parámetros ASM1 o "
+                  "la consigna de oxígeno de la zona no describen un fango activado. Se conservan "
+                  "los resultados anteriores. Revise los parámetros ASM1 y la consigna de "
+                  "oxígeno."}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace
