@@ -150,51 +150,56 @@ TEST_P(detencionConCausa, elMensajeNombraLaCausa) {
     }
 }
 
+void ksNula(modeloPlanta& m) {
+    m.ks = 0;
+}
+void kohNula(modeloPlanta& m) {
+    m.koh = 0;
+}
+void zonaDiminuta(modeloPlanta& m) {
+    m.vol(1) = 0.001;
+}
+// Cada valor dentro del rango de su campo, pero juntos no describen ningún fango.
+void parametrosSinSentido(modeloPlanta& m) {
+    m.mua = 100;
+    m.bh = 0;
+    m.ba = 0;
+    m.ya = 100;
+    m.ixb = -100;
+}
+void consignaEnorme(modeloPlanta& m) {
+    m.csg(2) = 1e10;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     casos, detencionConCausa,
     testing::Values(
-        casoCausa{
-            "ksNula", [](modeloPlanta& m) { m.ks = 0; }, 1, diezDias, tipoProblema::estadoInestable,
-            "Simulación detenida en t = 95 s (0.0263889 h): la zona 2 da un valor negativo de Ss "
-            "(-0.0957963 g/m3).\nLa constante de semisaturación ks vale 0 y hace inestable "
-            "el modelo con cualquier intervalo de tiempo. Se conservan los resultados "
-            "anteriores. Asigne a ks un valor mayor que 0 en los parámetros ASM1."},
-        casoCausa{
-            "kohNula", [](modeloPlanta& m) { m.koh = 0; }, 1, diezDias,
-            tipoProblema::estadoInestable,
-            "Simulación detenida en t = 3 s (0.000833333 h): la zona 1 da un valor negativo de So "
-            "(-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace inestable "
-            "el modelo con cualquier intervalo de tiempo. Se conservan los resultados "
-            "anteriores. Asigne a koh un valor mayor que 0 en los parámetros ASM1."},
-        casoCausa{
-            "zonaDiminutaConUnSegundo", [](modeloPlanta& m) { m.vol(1) = 0.001; }, 1, diezDias,
-            tipoProblema::estadoInestable,
-            "Simulación detenida en t = 1 s (0.000277778 h): la zona 1 da un valor negativo de "
-            "Xp (-2650.93 g/m3).\nLa integración es inestable incluso con el intervalo "
-            "mínimo de 1 s: los parámetros ASM1 o la planta hacen inestable el modelo. Se "
-            "conservan los resultados anteriores. Revise los parámetros ASM1 y la "
-            "configuración del reactor."},
-        casoCausa{"parametrosSinSentido",
-                  [](modeloPlanta& m) {
-                      m.mua = 100;
-                      m.bh = 0;
-                      m.ba = 0;
-                      m.ya = 100;
-                      m.ixb = -100;
-                  },
-                  5, 3 * 86400, tipoProblema::concentracionExcesiva,
-                  "Simulación detenida en t = 4520 s (1.25556 h): la zona 1 da un valor de Snh de "
-                  "1.0038e+06 g/m3, más de lo que cabe en el agua (1e+06 g/m3).\nLos parámetros "
-                  "ASM1 o la consigna de oxígeno de la zona no describen un fango activado. Se "
-                  "conservan los resultados anteriores. Revise los parámetros ASM1 y la consigna "
-                  "de oxígeno."},
-        casoCausa{"consignaEnorme", [](modeloPlanta& m) { m.csg(2) = 1e10; }, 5, diezDias,
+        casoCausa{"ksNula", ksNula, 1, diezDias, tipoProblema::estadoInestable,
+                  "Simulación detenida en t = 95 s (0.0263889 h): la zona 2 da un valor negativo "
+                  "de Ss (-0.0957963 g/m3).\nLa constante de semisaturación ks vale 0 y hace "
+                  "inestable el modelo con cualquier paso. Dele un valor mayor que 0. Se conservan "
+                  "los resultados anteriores."},
+        casoCausa{"kohNula", kohNula, 1, diezDias, tipoProblema::estadoInestable,
+                  "Simulación detenida en t = 3 s (0.000833333 h): la zona 1 da un valor negativo "
+                  "de So (-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace "
+                  "inestable el modelo con cualquier paso. Dele un valor mayor que 0. Se conservan "
+                  "los resultados anteriores."},
+        casoCausa{"zonaDiminutaConUnSegundo", zonaDiminuta, 1, diezDias,
+                  tipoProblema::estadoInestable,
+                  "Simulación detenida en t = 1 s (0.000277778 h): la zona 1 da un valor negativo "
+                  "de Xp (-2650.93 g/m3).\nLos parámetros ASM1 o la planta hacen inestable el "
+                  "modelo aun con el paso mínimo (1 s): revíselos. Se conservan los resultados "
+                  "anteriores."},
+        casoCausa{"parametrosSinSentido", parametrosSinSentido, 5, 3 * 86400,
                   tipoProblema::concentracionExcesiva,
-                  "Simulación detenida en t = 5 s (0.00138889 h): la zona 2 da un valor de So de "
-                  "1e+10 g/m3, más de lo que cabe en el agua (1e+06 g/m3).\nLos parámetros ASM1 o "
-                  "la consigna de oxígeno de la zona no describen un fango activado. Se conservan "
-                  "los resultados anteriores. Revise los parámetros ASM1 y la consigna de "
-                  "oxígeno."}),
+                  "Simulación detenida en t = 4520 s (1.25556 h): la zona 1 da Snh = 1.0038e+06 "
+                  "g/m3 (el agua no admite más de 1e+06 g/m3).\nRevise los parámetros ASM1 y la "
+                  "consigna de oxígeno. Se conservan los resultados anteriores."},
+        casoCausa{"consignaEnorme", consignaEnorme, 5, diezDias,
+                  tipoProblema::concentracionExcesiva,
+                  "Simulación detenida en t = 5 s (0.00138889 h): la zona 2 da So = 1e+10 g/m3 (el "
+                  "agua no admite más de 1e+06 g/m3).\nRevise los parámetros ASM1 y la consigna "
+                  "de oxígeno. Se conservan los resultados anteriores."}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
 };
 
-// Un parámetro tecleado como "inf": la primera instantánea ya no es finita. El diálogo explica
+// Un parámetro tecleado como "inf": el primer paso ya no es finito. El diálogo explica
 // dónde y cuándo, y la ejecución anterior sigue entera.
 TEST_F(calcularConMotor, estadoNoFinitoDetieneYSeExplica) {
     programaASM1 w;
@@ -36,7 +36,7 @@ TEST_F(calcularConMotor, estadoNoFinitoDetieneYSeExplica) {
 
     w.modelo.muh = std::numeric_limits<double>::infinity();
     const QString mensaje = calcularHasta(w, "1200");
-    EXPECT_TRUE(mensaje.startsWith("Simulación detenida en t = 720 s (0.2 h): la zona "))
+    EXPECT_TRUE(mensaje.startsWith("Simulación detenida en t = 605 s (0.168056 h): la zona "))
         << mensaje.toStdString();
     EXPECT_TRUE(mensaje.endsWith("Se conservan los resultados anteriores. Reduzca el intervalo "
                                  "de tiempo o revise los parámetros."))
@@ -84,7 +84,7 @@ finEjecucion calcularCon(programaASM1& w, const QString& dt, const QString& tf,
 }
 
 // Un paso demasiado largo para Euler explícito en la planta por defecto: la ejecución se
-// detiene en la primera instantánea con una concentración negativa, el diálogo dice dónde,
+// detiene en el primer paso con una concentración negativa, el diálogo dice dónde,
 // cuándo y con qué valor, y pide un paso menor. Lo guardado es lo mismo que deja una ejecución
 // que termina en la instantánea anterior, se ve en las gráficas y se sigue con un paso menor.
 TEST_F(calcularConMotor, integracionInestableDetieneYSeExplica) {
@@ -98,9 +98,11 @@ TEST_F(calcularConMotor, integracionInestableDetieneYSeExplica) {
          "Simulación detenida en t = 1000 s (0.277778 h): la zona 2 da un valor negativo de Ss "
          "(-14.5448 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
          "anteriores. Reduzca el intervalo de tiempo."},
-        {"60", 360,
-         "Simulación detenida en t = 480 s (0.133333 h): la zona 1 da un valor negativo de So "
-         "(-0.227216 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
+        // El oxígeno alterna de signo de un paso al siguiente: se detiene en el primer paso
+        // negativo, que no es una instantánea.
+        {"60", 120,
+         "Simulación detenida en t = 180 s (0.05 h): la zona 1 da un valor negativo de So "
+         "(-0.0351309 g/m3).\nLa integración se ha vuelto inestable. Se conservan los resultados "
          "anteriores. Reduzca el intervalo de tiempo."},
     };
     for (const caso& c : casos) {

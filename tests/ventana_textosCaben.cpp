@@ -119,6 +119,34 @@ ventanaMontada calcularEstadoInestable() {
     return dialogoCalcularConMensaje(p);
 }
 
+// Las detenciones cuyo consejo no es un paso menor: la constante de semisaturación de nombre más
+// largo a 0, la inestabilidad con el paso mínimo y una concentración imposible de muchas cifras.
+ventanaMontada calcularConstanteNula() {
+    problemaSimulacion p{tipoProblema::estadoInestable, 15, 18};
+    p.componente = 9;
+    p.tiempo = 2147483645;
+    p.valor = -1.23457e+300;
+    p.parametro = "knhh";
+    return dialogoCalcularConMensaje(p);
+}
+
+ventanaMontada calcularInestableConPasoMinimo() {
+    problemaSimulacion p{tipoProblema::estadoInestable, 15, 18};
+    p.componente = 9;
+    p.tiempo = 2147483645;
+    p.valor = -1.23457e+300;
+    p.paso = pasoMinimo;
+    return dialogoCalcularConMensaje(p);
+}
+
+ventanaMontada calcularConcentracionExcesiva() {
+    problemaSimulacion p{tipoProblema::concentracionExcesiva, 15, 18};
+    p.componente = 10;
+    p.tiempo = 2147483645;
+    p.valor = 1.23457e+300;
+    return dialogoCalcularConMensaje(p);
+}
+
 ventanaMontada calcularSinMemoria() {
     problemaSimulacion p{tipoProblema::memoriaInsuficiente};
     p.instantaneas = 17895698;
@@ -198,6 +226,9 @@ const filaVentana ventanas[] = {
     {"configuracion", QSize(1166, 716), ventanaConfiguracion},
     {"calcularEstadoNoFinito", QSize(), calcularEstadoNoFinito},
     {"calcularEstadoInestable", QSize(), calcularEstadoInestable},
+    {"calcularConstanteNula", QSize(), calcularConstanteNula},
+    {"calcularInestableConPasoMinimo", QSize(), calcularInestableConPasoMinimo},
+    {"calcularConcentracionExcesiva", QSize(), calcularConcentracionExcesiva},
     {"calcularSinMemoria", QSize(), calcularSinMemoria},
     {"parametrosASM1", QSize(), dialogoParametros},
     {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},

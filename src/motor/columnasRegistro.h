@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 // El estado de trabajo guarda cada unidad en 16 números (13 componentes y 3 ceros): una
@@ -28,11 +29,17 @@ template <typename V> inline V leerRegistro(const double* origen) {
     return v;
 }
 
-// Marca (todos los bits a 1) de cada número fuera de [inferior, superior] o que no es un número:
-// toda comparación con NaN es falsa.
-template <typename V> inline auto fueraDeRango(const V& x, const V& inferior, const V& superior) {
-    return ~((x >= inferior) & (x <= superior));
+// Menor y mayor elemento a elemento de dos registros.
+template <typename V> inline V menorElemento(const V& a, const V& b) {
+    return a < b ? a : b;
 }
+template <typename V> inline V mayorElemento(const V& a, const V& b) {
+    return a > b ? a : b;
+}
+constexpr double sinLimite = std::numeric_limits<double>::infinity();
+// Los límites de cada paso pliegan los registros de una columna en uno: la alcalinidad, que no
+// tiene límite inferior, se sube antes a 0 en su registro.
+static_assert(componenteAlcalinidad == 10, "la alcalinidad es el elemento 10 de la columna");
 
 struct columnaDos {
     dos p0, p1, p2, p3, p4, p5, p6, p7;
@@ -57,13 +64,23 @@ struct columnaDos {
     }
     double oxigeno() const { return p2[1]; }
     void ponerOxigeno(double So) { p2[1] = So; }
-    // Algún número fuera de [inf, sup], elemento a elemento, o que no es un número.
-    bool fueraDe(const columnaDos& inf, const columnaDos& sup) const {
-        const auto m = fueraDeRango(p0, inf.p0, sup.p0) | fueraDeRango(p1, inf.p1, sup.p1) |
-                       fueraDeRango(p2, inf.p2, sup.p2) | fueraDeRango(p3, inf.p3, sup.p3) |
-                       fueraDeRango(p4, inf.p4, sup.p4) | fueraDeRango(p5, inf.p5, sup.p5) |
-                       fueraDeRango(p6, inf.p6, sup.p6) | fueraDeRango(p7, inf.p7, sup.p7);
-        return (m[0] | m[1]) != 0;
+    // Menor elemento de cada posición de los registros (sin la alcalinidad) y mayor elemento.
+    dos menor() const {
+        const dos suelo = {0, -sinLimite}; // Salk es p5[0]
+        const dos a = menorElemento(menorElemento(p0, p1), menorElemento(p2, p3));
+        const dos b =
+            menorElemento(menorElemento(p4, mayorElemento(p5, suelo)), menorElemento(p6, p7));
+        return menorElemento(a, b);
+    }
+    dos mayor() const {
+        const dos a = mayorElemento(mayorElemento(p0, p1), mayorElemento(p2, p3));
+        const dos b = mayorElemento(mayorElemento(p4, p5), mayorElemento(p6, p7));
+        return mayorElemento(a, b);
+    }
+    typedef dos registro;
+    // Algún elemento de `menor` por debajo de `inferior` o de `mayor` por encima de `superior`.
+    static bool fuera(const dos& menor, const dos& mayor, double inferior, double superior) {
+        return __builtin_ia32_movmskpd((dos)((menor < inferior) | (mayor > superior))) != 0;
     }
 };
 
@@ -84,11 +101,19 @@ struct columnaCuatro {
     }
     double oxigeno() const { return p1[1]; }
     void ponerOxigeno(double So) { p1[1] = So; }
-    bool fueraDe(const columnaCuatro& inf, const columnaCuatro& sup) const {
-        const auto m = fueraDeRango(p0, inf.p0, sup.p0) | fueraDeRango(p1, inf.p1, sup.p1) |
-                       fueraDeRango(p2, inf.p2, sup.p2) | fueraDeRango(p3, inf.p3, sup.p3);
-        return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
+    cuatro menor() const {
+        const cuatro suelo = {-sinLimite, -sinLimite, 0, -sinLimite}; // Salk es p2[2]
+        return menorElemento(menorElemento(p0, p1), menorElemento(mayorElemento(p2, suelo), p3));
     }
+    cuatro mayor() const { return mayorElemento(mayorElemento(p0, p1), mayorElemento(p2, p3)); }
+    typedef cuatro registro;
+#if VERSIONES_POR_PROCESADOR
+    // Solo la usa el recorrido de AVX2.
+    __attribute__((target("avx2"))) static bool fuera(const cuatro& menor, const cuatro& mayor,
+                                                      double inferior, double superior) {
+        return __builtin_ia32_movmskpd256((cuatro)((menor < inferior) | (mayor > superior))) != 0;
+    }
+#endif
 };
 
 template <typename C> inline C operator+(const C& x, const C& y) {
@@ -205,10 +230,6 @@ struct datosRecorrido {
     double* oxigeno;
     int dt;
     double csat;
-    // Intervalo que ninguna concentración de una zona puede dejar en ningún paso (una columna de
-    // trabajo cada límite): fuera de él la integración ya no describe el fango.
-    const double* limiteInferior;
-    const double* limiteSuperior;
 };
 
 // Recorre las unidades [desde, hasta) de un paso; devuelve true si alguna zona quedó con un
@@ -216,4 +237,6 @@ struct datosRecorrido {
 typedef bool (*recorrido)(const datosRecorrido&, double*, int, int);
 // La versión del recorrido para los registros del procesador (y su tope): se elige al empezar
 // cada ejecución.
-recorrido elegirRecorrido();
+// `comprobar`: el recorrido devuelve si alguna zona salió de sus límites (sin él, los tramos sin
+// zonas se ahorran la comprobación).
+recorrido elegirRecorrido(bool comprobar);

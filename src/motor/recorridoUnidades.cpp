@@ -10,12 +10,15 @@ namespace {
 
 // Recorre en orden las unidades [desde, hasta) de un paso: cada una ve las anteriores ya
 // actualizadas y las siguientes sin actualizar todavía. S es el estado en columnas de trabajo.
-template <typename C>
+// Con `comprobar`, devuelve si alguna zona salió de sus límites; sin él (tramos sin zonas)
+// devuelve false.
+template <typename C, bool comprobar>
 __attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido& d, double* S,
                                                             int desde, int hasta) {
     const double h = static_cast<double>(d.dt);
-    const C inferior = C::leer(d.limiteInferior), superior = C::leer(d.limiteSuperior);
-    bool fuera = false;
+    // Menor y mayor concentración de las zonas del tramo, plegadas en un registro.
+    typename C::registro menor = typename C::registro{} + sinLimite;
+    typename C::registro mayor = typename C::registro{} - sinLimite;
     int anterior = -1;
     C ultima = {};
     for (int u = desde; u < hasta; ++u) {
@@ -31,7 +34,10 @@ __attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido
             nuevo.ponerOxigeno(So);
             // En cada paso y no solo en las instantáneas: un paso inestable puede alternar de
             // signo y dejar las instantáneas siempre en la fase positiva.
-            fuera |= nuevo.fueraDe(inferior, superior);
+            if (comprobar) {
+                menor = menorElemento(menor, nuevo.menor());
+                mayor = mayorElemento(mayor, nuevo.mayor());
+            }
             ultima = nuevo;
             break;
         }
@@ -48,28 +54,31 @@ __attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido
         ultima.escribir(S + anchoColumna * u);
         anterior = u;
     }
-    return fuera;
+    return comprobar && C::fuera(menor, mayor, -toleranciaNegativa, topeConcentracion);
 }
 
 } // namespace
 
+template <bool comprobar>
 static bool recorrerBase(const datosRecorrido& d, double* S, int desde, int hasta) {
-    return recorrerUnidades<columnaDos>(d, S, desde, hasta);
+    return recorrerUnidades<columnaDos, comprobar>(d, S, desde, hasta);
 }
 
 // Cada procesador recorre con registros de su ancho; todas las versiones hacen las mismas
 // operaciones sobre cada número.
 #if VERSIONES_POR_PROCESADOR
+template <bool comprobar>
 static __attribute__((target("avx2"))) bool recorrerAVX2(const datosRecorrido& d, double* S,
                                                          int desde, int hasta) {
-    return recorrerUnidades<columnaCuatro>(d, S, desde, hasta);
+    return recorrerUnidades<columnaCuatro, comprobar>(d, S, desde, hasta);
 }
 #endif
 
-recorrido elegirRecorrido() {
+recorrido elegirRecorrido(bool comprobar) {
 #if VERSIONES_POR_PROCESADOR
-    return segunProcesador<recorrido>(recorrerAVX2, recorrerBase);
+    return comprobar ? segunProcesador<recorrido>(recorrerAVX2<true>, recorrerBase<true>)
+                     : segunProcesador<recorrido>(recorrerAVX2<false>, recorrerBase<false>);
 #else
-    return recorrerBase;
+    return comprobar ? recorrerBase<true> : recorrerBase<false>;
 #endif
 }

@@ -79,17 +79,15 @@ static std::string megabytes(std::int64_t bytes) {
 // Lo que se aconseja cuando la integración se detiene por inestable: un paso menor solo si
 // puede servir.
 static std::string consejoInestable(const problemaSimulacion& p, const std::string& habitual) {
-    const std::string conservan = "Se conservan los resultados anteriores. ";
+    const std::string conservan = " Se conservan los resultados anteriores.";
     if (!p.parametro.empty())
         return "La constante de semisaturación " + p.parametro +
-               " vale 0 y hace inestable el modelo con cualquier intervalo de tiempo. " +
-               conservan + "Asigne a " + p.parametro +
-               " un valor mayor que 0 en los parámetros ASM1.";
+               " vale 0 y hace inestable el modelo con cualquier paso. Dele un valor mayor que 0." +
+               conservan;
     if (p.paso > 0 && p.paso <= pasoMinimo)
-        return "La integración es inestable incluso con el intervalo mínimo de " +
-               std::to_string(pasoMinimo) +
-               " s: los parámetros ASM1 o la planta hacen inestable el modelo. " + conservan +
-               "Revise los parámetros ASM1 y la configuración del reactor.";
+        return "Los parámetros ASM1 o la planta hacen inestable el modelo aun con el paso mínimo "
+               "(" +
+               std::to_string(pasoMinimo) + " s): revíselos." + conservan;
     return habitual;
 }
 
@@ -162,12 +160,10 @@ std::string textoProblema(const problemaSimulacion& p) {
                consejoInestable(p, "La integración se ha vuelto inestable. Se conservan los "
                                    "resultados anteriores. Reduzca el intervalo de tiempo.");
     case tipoProblema::concentracionExcesiva:
-        return detenida(p) + " da un valor de " + nombresComponentes[p.componente] + " de " +
-               numero(p.valor) + " g/m3, más de lo que cabe en el agua (" +
-               numero(topeConcentracion) +
-               " g/m3).\nLos parámetros ASM1 o la consigna de oxígeno de la zona no describen un "
-               "fango activado. Se conservan los resultados anteriores. Revise los parámetros "
-               "ASM1 y la consigna de oxígeno.";
+        return detenida(p) + " da " + nombresComponentes[p.componente] + " = " + numero(p.valor) +
+               " g/m3 (el agua no admite más de " + numero(topeConcentracion) +
+               " g/m3).\nRevise los parámetros ASM1 y la consigna de oxígeno. Se conservan los "
+               "resultados anteriores.";
     case tipoProblema::influenteNegativo:
         return std::string("El influente tiene un valor negativo de ") +
                nombresComponentes[p.componente] + " (" + numero(p.valor) +
@@ -589,8 +585,7 @@ private:
     void reservarHistorias();
     void prepararZonas();
     bool darPaso();
-    bool recorrerTramo(int desde, int hasta);
-    void prepararLimites();
+    bool tramoPrimerPaso(int desde, int hasta, recorrido recorrer);
     problemaSimulacion problemaDelPaso();
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
@@ -635,9 +630,8 @@ private:
     std::vector<int> zonas, indiceZona;
     int nZonas = 0, finZonas = 0;
     columnasTrabajo velocidades{0};
-    // Límites de las concentraciones de las zonas en cada paso: inferior y superior.
-    columnasTrabajo limites{2};
-    recorrido recorrerUnidades;
+    // Con la comprobación de los límites de las zonas, y sin ella.
+    recorrido recorrerUnidades, recorrerSinZonas;
     velocidadesZonas calcularVelocidades;
     datosRecorrido datos{};
     bool primerPaso = true;
@@ -730,9 +724,9 @@ void ejecucion::prepararZonas() {
     nZonas = static_cast<int>(zonas.size());
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
-    recorrerUnidades = elegirRecorrido();
+    recorrerUnidades = elegirRecorrido(true);
+    recorrerSinZonas = elegirRecorrido(false);
     calcularVelocidades = elegirVelocidadesZonas();
-    prepararLimites();
     // Las velocidades del primer paso se calculan aquí; las de cada paso siguiente, en el
     // anterior.
     if (nZonas > 0)
@@ -751,29 +745,16 @@ void ejecucion::prepararZonas() {
              indiceZona.data(),
              oxigeno.data(),
              m.dt,
-             m.csat,
-             limites.columna(0),
-             limites.columna(1)};
+             m.csat};
 }
 
-// Los huecos de las columnas valen 0 y quedan dentro. La alcalinidad no tiene límite inferior:
-// ASM1 no la acota y con un influente poco alcalino baja de 0 en ejecuciones estables.
-void ejecucion::prepararLimites() {
-    double* inferior = limites.columna(0);
-    double* superior = limites.columna(1);
-    std::fill(inferior, inferior + anchoColumna, -toleranciaNegativa);
-    std::fill(superior, superior + anchoColumna, topeConcentracion);
-    inferior[componenteAlcalinidad] = -std::numeric_limits<double>::infinity();
-}
-
-// Las unidades [desde, hasta) de un paso. En el primer paso, tras la primera unidad entran los
-// estados de la pasada previa de la línea de fangos. Devuelve true si una zona salió de sus
-// límites.
-bool ejecucion::recorrerTramo(int desde, int hasta) {
+// Las unidades [desde, hasta) del primer paso: tras la primera unidad entran los estados de la
+// pasada previa de la línea de fangos. Devuelve true si una zona salió de sus límites.
+bool ejecucion::tramoPrimerPaso(int desde, int hasta, recorrido recorrer) {
     double* S = trabajo.data();
     bool fuera = false;
-    if (primerPaso && m.retFangos && desde == 0 && hasta > 0) {
-        fuera = recorrerUnidades(datos, S, 0, 1);
+    if (m.retFangos && desde == 0 && hasta > 0) {
+        fuera = recorrer(datos, S, 0, 1);
         for (int v = 1; v < c; ++v)
             if (m.tipoUnidad(v) == unidadFangos)
                 std::copy(pendiente.columna(v), pendiente.columna(v) + nComponentes,
@@ -781,17 +762,24 @@ bool ejecucion::recorrerTramo(int desde, int hasta) {
         desde = 1;
     }
     if (desde < hasta)
-        fuera |= recorrerUnidades(datos, S, desde, hasta);
+        fuera |= recorrer(datos, S, desde, hasta);
     return fuera;
 }
 
+// Un paso: las unidades hasta la última zona, comprobando los límites de las zonas, y después el
+// decantador y la línea de fangos. Devuelve true si una zona salió de sus límites.
 bool ejecucion::darPaso() {
-    const bool fuera = recorrerTramo(0, finZonas);
+    double* S = trabajo.data();
+    const bool fuera = primerPaso ? tramoPrimerPaso(0, finZonas, recorrerUnidades)
+                                  : recorrerUnidades(datos, S, 0, finZonas);
     // Con la última zona al día ya están los estados de los que parten las velocidades del paso
     // siguiente: se calculan mientras avanzan el decantador y la línea de fangos.
     if (nZonas > 0)
-        calcularVelocidades(cinetica, trabajo.data(), zonas.data(), nZonas, velocidades.data());
-    recorrerTramo(finZonas, c);
+        calcularVelocidades(cinetica, S, zonas.data(), nZonas, velocidades.data());
+    if (primerPaso)
+        tramoPrimerPaso(finZonas, c, recorrerSinZonas);
+    else
+        recorrerSinZonas(datos, S, finZonas, c);
     primerPaso = false;
     return fuera;
 }
