@@ -2,6 +2,7 @@
 // los mismos resultados que con el paso de 1 s (dentro de un 3 % más 0,02 g/m3). Ninguna termina
 // "con éxito" con números que no son los de la planta.
 #include "modeloPlanta.h"
+#include "pasoZona.h"
 #include "plantaPrueba.h"
 
 #include <gtest/gtest.h>
@@ -136,17 +137,25 @@ class detencionConCausa : public testing::TestWithParam<casoCausa> {};
 
 TEST_P(detencionConCausa, elMensajeNombraLaCausa) {
     const casoCausa& c = GetParam();
-    modeloPlanta m = plantaPorDefecto();
-    c.cambiar(m);
-    tiemposFijos ui(c.dt, c.tf);
-    const problemaSimulacion p = ejecutarSimulacion(m, ui);
-    ASSERT_EQ(p.tipo, c.tipo) << textoProblema(p);
-    EXPECT_EQ(textoProblema(p), c.mensaje);
-    // Lo guardado es anterior a la detención y está dentro de los límites.
-    EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
-    for (const matriz& x : m.historiaEstados) {
-        EXPECT_TRUE(x.allFinite());
-        EXPECT_LE(x.maxCoeff(), topeConcentracion);
+    // Cada versión del paso que este procesador sabe ejecutar se detiene igual.
+    for (registrosProcesador r : {registrosProcesador::sse2, registrosProcesador::avx2}) {
+        if (r > registrosDisponibles())
+            continue;
+        SCOPED_TRACE(r == registrosProcesador::sse2 ? "SSE2" : "AVX2");
+        limiteRegistros() = r;
+        modeloPlanta m = plantaPorDefecto();
+        c.cambiar(m);
+        tiemposFijos ui(c.dt, c.tf);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        limiteRegistros() = registrosProcesador::avx2;
+        ASSERT_EQ(p.tipo, c.tipo) << textoProblema(p);
+        EXPECT_EQ(textoProblema(p), c.mensaje);
+        // Lo guardado es anterior a la detención y está dentro de los límites.
+        EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
+        for (const matriz& x : m.historiaEstados) {
+            EXPECT_TRUE(x.allFinite());
+            EXPECT_LE(x.maxCoeff(), topeConcentracion);
+        }
     }
 }
 
