@@ -1,6 +1,8 @@
 // Ventana de condiciones iniciales manejada como un usuario: se abre desde la ventana
 // principal, se editan celdas con el teclado, se importan archivos CSV con el diálogo de
 // archivos y se cierra por sus tres caminos; después se mira el modelo y los mensajes.
+#include "apoyoInfluente.h"
+#include "archivoTexto.h"
 #include "condicionesIniciales.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
@@ -26,6 +28,8 @@
 
 #include <functional>
 #include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,6 +130,16 @@ protected:
         temporizador->start();
         pulsar("actualizarButton_2");
         return visto;
+    }
+
+    // Importa por el diálogo de archivos y devuelve el texto del aviso que haya mostrado
+    // (vacío si no hubo ninguno), cerrado con Aceptar.
+    QString importarConAviso(const QString& ruta) {
+        mensajeVisto m;
+        auto vigia = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
+        importar(ruta);
+        EXPECT_TRUE(!m.visto || m.titulo == "Aviso") << m.titulo.toStdString();
+        return m.texto;
     }
 
     QStringList columna(int c) const {
@@ -255,42 +269,102 @@ TEST_F(ventanaCondiciones, dialogoDeArchivos) {
     EXPECT_EQ(columna(0), columnaPorDefecto);
 }
 
-// Archivos que muestran cada regla: los finales de línea CR LF, una última línea sin salto, los
-// separadores mezclados y entre comillas, y más zonas que la planta.
+// Archivos que muestran cada regla: los finales de línea CR LF o solo CR, una última línea sin
+// salto, los separadores mezclados y entre comillas, y más zonas que la planta. Un archivo que
+// quizá tenga comas decimales se lee igual, pero con un aviso que lo dice.
 TEST_F(ventanaCondiciones, importarArchivos) {
     QStringList esperado1, esperado2;
     for (int r = 0; r < 13; ++r) {
         esperado1 << QString::number(r + 1);
         esperado2 << QString::number(100 + r + 0.5);
     }
+    const QString comaDecimal = "Fila 2 del archivo (Ss): tiene una coma decimal. Los decimales "
+                                "se escriben con punto y la coma separa campos.";
     const struct {
         const char* nombre;
         QByteArray bytes;
         QStringList zona1, zona2;
+        QString aviso;
     } casos[] = {
-        {"lf.csv", archivoDosZonas(";", "\n", true), esperado1, esperado2},
-        {"crlf.csv", archivoDosZonas(";", "\r\n", true), esperado1, esperado2},
-        {"sinSaltoFinal.csv", archivoDosZonas(",", "\r\n", false), esperado1, esperado2},
+        {"lf.csv", archivoDosZonas(";", "\n", true), esperado1, esperado2, ""},
+        {"crlf.csv", archivoDosZonas(";", "\r\n", true), esperado1, esperado2, ""},
+        {"cr.csv", archivoDosZonas(";", "\r", true), esperado1, esperado2, ""},
+        {"crSinSaltoFinal.csv", archivoDosZonas(",", "\r", false), esperado1, esperado2, ""},
+        {"sinSaltoFinal.csv", archivoDosZonas(",", "\r\n", false), esperado1, esperado2, ""},
         {"comillas.csv",
          "h\nSs;\"1;5\";\"2,5\"\nXs,\"\"\"3\"\"\",4\n", // "1;5" queda entero; ""3"" es "3"
          QStringList({"1;5", "\"3\""}) + columnaPorDefecto.mid(2),
-         QStringList({"2,5", "4"}) + columnaPorDefecto.mid(2)},
+         QStringList({"2,5", "4"}) + columnaPorDefecto.mid(2), ""},
         {"tresZonas.csv", "h;z1;z2;z3\nSs;1;2;3\nXs;4;5;6\n",
          QStringList({"1", "4"}) + columnaPorDefecto.mid(2),
-         QStringList({"2", "5"}) + columnaPorDefecto.mid(2)},
+         QStringList({"2", "5"}) + columnaPorDefecto.mid(2),
+         "Fila 2 del archivo (Ss): tiene 3 valores y la planta 2 zonas; los que sobran se "
+         "ignoran. ¿Hay comas decimales? Los decimales se escriben con punto."},
         {"pocasFilas.csv", "cabecera\nSs;7\nXs\nXbh;;8\n",
          QStringList({"7", "50", ""}) + columnaPorDefecto.mid(3),
-         QStringList({"10", "50", "8"}) + columnaPorDefecto.mid(3)},
-        {"vacio.csv", "", columnaPorDefecto, columnaPorDefecto},
+         QStringList({"10", "50", "8"}) + columnaPorDefecto.mid(3), ""},
+        {"vacio.csv", "", columnaPorDefecto, columnaPorDefecto, ""},
+        // Lo que escribe una hoja de cálculo en español: punto y coma y coma decimal.
+        {"comaDecimal.csv", "h;z1;z2\nSs;10,5;8\n", QStringList({"10"}) + columnaPorDefecto.mid(1),
+         QStringList({"5"}) + columnaPorDefecto.mid(1), comaDecimal},
+        {"comaDecimalSoloUnaZona.csv", "h;z1;z2\nSs;10,5\n",
+         QStringList({"10"}) + columnaPorDefecto.mid(1),
+         QStringList({"5"}) + columnaPorDefecto.mid(1), comaDecimal},
+        {"comaDecimalEnLaSegundaFila.csv", "h;z1;z2\nSs;1;2\n\"Xs\";3;4,5\n",
+         QStringList({"1", "3"}) + columnaPorDefecto.mid(2),
+         QStringList({"2", "4"}) + columnaPorDefecto.mid(2),
+         "Fila 3 del archivo (Xs): tiene una coma decimal. Los decimales se escriben con punto y "
+         "la coma separa campos."},
+        // Sin aviso: comas que separan campos, un separador final, cifras en la cabecera.
+        {"comasYPuntos.csv", "h,z1,z2\nSs,10.5,8\n",
+         QStringList({"10.5"}) + columnaPorDefecto.mid(1),
+         QStringList({"8"}) + columnaPorDefecto.mid(1), ""},
+        {"separadorFinal.csv", "h;1,2;3,4\nSs;1;2;\nXs;3;4;;\n",
+         QStringList({"1", "3"}) + columnaPorDefecto.mid(2),
+         QStringList({"2", "4"}) + columnaPorDefecto.mid(2), ""},
     };
     for (const auto& c : casos) {
-        importar(escribirArchivo(dir, c.nombre, c.bytes));
+        const QString aviso = importarConAviso(escribirArchivo(dir, c.nombre, c.bytes));
+        EXPECT_EQ(aviso, c.aviso.isEmpty()
+                             ? QString()
+                             : QString("Archivo %1 leído.\n%2").arg(c.nombre, c.aviso))
+            << c.nombre;
         EXPECT_EQ(mensajeEstado(), "Condiciones iniciales leídas.") << c.nombre;
         EXPECT_EQ(tabla->columnCount(), 2) << c.nombre;
         EXPECT_EQ(cabeceras(Qt::Vertical), rotulosFilas) << c.nombre;
         EXPECT_EQ(columna(0), c.zona1) << c.nombre;
         EXPECT_EQ(columna(1), c.zona2) << c.nombre;
     }
+}
+
+// El aviso de las comas decimales según el texto y las zonas de la planta.
+TEST(condicionesInicialesSinVentana, avisoComaDecimal) {
+    const struct {
+        const char* texto;
+        int zonas;
+        const char* aviso; // comienzo, o vacío
+    } casos[] = {
+        {"h;a;b;c\nSs;1;2;3\n", 3, ""},
+        {"h;a;b;c\nSs;1;2;3\n", 2, "Fila 2 del archivo (Ss): tiene 3 valores y la planta 2"},
+        {"h;a\nSs;1,5\n", 3, "Fila 2 del archivo (Ss): tiene una coma decimal."},
+        {"h;a\nSs;\"1,5\"\n", 3, ""}, // entre comillas queda en la celda, que ya avisa
+        {"h\n\"a\nb\";1\nSs;1,5\n", 3, "Fila 3 del archivo (Ss): tiene una coma"},
+        {"h;a\n;1,5\n", 3, "Fila 2 del archivo: tiene una coma"}, // fila sin rótulo
+        {"h;a\nSs;1, 5\n", 3, ""},                                // no está entre dos cifras
+        {"h;a\nSs;1;2\n", 0, "Fila 2 del archivo (Ss): tiene 2 valores y la planta 0"},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        const QString aviso = condicionesIniciales::avisoComaDecimal(
+            texto, condicionesIniciales::leerTablaCsv(texto), c.zonas);
+        EXPECT_TRUE(QString(c.aviso).isEmpty() ? aviso.isEmpty() : aviso.startsWith(c.aviso))
+            << c.texto << " -> " << aviso.toStdString();
+    }
+    // Un rótulo largo se acorta.
+    const QString largo = "h;a\n" + QString(40, 'x') + ";1,5\n";
+    EXPECT_TRUE(
+        condicionesIniciales::avisoComaDecimal(largo, condicionesIniciales::leerTablaCsv(largo), 2)
+            .startsWith("Fila 2 del archivo (" + QString(20, 'x') + "…): "));
 }
 
 TEST_F(ventanaCondiciones, importarYActualizar) {
@@ -363,16 +437,35 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
     editar(1, 1, "77");
     const QStringList z1 = columna(0), z2 = columna(1);
     QByteArray grande(5 * 1024 * 1024, ';');
+    // El archivo de dos zonas guardado como "texto Unicode", con su marca de orden de bytes.
+    const QString dosZonas = QString::fromUtf8(archivoDosZonas(";", "\r\n", true));
+    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
+    for (QChar ch : dosZonas) {
+        utf16le += QByteArray(1, static_cast<char>(ch.unicode() & 0xFF)) + QByteArray(1, '\0');
+        utf16be += QByteArray(1, '\0') + QByteArray(1, static_cast<char>(ch.unicode() & 0xFF));
+    }
     const struct {
         QString ruta;
         QString mensaje;
     } casos[] = {
         {dir.filePath("noExiste.csv"),
          "No se pudo abrir el archivo noExiste.csv. La tabla no ha cambiado."},
-        {dir.path(), QString("No se pudo abrir el archivo %1. La tabla no ha cambiado.")
+        {dir.path(), QString("No se leyó el archivo %1. Es una carpeta, no un archivo. La "
+                             "tabla no ha cambiado.")
                          .arg(QDir(dir.path()).dirName())},
+        {"/dev/zero", "No se leyó el archivo zero. No es un archivo normal: es una tubería o un "
+                      "dispositivo. La tabla no ha cambiado."},
         {escribirArchivo(dir, "grande.csv", grande),
          "El archivo grande.csv es demasiado grande para ser de condiciones iniciales. La tabla "
+         "no ha cambiado."},
+        {escribirArchivo(dir, "utf16le.csv", utf16le),
+         "No se leyó el archivo utf16le.csv. Está en UTF-16; guárdelo como texto UTF-8. La tabla "
+         "no ha cambiado."},
+        {escribirArchivo(dir, "utf16be.csv", utf16be),
+         "No se leyó el archivo utf16be.csv. Está en UTF-16; guárdelo como texto UTF-8. La tabla "
+         "no ha cambiado."},
+        {escribirArchivo(dir, "utf32.csv", QByteArray("\xFF\xFE\0\0S\0\0\0", 8)),
+         "No se leyó el archivo utf32.csv. Está en UTF-32; guárdelo como texto UTF-8. La tabla "
          "no ha cambiado."},
     };
     for (const auto& c : casos) {
@@ -387,6 +480,24 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
     abrir();
     EXPECT_EQ(mensajeEstado(), "");
     EXPECT_EQ(columna(1), columnaPorDefecto);
+}
+
+// Una tubería con nombre elegida en el diálogo de archivos se rechaza sin abrirla (abrirla
+// esperaría a que alguien escribiera en ella) y la ventana sigue respondiendo.
+TEST_F(ventanaCondiciones, tuberiaConNombreElegidaEnElDialogo) {
+    const QString tuberia = dir.filePath("tuberia.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    editar(0, 1, "33");
+    importar(tuberia);
+    EXPECT_EQ(mensajeEstado(), "No se leyó el archivo tuberia.csv. No es un archivo normal: es "
+                               "una tubería o un dispositivo. La tabla no ha cambiado.");
+    EXPECT_EQ(columna(0), columnaPorDefecto);
+    EXPECT_EQ(columna(1), QStringList({"33"}) + columnaPorDefecto.mid(1));
+    // Sigue en marcha: se puede importar otro archivo y actualizar.
+    importar(escribirArchivo(dir, "bueno.csv", "h\nSs;1;2\n"));
+    EXPECT_EQ(mensajeEstado(), "Condiciones iniciales leídas.");
+    pulsar("actualizarButton");
+    EXPECT_EQ(w.modelo.estadoInicial(0, 2), 2.0);
 }
 
 TEST(condicionesInicialesSinVentana, cabeceraComponente) {
@@ -506,9 +617,22 @@ QByteArray mutar(QByteArray b, std::mt19937& azar) {
     return b;
 }
 
+// Variantes que algunos programas escriben: "texto Unicode" con su marca de orden de bytes, o
+// retornos de carro como únicos finales de línea.
+QByteArray variante(const QByteArray& b, int i) {
+    if (i % 13 == 0)
+        return QByteArray(i % 2 ? "\xFF\xFE" : "\xFE\xFF") + b;
+    if (i % 11 == 0) {
+        QByteArray cr = b;
+        return cr.replace("\r\n", "\r").replace('\n', '\r');
+    }
+    return b;
+}
+
 // Miles de entradas al azar y de mutaciones de un archivo válido: el lector nunca falla; cada
-// archivo importado se lee con su mensaje, la tabla sigue con sus 13 x 2 celdas y "Actualizar"
-// no deja en el modelo nada que no sea un número finito.
+// archivo importado se lee con su mensaje, o se rechaza por su codificación, la tabla sigue
+// con sus 13 x 2 celdas, el aviso de comas decimales aparece cuando toca y "Actualizar" no deja
+// en el modelo nada que no sea un número finito.
 TEST(condicionesInicialesSinVentana, entradasAlAzar) {
     std::mt19937 azar(20261217);
     QTemporaryDir dir;
@@ -518,10 +642,11 @@ TEST(condicionesInicialesSinVentana, entradasAlAzar) {
     matriz modelo = matriz::Constant(13, 7, 1.0);
     condicionesIniciales v;
     auto* tabla = v.findChild<QTableWidget*>("tableWidget");
-    int sinComillas = 0;
+    int sinComillas = 0, rechazados = 0, avisados = 0, leidos = 0;
     for (int i = 0; i < 4000; ++i) {
-        const QByteArray bytes = i % 2 ? bytesAlAzar(azar) : mutar(valido, azar);
-        const QString texto = QString::fromUtf8(bytes);
+        const QByteArray bytes = variante(i % 2 ? bytesAlAzar(azar) : mutar(valido, azar), i);
+        const bool rechazado = !archivoTexto::rechazoCodificacion(bytes).isEmpty();
+        const QString texto = QString::fromUtf8(archivoTexto::normalizarFinesDeLinea(bytes));
         const QList<QStringList> filas = condicionesIniciales::leerTablaCsv(texto);
         int caracteres = 0;
         for (const QStringList& f : filas) {
@@ -546,21 +671,38 @@ TEST(condicionesInicialesSinVentana, entradasAlAzar) {
         f.close();
         modelo.setConstant(1.0);
         v.cargarCondicionesIniciales(&modelo);
-        v.importarArchivo(ruta);
-        ASSERT_EQ(v.statusBar()->currentMessage(), "Condiciones iniciales leídas.") << i;
+        mensajeVisto aviso;
+        {
+            auto vigia =
+                cuandoAparezca<QMessageBox>([&](QMessageBox* b) { aviso = cerrarMensaje(b); });
+            v.importarArchivo(ruta);
+        }
+        const bool conAviso =
+            !rechazado && !condicionesIniciales::avisoComaDecimal(texto, filas, 2).isEmpty();
+        ASSERT_EQ(aviso.visto, conAviso) << i << " " << aviso.texto.toStdString();
+        ++(rechazado ? rechazados : (conAviso ? avisados : leidos));
+        ASSERT_TRUE(v.statusBar()->currentMessage().startsWith(
+            rechazado ? "No se leyó el archivo azar.csv. Está en UTF-"
+                      : "Condiciones iniciales leídas."))
+            << i;
         ASSERT_EQ(tabla->rowCount(), 13);
         ASSERT_EQ(tabla->columnCount(), 2);
         for (int r = 0; r < 13; ++r)
             for (int c = 0; c < 2; ++c) {
-                const QString esperado = r + 1 < filas.size() && c + 1 < filas[r + 1].size()
-                                             ? filas[r + 1][c + 1]
-                                             : QStringLiteral("1");
+                const QString esperado =
+                    !rechazado && r + 1 < filas.size() && c + 1 < filas[r + 1].size()
+                        ? filas[r + 1][c + 1]
+                        : QStringLiteral("1");
                 ASSERT_EQ(tabla->item(r, c)->text(), esperado) << i;
             }
         QTest::mouseClick(v.findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
         ASSERT_TRUE(modelo.allFinite()) << i;
     }
     EXPECT_GT(sinComillas, 500); // la referencia se ha usado de verdad
+    // Cada camino de la importación se ha recorrido de verdad.
+    EXPECT_GT(rechazados, 10);
+    EXPECT_GT(avisados, 10);
+    EXPECT_GT(leidos, 10);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -122,6 +123,45 @@ TEST(diagramaPrincipal, SinRecirculacionElEfluenteEsTodoElCaudalDelDecantador) {
     EXPECT_EQ(w.etiquetaEfluente->toPlainText(), efluente);
     EXPECT_EQ(w.etiquetaEfluenteEsquema->toPlainText(), efluente);
     EXPECT_EQ(w.etiquetaEfluente->toPlainText(), QString("Efluente: 250.000 m3/día"));
+}
+
+// El caudal que el usuario da al influente se escribe igual en la escena principal, en la de
+// la configuración y en la del esquema de resultados, como en las etiquetas de los enlaces:
+// con tres decimales mientras cabe en una etiqueta de enlace y sin ellos desde 10 000 m3/día.
+TEST(diagramaPrincipal, UnCaudalSeEscribeIgualEnTodosLosEsquemas) {
+    const struct {
+        const char* tecleado;
+        const char* escrito;
+    } casos[] = {
+        {"250", "250.000"}, {"9999.5", "9999.500"}, {"38000", "38000"}, {"1000000", "1000000"}};
+    programaASM1 w;
+    for (const auto& c : casos) {
+        cuandoHayaModal([&](QWidget* d) {
+            QLineEdit* campo = d->findChild<QLineEdit*>("qtrat_newBox");
+            campo->selectAll();
+            QTest::keyClicks(campo, c.tecleado);
+            QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+        const QString influente = QString("Influente: %1 m3/día").arg(c.escrito);
+        EXPECT_TRUE(w.etiquetaInfluente->toPlainText().startsWith(influente + "\n"))
+            << w.etiquetaInfluente->toPlainText().toStdString();
+        EXPECT_EQ(w.etiquetaInfluenteEsquema->toPlainText(), influente);
+        QStringList configuracion;
+        for (QGraphicsTextItem* t : etiquetas(accesoConfiguracion::escena(*w.configuracionVentana)))
+            configuracion << t->toPlainText();
+        EXPECT_TRUE(configuracion.contains(influente)) << configuracion.join('|').toStdString();
+
+        // El efluente, el mismo texto en las tres escenas.
+        const QString efluente = w.etiquetaEfluente->toPlainText();
+        EXPECT_EQ(w.etiquetaEfluenteEsquema->toPlainText(), efluente);
+        EXPECT_TRUE(configuracion.contains(efluente)) << efluente.toStdString();
+    }
+    // Desde 10 000 m3/día el efluente tampoco lleva decimales.
+    EXPECT_TRUE(QRegularExpression("^Efluente: \\d+ m3/día$")
+                    .match(w.etiquetaEfluente->toPlainText())
+                    .hasMatch())
+        << w.etiquetaEfluente->toPlainText().toStdString();
 }
 
 TEST(diagramaPrincipal, CadaDibujoBorraElAnteriorYNoDejaNadaColgando) {

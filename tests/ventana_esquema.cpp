@@ -658,6 +658,31 @@ TEST_F(esquemaSintetico, formatoDeTresDecimales) {
     EXPECT_TRUE(etiquetaInfluente->toPlainText().startsWith("Influente: 250.000 m3/día\n"));
 }
 
+// Los caudales del influente y del efluente se escriben como los de los enlaces: con tres
+// decimales mientras caben en una etiqueta de enlace, sin ellos desde 10 000 m3/día y con un
+// exponente corto desde 10 000 000.
+TEST_F(esquemaSintetico, caudalesDeLasEtiquetasComoLosDeLosEnlaces) {
+    preparar(3);
+    const struct {
+        double m3dia;
+        const char* escrito;
+    } casos[] = {{250, "250.000"}, {9999.5, "9999.500"}, {38000, "38000"}, {2.5e7, "2.5e7"}};
+    for (const auto& c : casos) {
+        caudalInfluente[2] = c.m3dia / dia;
+        caudales[2](1) = c.m3dia / dia; // la zona 1 lo pasa entero a la zona 2
+        qrec[2] = 0;
+        caudales[2](3) = c.m3dia / dia; // sin retorno, todo lo del decantador es efluente
+        p.tecla(Qt::Key_Home);
+        p.tecla(Qt::Key_End);
+        const QString caudal = QString("%1 m3/día").arg(c.escrito);
+        EXPECT_TRUE(etiquetaInfluente->toPlainText().startsWith("Influente: " + caudal + "\n"))
+            << etiquetaInfluente->toPlainText().toStdString();
+        EXPECT_TRUE(etiquetaEfluente->toPlainText().startsWith("Efluente: " + caudal + "\n"))
+            << etiquetaEfluente->toPlainText().toStdString();
+        EXPECT_EQ(textoEnlace(0), "1>2\n" + caudal);
+    }
+}
+
 TEST_F(esquemaSintetico, caudalesFraccionesYEnlacesDeLaInstantanea) {
     preparar(3);
     p.tecla(Qt::Key_Home);

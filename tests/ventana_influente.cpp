@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Diálogo abierto sobre una planta por defecto, como lo abre la ventana principal.
@@ -259,17 +261,24 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
     elegirArchivo(a.d, bueno.ruta());
     ASSERT_EQ(a.tabla()->rowCount(), 2);
     struct caso {
-        QString contenido;
+        QByteArray contenido;
         QString fragmento;
     };
+    // El mismo archivo bueno guardado como "texto Unicode" (UTF-16 LE con su marca).
+    QByteArray unicode("\xFF\xFE");
+    for (QChar ch : cabeceraInfluente() + "0;100\r\n1;300\r\n")
+        unicode += QByteArray(1, static_cast<char>(ch.unicode())) + QByteArray(1, '\0');
     const caso casos[] = {
         {"a\nb\n", "No hay filas de datos"},
-        {cabeceraInfluente() + "0;100\n\n", "Fila 6 del archivo: es la única fila"},
-        {cabeceraInfluente() + "0.5;1\n1;2\n", "Fila 6 del archivo: la primera fila de datos"},
-        {cabeceraInfluente() + "0;1\n0.5;\"a\nb\"\n1;1\n1;3\n",
+        {(cabeceraInfluente() + "0;100\n\n").toUtf8(), "Fila 6 del archivo: es la única fila"},
+        {(cabeceraInfluente() + "0.5;1\n1;2\n").toUtf8(),
+         "Fila 6 del archivo: la primera fila de datos"},
+        {(cabeceraInfluente() + "0;1\n0.5;\"a\nb\"\n1;1\n1;3\n").toUtf8(),
          "Fila 10 del archivo: el tiempo 1 no"},
-        {cabeceraInfluente() + "0;1\n1;-2\n", "Fila 7 del archivo, columna 2 (Caudal)"},
-        {cabeceraInfluente() + "0;1\n1;2;inf\n", "no es un número finito"},
+        {(cabeceraInfluente() + "0;1\n1;-2\n").toUtf8(), "Fila 7 del archivo, columna 2 (Caudal)"},
+        {(cabeceraInfluente() + "0;1\n1;2;inf\n").toUtf8(), "no es un número finito"},
+        {unicode, "No se ha cargado el archivo influente.txt.\nEstá en UTF-16; guárdelo como "
+                  "texto UTF-8.\n"},
     };
     for (const caso& c : casos) {
         archivoTemporal f(c.contenido);
@@ -287,6 +296,55 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
     EXPECT_TRUE(m.texto.startsWith("No se puede abrir el archivo influente.txt"))
         << m.texto.toStdString();
     EXPECT_EQ(a.tabla()->rowCount(), 2);
+}
+
+// Lo que no es un archivo normal se rechaza antes de abrirlo: una tubería con nombre elegida en
+// el diálogo de archivos dejaría la ventana esperando a que alguien escribiera en ella.
+TEST(influente, tuberiaOCarpetaElegidaEnElDialogo) {
+    dialogoAbierto a;
+    archivoTemporal bueno(cabeceraInfluente() + "0;100\n1;200\n");
+    elegirArchivo(a.d, bueno.ruta());
+    QTemporaryDir dir;
+    const QString tuberia = dir.filePath("tuberia.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    const struct {
+        QString ruta;
+        QString mensaje;
+    } casos[] = {
+        {tuberia, "No se ha cargado el archivo tuberia.txt.\nNo es un archivo normal: es una "
+                  "tubería o un dispositivo.\nSe conserva la tabla anterior."},
+        {"/dev/zero", "No se ha cargado el archivo zero.\nNo es un archivo normal: es una "
+                      "tubería o un dispositivo.\nSe conserva la tabla anterior."},
+    };
+    for (const auto& c : casos) {
+        const mensajeVisto m = elegirArchivo(a.d, c.ruta);
+        EXPECT_EQ(m.titulo, "Error");
+        EXPECT_EQ(m.texto, c.mensaje);
+        ASSERT_EQ(a.tabla()->rowCount(), 2);
+        EXPECT_EQ(a.tabla()->item(1, 1)->text(), "200");
+    }
+    // Una carpeta: el diálogo entra en ella; pedida directamente, se rechaza con su nombre.
+    mensajeVisto m;
+    auto vigia = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
+    EXPECT_FALSE(a.d.cargarArchivoInfluente(dir.path()));
+    EXPECT_EQ(m.texto, QString("No se ha cargado el archivo %1.\nEs una carpeta, no un "
+                               "archivo.\nSe conserva la tabla anterior.")
+                           .arg(QDir(dir.path()).dirName()));
+    EXPECT_EQ(a.tabla()->rowCount(), 2);
+}
+
+// Un archivo con retornos de carro como únicos finales de línea se carga como el usuario lo ve.
+TEST(influente, archivoConRetornosDeCarroSolos) {
+    dialogoAbierto a;
+    archivoTemporal f(
+        QString(cabeceraInfluente() + "0;250;21\n0.5;300\n1;250\n").replace('\n', '\r'));
+    const mensajeVisto m = elegirArchivo(a.d, f.ruta());
+    EXPECT_FALSE(m.visto) << m.texto.toStdString();
+    QTableWidget* t = a.tabla();
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->item(0, 2)->text(), "21");
+    EXPECT_EQ(t->item(1, 0)->text(), "0.5");
+    EXPECT_EQ(t->item(2, 1)->text(), "250");
 }
 
 TEST(influente, celdaEditada) {

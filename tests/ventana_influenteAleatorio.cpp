@@ -57,6 +57,16 @@ QByteArray mutacion(std::mt19937& g) {
     return b;
 }
 
+// Variantes que algunos programas escriben: "texto Unicode" con su marca de orden de bytes, o
+// retornos de carro como únicos finales de línea.
+QByteArray variante(QByteArray b, int i) {
+    if (i % 13 == 0)
+        return (i % 2 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + b;
+    if (i % 11 == 0)
+        return b.replace("\r\n", "\r").replace('\n', '\r');
+    return b;
+}
+
 // Comprueba una entrada: válida con tabla coherente, o rechazada con un mensaje.
 void comprobar(const QByteArray& b, int* validas) {
     QList<QStringList> filas;
@@ -92,17 +102,18 @@ TEST(influenteAleatorio, bytesAlAzar) {
     std::mt19937 g(20261217);
     int validas = 0;
     for (int i = 0; i < 20000; ++i)
-        comprobar(bytesAlAzar(g), &validas);
+        comprobar(variante(bytesAlAzar(g), i), &validas);
     std::printf("bytes al azar: %d tablas válidas de 20000\n", validas);
 }
 
 TEST(influenteAleatorio, mutacionesDeUnArchivoValido) {
     int validas = 0;
     comprobar(archivoValido, &validas);
-    ASSERT_EQ(validas, 1);
+    comprobar(variante(archivoValido, 11), &validas); // solo retornos de carro
+    ASSERT_EQ(validas, 2);
     std::mt19937 g(17122026);
     for (int i = 0; i < 20000; ++i)
-        comprobar(mutacion(g), &validas);
+        comprobar(variante(mutacion(g), i), &validas);
     std::printf("mutaciones: %d tablas válidas de 20000\n", validas);
     EXPECT_GT(validas, 1000);
 }
@@ -124,7 +135,7 @@ TEST(influenteAleatorio, elDialogoCargaORechazaConMensaje) {
         return false;
     });
     for (int i = 0; i < 300; ++i) {
-        const QByteArray b = i % 2 ? mutacion(g) : bytesAlAzar(g);
+        const QByteArray b = variante(i % 2 ? mutacion(g) : bytesAlAzar(g), i);
         archivoTemporal f(b);
         QList<QStringList> filas;
         const tablaInfluente::analisis a = tablaInfluente::analizarArchivo(b, filas);

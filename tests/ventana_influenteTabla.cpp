@@ -436,6 +436,57 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
     }
 }
 
+// Un archivo que no está en UTF-8 se rechaza nombrando su codificación; uno con retornos de
+// carro como únicos finales de línea se lee como el mismo con saltos de línea.
+TEST(analizarArchivo, codificacionYFinesDeLinea) {
+    const QString datos = cabecera + "0;250;21\n0.5;300;22.5\n1;250;21\n";
+    QList<QStringList> filasLf;
+    const analisis lf = analizarArchivo(datos.toUtf8(), filasLf);
+    ASSERT_TRUE(lf.valida) << lf.error.toStdString();
+    auto utf16 = [&](bool le) {
+        QByteArray b = le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar ch : datos) {
+            const char bajo = static_cast<char>(ch.unicode() & 0xFF), alto = '\0';
+            b += le ? QByteArray(1, bajo) + QByteArray(1, alto)
+                    : QByteArray(1, alto) + QByteArray(1, bajo);
+        }
+        return b;
+    };
+    QByteArray soloCr = datos.toUtf8();
+    soloCr.replace('\n', '\r');
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        QString error; // vacío: se lee como el de saltos de línea
+    } casos[] = {
+        {"UTF-16 LE", utf16(true), "Está en UTF-16; guárdelo como texto UTF-8."},
+        {"UTF-16 BE", utf16(false), "Está en UTF-16; guárdelo como texto UTF-8."},
+        {"UTF-32 LE", QByteArray("\xFF\xFE\0\0a\0\0\0", 8),
+         "Está en UTF-32; guárdelo como texto UTF-8."},
+        {"UTF-32 BE", QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
+         "Está en UTF-32; guárdelo como texto UTF-8."},
+        {"solo CR", soloCr, ""},
+        {"solo CR sin el último", soloCr.left(soloCr.size() - 1), ""},
+        {"CR LF", QByteArray(soloCr).replace("\r", "\r\n"), ""},
+        {"UTF-8 con marca", "\xEF\xBB\xBF" + datos.toUtf8(), ""},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo(c.bytes, filas);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(a.valida) << c.nombre;
+            EXPECT_EQ(a.error, c.error) << c.nombre;
+            EXPECT_TRUE(filas.isEmpty()) << c.nombre;
+            continue;
+        }
+        ASSERT_TRUE(a.valida) << c.nombre << ": " << a.error.toStdString();
+        EXPECT_EQ(a.tabla.tiempos, lf.tabla.tiempos) << c.nombre;
+        EXPECT_EQ(a.tabla.caudales, lf.tabla.caudales) << c.nombre;
+        EXPECT_EQ(a.tabla.concentraciones, lf.tabla.concentraciones) << c.nombre;
+        EXPECT_EQ(filas.mid(nFilasCabecera), filasLf.mid(nFilasCabecera)) << c.nombre;
+    }
+}
+
 TEST(analizarArchivo, tamanoYLineasLimitados) {
     // Justo en el límite de bytes sigue leyéndose (aquí no tiene filas de datos); un byte más
     // se rechaza nombrando el tamaño y el límite.

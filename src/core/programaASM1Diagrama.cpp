@@ -3,6 +3,7 @@
 #include "ui_programaASM1.h"
 
 #include "configuracionReac.h"
+#include "dibujoEsquema.h"
 #include "enlace.h"
 #include "nombreVariable.h"
 #include "ventanaresultsesquema2.h"
@@ -86,7 +87,7 @@ void programaASM1::dibujarReactor() {
                                        ? modelo.qtrat
                                        : modelo.historiaCaudalInfluente.back();
     const QString textoCaudalInfluente =
-        "Influente: " + QString::number(caudalInfluente * segundosDia, 'f', 3) + " m3/día";
+        "Influente: " + numeroCaudalEsquema(caudalInfluente * segundosDia) + " m3/día";
     QString textoInfluente = textoCaudalInfluente + "\n";
     if (!modelo.historiaInfluente.empty()) {
         const matriz& influente = modelo.historiaInfluente.back();
@@ -108,8 +109,7 @@ void programaASM1::dibujarReactor() {
     }
     const double retorno = modelo.recPrinc ? modelo.qrec : 0;
     etiquetaEfluente = escena->addText(
-        "Efluente: " + QString::number((caudalDecantador - retorno) * segundosDia, 'f', 3) +
-        " m3/día");
+        "Efluente: " + numeroCaudalEsquema((caudalDecantador - retorno) * segundosDia) + " m3/día");
     etiquetaEfluente->setPos(posEtiquetaEfluente);
 
     etiquetaInfluenteEsquema = escenaEsquema->addText(textoCaudalInfluente);
@@ -119,7 +119,7 @@ void programaASM1::dibujarReactor() {
         modelo.recPrinc ? (modelo.historiaQrec.empty() ? modelo.qrec : modelo.historiaQrec.back())
                         : 0;
     etiquetaEfluenteEsquema = escenaEsquema->addText(
-        "Efluente: " + QString::number((caudalDecantador - retornoEsquema) * segundosDia, 'f', 3) +
+        "Efluente: " + numeroCaudalEsquema((caudalDecantador - retornoEsquema) * segundosDia) +
         " m3/día");
     etiquetaEfluenteEsquema->setPos(posEtiquetaEfluente.x() + 10, posEtiquetaEfluente.y() - 75);
     entregarAlEsquema();

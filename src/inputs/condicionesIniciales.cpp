@@ -1,6 +1,7 @@
 #include "condicionesIniciales.h"
 #include "ui_condicionesIniciales.h"
 
+#include "archivoTexto.h"
 #include "lecturaNumero.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTableWidgetItem>
 
@@ -197,8 +199,20 @@ void condicionesIniciales::ajustarMensajeArchivo() {
     ajustandoMensaje = false;
 }
 
+// La razón va entre el nombre del archivo y lo que le pasa a la tabla; no lleva marcadores %.
+static QString plantillaRechazo(const QString& razon) {
+    return QStringLiteral("No se leyó el archivo %1. ") + razon +
+           QStringLiteral(" La tabla no ha cambiado.");
+}
+
 void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
     const QString nombreCorto = QFileInfo(nombreArchivo).fileName();
+    // Antes de abrir: abrir una tubería con nombre dejaría la ventana esperando sin fin.
+    const QString noRegular = archivoTexto::rechazoNoRegular(nombreArchivo);
+    if (!noRegular.isEmpty()) {
+        mensajeArchivo(plantillaRechazo(noRegular), nombreCorto);
+        return;
+    }
     QFile archivo(nombreArchivo);
     if (!archivo.open(QIODevice::ReadOnly)) {
         mensajeArchivo(QStringLiteral("No se pudo abrir el archivo %1. La tabla no ha cambiado."),
@@ -219,10 +233,21 @@ void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
         return;
     }
     archivo.close();
-    filasArchivo = leerTablaCsv(QString::fromUtf8(contenido));
+    const QString codificacion = archivoTexto::rechazoCodificacion(contenido);
+    if (!codificacion.isEmpty()) {
+        mensajeArchivo(plantillaRechazo(codificacion), nombreCorto);
+        return;
+    }
+    const QString texto = QString::fromUtf8(archivoTexto::normalizarFinesDeLinea(contenido));
+    filasArchivo = leerTablaCsv(texto);
     statusBar()->showMessage(QStringLiteral("Condiciones iniciales leídas."), 3000);
     prepararTabla();
     llenarTabla(true);
+    // La tabla ya muestra lo leído, para que el usuario vea de qué habla el aviso.
+    const QString aviso = avisoComaDecimal(texto, filasArchivo, ui->tableWidget->columnCount());
+    if (!aviso.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Aviso"),
+                             QStringLiteral("Archivo %1 leído.\n%2").arg(nombreCorto, aviso));
 }
 
 void condicionesIniciales::closeEvent(QCloseEvent* event) {
@@ -266,4 +291,69 @@ QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto) {
         filas.append(fila);
     }
     return filas;
+}
+
+namespace {
+
+// Primera fila de datos (1 a 13) con una coma fuera de comillas entre dos cifras, en un texto
+// que separa campos con punto y coma; -1 si no la hay.
+int filaConComaDecimal(const QString& texto) {
+    int fila = 0, primera = -1;
+    bool entreComillas = false, conPuntoYComa = false;
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar ch = texto.at(i);
+        if (ch == QLatin1Char('"'))
+            entreComillas = !entreComillas; // dos seguidas vuelven a dejarlo como estaba
+        else if (entreComillas)
+            continue;
+        else if (ch == QLatin1Char('\n'))
+            ++fila;
+        else if (ch == QLatin1Char(';'))
+            conPuntoYComa = true;
+        else if (ch == QLatin1Char(',') && primera < 0 && fila >= 1 && fila <= nComponentes &&
+                 i > 0 && i + 1 < texto.size() && texto.at(i - 1).isDigit() &&
+                 texto.at(i + 1).isDigit())
+            primera = fila;
+    }
+    return conPuntoYComa ? primera : -1;
+}
+
+// Un rótulo de fila más largo no es el nombre de un componente: se acorta en el aviso.
+const int longitudRotulo = 20;
+
+// Valores de una fila de datos: sus campos con texto tras el rótulo, hasta el último.
+int valoresFila(const QStringList& fila) {
+    for (int k = fila.size() - 1; k >= 1; --k)
+        if (!fila[k].trimmed().isEmpty())
+            return k;
+    return 0;
+}
+
+} // namespace
+
+QString condicionesIniciales::avisoComaDecimal(const QString& texto,
+                                               const QList<QStringList>& filas, int zonas) {
+    auto nombreFila = [&](int r) {
+        QString rotulo = r < filas.size() ? filas[r].value(0).simplified() : QString();
+        if (rotulo.size() > longitudRotulo)
+            rotulo = rotulo.left(longitudRotulo) + QStringLiteral("…");
+        return rotulo.isEmpty() ? QStringLiteral("Fila %1 del archivo").arg(r + 1)
+                                : QStringLiteral("Fila %1 del archivo (%2)").arg(r + 1).arg(rotulo);
+    };
+    const int conComa = filaConComaDecimal(texto);
+    if (conComa >= 0)
+        return nombreFila(conComa) +
+               QStringLiteral(": tiene una coma decimal. Los decimales se escriben con punto y "
+                              "la coma separa campos.");
+    for (int r = 1; r <= nComponentes && r < filas.size(); ++r) {
+        const int valores = valoresFila(filas[r]);
+        if (valores > zonas)
+            return nombreFila(r) +
+                   QStringLiteral(": tiene %1 valores y la planta %2 zonas; los que sobran se "
+                                  "ignoran. ¿Hay comas decimales? Los decimales se escriben "
+                                  "con punto.")
+                       .arg(valores)
+                       .arg(zonas);
+    }
+    return QString();
 }

@@ -33,6 +33,12 @@ public:
     // Parte un texto CSV en filas de campos: separan la coma y el punto y coma, las comillas
     // dobles agrupan, los retornos de carro fuera de comillas se descartan.
     static QList<QStringList> leerTablaCsv(const QString& texto);
+    // Aviso sobre un archivo ya partido en filas que quizá tenga comas decimales, como las que
+    // escribe una hoja de cálculo en español: una fila de datos con una coma entre dos cifras en
+    // un archivo que separa campos con punto y coma, o con más valores que zonas tiene la planta.
+    // Vacío si no hay nada que avisar.
+    static QString avisoComaDecimal(const QString& texto, const QList<QStringList>& filas,
+                                    int zonas);
     // Rótulo de la fila del componente i (0..12); vacío fuera de ese intervalo.
     static QString cabeceraComponente(int i);
 

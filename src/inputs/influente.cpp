@@ -1,4 +1,5 @@
 #include "influente.h"
+#include "archivoTexto.h"
 #include "lecturaNumero.h"
 #include "ui_influente.h"
 
@@ -311,6 +312,17 @@ void influente::on_pushButton_clicked() {
 
 bool influente::cargarArchivoInfluente(const QString& nombre) {
     const QString archivo = QFileInfo(nombre).fileName();
+    auto rechazar = [&](const QString& porque) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se ha cargado el archivo %1.\n%2\nSe conserva la "
+                                            "tabla anterior.")
+                                 .arg(archivo, porque));
+        return false;
+    };
+    // Antes de abrir: abrir una tubería con nombre dejaría la ventana esperando sin fin.
+    const QString noRegular = archivoTexto::rechazoNoRegular(nombre);
+    if (!noRegular.isEmpty())
+        return rechazar(noRegular);
     QFile f(nombre);
     if (!f.open(QIODevice::ReadOnly)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
@@ -319,13 +331,6 @@ bool influente::cargarArchivoInfluente(const QString& nombre) {
                                  .arg(archivo, f.errorString()));
         return false;
     }
-    auto rechazar = [&](const QString& porque) {
-        QMessageBox::warning(this, QStringLiteral("Error"),
-                             QStringLiteral("No se ha cargado el archivo %1.\n%2\nSe conserva la "
-                                            "tabla anterior.")
-                                 .arg(archivo, porque));
-        return false;
-    };
     // Un archivo demasiado grande no se llega a leer entero.
     const QString grande = tablaInfluente::rechazoPorTamano(f.size());
     if (!grande.isEmpty())

@@ -1,5 +1,7 @@
 #include "tablaInfluente.h"
 
+#include "archivoTexto.h"
+
 #include <QChar>
 #include <algorithm>
 #include <climits>
@@ -283,9 +285,14 @@ QString lineasDelTexto(const QString& texto, int desde, int hasta) {
 
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
     filas.clear();
-    const int nulo = bytes.indexOf('\0');
-    const QByteArray contenido = nulo >= 0 ? bytes.left(nulo) : bytes;
     analisis r;
+    // Antes de cortar en el primer byte nulo: en UTF-16 casi todos los caracteres llevan uno.
+    r.error = archivoTexto::rechazoCodificacion(bytes);
+    if (!r.error.isEmpty())
+        return r;
+    const int nulo = bytes.indexOf('\0');
+    const QByteArray contenido =
+        archivoTexto::normalizarFinesDeLinea(nulo >= 0 ? bytes.left(nulo) : bytes);
     r.error = rechazoPorTamano(contenido.size());
     if (!r.error.isEmpty())
         return r;

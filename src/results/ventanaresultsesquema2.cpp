@@ -1,6 +1,7 @@
 #include "ventanaresultsesquema2.h"
 #include "ui_ventanaresultsesquema2.h"
 
+#include "dibujoEsquema.h"
 #include "direccionFabricante.h"
 #include "enlace.h"
 #include "nombreVariable.h"
@@ -31,7 +32,7 @@ template <class T> bool tieneEntrada(const std::vector<T>* historia, size_t k) {
 // Etiqueta del influente o del efluente: caudal, los 13 componentes, DQO y sólidos.
 QString textoCorriente(const QString& titulo, double caudal, const matriz& componentes,
                        const matriz& dqoSslm) {
-    QString texto = titulo + numero(caudal * segundosDia) + " m3/día\n";
+    QString texto = titulo + numeroCaudalEsquema(caudal * segundosDia) + " m3/día\n";
     for (int v = 0; v < 13; ++v)
         texto += nombreVariable(v) + " " + numero(componentes(v, 0)) + " g/m3\n";
     texto += nombreVariable(13) + " " + numero(dqoSslm(0, 0)) + " g/m3\n";
