@@ -313,8 +313,8 @@ public:
             ASSERT_EQ(m.primeraZonaLinea.rows(), m.nLineas) << "primeraZonaLinea";
             ASSERT_EQ(m.matrizMezcla.rows(), n) << "matrizMezcla";
             ASSERT_TRUE(m.estadoInicial.allFinite()) << "estadoInicial";
-            ASSERT_GE(minimoSinAlcalinidad(m.estadoInicial), -toleranciaNegativa)
-                << "concentración negativa en el estado inicial";
+            // El estado inicial no se mira: la tabla de condiciones iniciales guarda lo que se
+            // teclea, también un valor negativo, y es la ejecución la que lo rechaza.
         }
         // Mientras se edita una planta imposible (sin salida, por ejemplo) el balance no tiene
         // solución y la ventana de configuración deja caudales no finitos hasta que se corrige
@@ -400,6 +400,14 @@ public:
             << "balance de agua: efluente " << m.caudalEfluente * 86400 << ", descargas "
             << caudalDescargado(m) * 86400 << ", purga " << caudalPurgado(m) * 86400
             << " m3/día para un influente de " << m.qtrat * 86400 << " m3/día";
+    }
+
+    // Lo que la ventana de configuración recibe al abrirse: el modelo, con los caudales de la
+    // última entrada de su historia (la ventana los vuelve a calcular al cargarse).
+    copiaConfiguracion copiaAlAbrir() const {
+        copiaConfiguracion c(w.modelo);
+        c.caudales = w.modelo.historiaCaudales.back();
+        return c;
     }
 
     // "Cancelar" o cerrar la ventana de configuración sin aceptar deja el modelo como estaba.
@@ -711,6 +719,7 @@ public:
 
     void ventanaConfiguracion() {
         anotar("Configuración EDAR");
+        const copiaConfiguracion antes = copiaAlAbrir();
         clic(w.ui->pushButton_configuracion);
         configuracionReac* v = w.configuracionVentana;
         if (!v->isVisible())
@@ -722,7 +731,6 @@ public:
                               "addEnlaceButton", "remEnlaceButton"})
             ASSERT_EQ(e.w<QPushButton>(b)->isEnabled(), sinResultados) << b;
         ASSERT_EQ(e.w<QCheckBox>("RecPrinccheckBox")->isEnabled(), sinResultados);
-        const copiaConfiguracion antes(w.modelo);
         for (int k = entre(1, 8); k > 0; --k) {
             ++acciones;
             edicionConfiguracion(e);
@@ -787,12 +795,12 @@ public:
                                  });
         if (!w.modelo.historiaTiempos.empty())
             return;
+        const copiaConfiguracion antes = copiaAlAbrir();
         clic(w.ui->pushButton_configuracion);
         configuracionReac* v = w.configuracionVentana;
         if (!v->isVisible())
             return;
         ventanaEdicion e(v);
-        const copiaConfiguracion antes(w.modelo);
         const bool sinDescargasAntes = !hayDescargas(w.modelo);
         const int lineas = entre(std::min(2, limites.lineasMaximas), limites.lineasMaximas);
         const int zonas = entre(std::min(3, limites.zonasMaximas), limites.zonasMaximas);
