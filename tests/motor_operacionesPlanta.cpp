@@ -261,6 +261,27 @@ TEST(operacionesPlanta, tablaDeEdicionesDeEstructura) {
          {4, 4, 4},
          {},
          true},
+        // Los dos enlaces de la zona 2 al decantador pasan a la zona nueva.
+        {"zona tras una unidad con dos enlaces al decantador",
+         [](estructuraPlanta& p) {
+             anadirEnlace(p);
+             cambiarFraccionEnlace(p, 3, 0.3);
+             cambiarFraccionEnlace(p, 4, 0.2);
+             anadirZona(p, 0);
+         },
+         {3},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 0.3}, {3, 1, 0.5}, {4, 5, 1}, {3, 4, 0.2}},
+         true},
+        // Si la zona 2 no manda nada al decantador (su mitad sale de la planta, como pidió el
+        // usuario), la zona nueva no recibe caudal, pero tampoco deja salir nada.
+        {"zona tras una unidad sin enlace al decantador",
+         [](estructuraPlanta& p) {
+             eliminarEnlace(p, 3);
+             anadirZona(p, 0);
+         },
+         {3},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 1, 0.5}, {4, 5, 1}},
+         false},
         // "Eliminar zona" en la única zona de una línea quita la línea de esa zona.
         {"única zona de la línea 2 de tres",
          [](estructuraPlanta& p) {
