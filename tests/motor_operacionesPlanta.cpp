@@ -12,6 +12,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -142,54 +143,248 @@ TEST(filas, insertarYEliminar) {
     EXPECT_TRUE(mismaMatriz(t, tablaDe({{0, 1, 1}, {3, 4, 0.5}, {1, 2, 1}})));
 }
 
-TEST(operacionesPlanta, anadirZonaALaPlantaPorDefecto) {
-    planta x(plantaPorDefecto());
-    EXPECT_EQ(anadirZona(x.p, 0), 3);
-    const modeloPlanta& m = x.m;
-    EXPECT_EQ(m.nUnidades, 8);
-    EXPECT_TRUE(mismaMatriz(m.nzonasLinea, columna({3})));
-    EXPECT_TRUE(mismaMatriz(m.tablaEnlaces, tablaDe({{0, 1, 1},
-                                                     {1, 2, 1},
-                                                     {2, 3, 1},
-                                                     {3, 4, 0.5},
-                                                     {3, 1, 0.5},
-                                                     {4, 5, 0.5},
-                                                     {6, 1, 1},
-                                                     {7, 8, 1},
-                                                     {8, 1, 0.87333}})));
-    EXPECT_EQ(m.vol(3, 0), 30);
-    EXPECT_EQ(m.csg(3, 0), 0);
-    EXPECT_EQ(m.tipoCsg(3), 0);
-    EXPECT_EQ(m.vol(2, 0), 128);
-    EXPECT_EQ(m.fraccCaudalFangos(5, 0), 0.85);
-    comprobarCoherencia(m);
-    // La zona nueva recibe media salida de la zona 2 y sólo manda medio caudal al decantador:
-    // la otra mitad sale de la planta en la zona 3, y el reparto es válido.
-    EXPECT_EQ(m.fraccionSalida(3, 0), 0.5);
-    EXPECT_FALSE(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas).hay());
+namespace {
+
+// "Distr. uniforme": cada línea recibe la misma parte del caudal.
+void repartoUniforme(estructuraPlanta& p) {
+    const int N = *p.nLineas;
+    for (int k = 1; k <= N; ++k)
+        (*p.tablaEnlaces)(k, 2) = (*p.fclinea)(k - 1, 0) = 1.0 / N;
+    *p.fraccionSalida = calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades);
 }
 
-TEST(operacionesPlanta, lineaNuevaVaAlDecantadorYSuPrimeraZonaLaSustituye) {
-    planta x(plantaPorDefecto());
-    EXPECT_EQ(anadirLinea(x.p), 2);
-    EXPECT_TRUE(mismaMatriz(x.m.fclinea, columna({1, 0})));
-    EXPECT_TRUE(
-        mismaMatriz(x.m.tablaEnlaces.topRows(3), tablaDe({{0, 1, 1}, {1, 2, 1}, {1, 4, 0}})));
-    comprobarCoherencia(x.m);
+// Lo que los botones "Añadir línea" y "Añadir zona" en cada línea construyen: `zonas` zonas
+// nuevas en cada una de `lineas` - 1 líneas nuevas y `zonasPrimera` - 2 en la primera.
+void lineasConZonas(estructuraPlanta& p, int lineas, int zonasPrimera, int zonas) {
+    for (int z = 2; z < zonasPrimera; ++z)
+        anadirZona(p, 0);
+    for (int L = 1; L < lineas; ++L) {
+        anadirLinea(p);
+        for (int z = 0; z < zonas; ++z)
+            anadirZona(p, L);
+    }
+}
 
-    EXPECT_EQ(anadirZona(x.p, 1), 3);
-    EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces, tablaDe({{0, 1, 1},
-                                                       {1, 2, 1},
-                                                       {1, 4, 0},
-                                                       {2, 3, 1},
-                                                       {3, 5, 0.5},
-                                                       {3, 1, 0.5},
-                                                       {4, 5, 0.5},
-                                                       {6, 1, 1},
-                                                       {7, 8, 1},
-                                                       {8, 1, 0.87333}})))
-        << texto(x.m.tablaEnlaces);
-    comprobarCoherencia(x.m);
+matriz tablaConFangos(const std::vector<std::array<double, 3>>& filas, int n) {
+    matriz t(static_cast<int>(filas.size()), 3);
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < 3; ++c)
+            t(r, c) = filas[r][c];
+    const matriz fangos =
+        tablaDe({{double(n - 2), 1, 1}, {double(n - 1), double(n), 1}, {double(n), 1, 0.87333}});
+    matriz todo(t.rows() + 3, 3);
+    todo << t, fangos;
+    return todo;
+}
+
+} // namespace
+
+// Ediciones de estructura como las hacen los botones, desde la planta por defecto: la tabla de
+// enlaces que dejan, las zonas de cada línea y, cuando nadie ha pedido que el agua salga en una
+// unidad, que toda llegue al decantador y la planta tenga efluente.
+TEST(operacionesPlanta, tablaDeEdicionesDeEstructura) {
+    struct caso {
+        const char* nombre;
+        std::function<void(estructuraPlanta&)> editar;
+        std::vector<int> zonasPorLinea;
+        // Sin filas de la línea de fangos; vacía si no se mira.
+        std::vector<std::array<double, 3>> enlaces;
+        bool todoAlDecantador;
+        // Zona que quita "Eliminar zona" tras la edición (0 ninguna), con la línea (desde 0)
+        // que ha de quitarse con ella (-1 ninguna: sólo la zona).
+        int quitarZona = 0;
+        int lineaQuitada = -1;
+    };
+    const caso casos[] = {
+        {"zona al final de la única línea",
+         [](estructuraPlanta& p) { anadirZona(p, 0); },
+         {3},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 0.5}, {3, 1, 0.5}, {4, 5, 1}},
+         true},
+        {"dos zonas más al final de la línea",
+         [](estructuraPlanta& p) { lineasConZonas(p, 1, 4, 0); },
+         {4},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 0.5}, {4, 5, 1}, {3, 1, 0.5}, {5, 6, 1}},
+         true},
+        {"línea nueva, aún sin zonas",
+         [](estructuraPlanta& p) { anadirLinea(p); },
+         {2, 0},
+         {{0, 1, 1}, {1, 2, 1}, {1, 4, 0}, {2, 3, 1}, {3, 1, 0.5}, {3, 4, 0.5}},
+         true},
+        {"primera zona de una línea nueva",
+         [](estructuraPlanta& p) { lineasConZonas(p, 2, 2, 1); },
+         {2, 1},
+         {{0, 1, 1}, {1, 2, 1}, {1, 4, 0}, {2, 3, 1}, {3, 1, 0.5}, {3, 5, 0.5}, {4, 5, 1}},
+         true},
+        {"dos zonas en una línea nueva con reparto uniforme",
+         [](estructuraPlanta& p) {
+             lineasConZonas(p, 2, 2, 2);
+             repartoUniforme(p);
+         },
+         {2, 2},
+         {{0, 1, 1},
+          {1, 2, 0.5},
+          {1, 4, 0.5},
+          {2, 3, 1},
+          {3, 1, 0.5},
+          {4, 5, 1},
+          {3, 6, 0.5},
+          {5, 6, 1}},
+         true},
+        // La zona nueva de la línea 1 queda en medio de la numeración: las de la línea 2 suben.
+        {"zona al final de la primera de dos líneas",
+         [](estructuraPlanta& p) {
+             lineasConZonas(p, 2, 2, 1);
+             repartoUniforme(p);
+             anadirZona(p, 0);
+         },
+         {3, 1},
+         {{0, 1, 1},
+          {1, 2, 0.5},
+          {1, 5, 0.5},
+          {2, 3, 1},
+          {3, 4, 0.5},
+          {3, 1, 0.5},
+          {4, 6, 1},
+          {5, 6, 1}},
+         true},
+        {"tres líneas de cuatro zonas",
+         [](estructuraPlanta& p) {
+             lineasConZonas(p, 3, 4, 4);
+             repartoUniforme(p);
+         },
+         {4, 4, 4},
+         {},
+         true},
+        {"tres líneas de cuatro zonas sin repartir el caudal",
+         [](estructuraPlanta& p) { lineasConZonas(p, 3, 4, 4); },
+         {4, 4, 4},
+         {},
+         true},
+        // Los dos enlaces de la zona 2 al decantador pasan a la zona nueva.
+        {"zona tras una unidad con dos enlaces al decantador",
+         [](estructuraPlanta& p) {
+             anadirEnlace(p);
+             cambiarFraccionEnlace(p, 3, 0.3);
+             cambiarFraccionEnlace(p, 4, 0.2);
+             anadirZona(p, 0);
+         },
+         {3},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 0.3}, {3, 1, 0.5}, {4, 5, 1}, {3, 4, 0.2}},
+         true},
+        // Si la zona 2 no manda nada al decantador (su mitad sale de la planta, como pidió el
+        // usuario), la zona nueva no recibe caudal, pero tampoco deja salir nada.
+        {"zona tras una unidad sin enlace al decantador",
+         [](estructuraPlanta& p) {
+             eliminarEnlace(p, 3);
+             anadirZona(p, 0);
+         },
+         {3},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 1, 0.5}, {4, 5, 1}},
+         false},
+        // "Eliminar zona" en la única zona de una línea quita la línea de esa zona.
+        {"única zona de la línea 2 de tres",
+         [](estructuraPlanta& p) {
+             lineasConZonas(p, 3, 2, 1);
+             repartoUniforme(p);
+         },
+         {2, 1},
+         {{0, 1, 1},
+          {1, 2, 1.0 / 3},
+          {1, 4, 1.0 / 3},
+          {2, 3, 1},
+          {3, 1, 0.5},
+          {3, 5, 0.5},
+          {4, 5, 1}},
+         false,
+         3,
+         1},
+        {"única zona de la línea 3 de tres",
+         [](estructuraPlanta& p) {
+             lineasConZonas(p, 3, 2, 1);
+             repartoUniforme(p);
+         },
+         {2, 1},
+         {{0, 1, 1},
+          {1, 2, 1.0 / 3},
+          {1, 4, 1.0 / 3},
+          {2, 3, 1},
+          {3, 1, 0.5},
+          {3, 5, 0.5},
+          {4, 5, 1}},
+         false,
+         4,
+         2},
+        // El caso del que partió el arreglo: la línea 1 se queda con su zona 1 y la línea 2
+        // tiene tres; quitar la zona 1 quita la línea 1, no la 2.
+        {"única zona de la línea 1",
+         [](estructuraPlanta& p) {
+             eliminarZonaOLinea(p, 2);
+             lineasConZonas(p, 2, 2, 3);
+             repartoUniforme(p);
+         },
+         {3},
+         {{0, 1, 1}, {1, 2, 0.5}, {3, 4, 1}, {2, 3, 1}, {4, 5, 1}},
+         false,
+         1,
+         0},
+        {"zona de una línea de varias: sólo la zona",
+         [](estructuraPlanta& p) {
+             lineasConZonas(p, 2, 2, 3);
+             repartoUniforme(p);
+         },
+         {2, 2},
+         {},
+         false,
+         4,
+         -1},
+        {"única zona de la única línea: no se quita",
+         [](estructuraPlanta& p) { eliminarZonaOLinea(p, 2); },
+         {1},
+         {},
+         false,
+         1,
+         0},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        planta x(plantaPorDefecto());
+        modeloPlanta& m = x.m;
+        c.editar(x.p);
+        if (c.quitarZona > 0) {
+            const int lineasAntes = m.nLineas;
+            const resultadoEliminarZona r = eliminarZonaOLinea(x.p, c.quitarZona);
+            EXPECT_EQ(r.lineaEntera, c.lineaQuitada >= 0);
+            if (c.lineaQuitada >= 0) {
+                EXPECT_EQ(r.linea, c.lineaQuitada);
+                EXPECT_EQ(m.nLineas, r.resultadoLinea == resultadoEliminarLinea::eliminada
+                                         ? lineasAntes - 1
+                                         : lineasAntes);
+            }
+        }
+        comprobarCoherencia(m);
+        ASSERT_EQ(m.nLineas, static_cast<int>(c.zonasPorLinea.size()));
+        for (int L = 0; L < m.nLineas; ++L)
+            EXPECT_EQ(m.nzonasLinea(L, 0), c.zonasPorLinea[L]) << "línea " << L + 1;
+        if (!c.enlaces.empty()) {
+            EXPECT_TRUE(mismaMatriz(m.tablaEnlaces, tablaConFangos(c.enlaces, m.nUnidades)))
+                << texto(m.tablaEnlaces);
+        }
+        if (!c.todoAlDecantador)
+            continue;
+        // Ninguna unidad deja salir agua: cada una reparte toda su salida (1/3 tres veces
+        // deja un redondeo en el mezclador).
+        for (int u = 0; u <= m.nUnidades - 5; ++u)
+            EXPECT_NEAR(m.fraccionSalida(u, 0), 0, 1e-15) << "unidad " << u;
+        EXPECT_FALSE(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas).hay());
+        balanceCaudalesConfiguracion(m);
+        const errorPlanta e = comprobarBalancePlanta(m.matrizCaudales, m.terminoCaudales,
+                                                     m.caudales, m.caudalEfluente);
+        EXPECT_FALSE(e.hay()) << textoErrorPlanta(e);
+        EXPECT_LE(salidaPorDescargas(m), 1e-12 * m.qtrat);
+        EXPECT_GT(m.caudalEfluente, 0);
+        EXPECT_NEAR(m.caudalEfluente + salidaPorPurga(m), m.qtrat, 1e-12 * m.qtrat);
+    }
 }
 
 TEST(operacionesPlanta, zonaEnLaUnicaLineaSinZonas) {
@@ -223,7 +418,7 @@ TEST(operacionesPlanta, quitarLaPrimeraZonaDeUnaLinea) {
                                                        {1, 2, 1},
                                                        {2, 3, 0.5},
                                                        {2, 1, 0.5},
-                                                       {3, 4, 0.5},
+                                                       {3, 4, 1},
                                                        {5, 1, 1},
                                                        {6, 7, 1},
                                                        {7, 1, 0.87333}})))
@@ -564,14 +759,8 @@ void editarAlAzar(planta& x, const std::function<int(int, int)>& entero) {
             anadirZona(p, entero(0, m.nLineas - 1));
         break;
     case 4:
-        if (zonas > 0) {
-            const int u = entero(1, zonas);
-            const int linea = lineaDeZonaPlanta(m.nzonasLinea, u);
-            if (m.nzonasLinea(linea, 0) > 1)
-                eliminarZona(p, u);
-            else
-                eliminarLinea(p, entero(0, m.nLineas - 1));
-        }
+        if (zonas > 0)
+            eliminarZonaOLinea(p, entero(1, zonas));
         break;
     case 5:
         anadirEnlace(p);

@@ -7,6 +7,8 @@
 
 TEST(edicionEstructura, anadirZonaALaPlantaPorDefecto) {
     ventanaEdicion p(plantaPorDefecto());
+    const double efluenteAntes = p.m.caudalEfluente;
+    ASSERT_GT(efluenteAntes, 0);
     p.pulsar("addZonaButton");
     EXPECT_EQ(p.mensaje(), QString("Zona 3 añadida en línea 1."));
     EXPECT_EQ(p.m.nUnidades, 8);
@@ -15,7 +17,7 @@ TEST(edicionEstructura, anadirZonaALaPlantaPorDefecto) {
                                                        {2, 3, 1},
                                                        {3, 4, 0.5},
                                                        {3, 1, 0.5},
-                                                       {4, 5, 0.5},
+                                                       {4, 5, 1},
                                                        {6, 1, 1},
                                                        {7, 8, 1},
                                                        {8, 1, 0.87333}})));
@@ -36,6 +38,14 @@ TEST(edicionEstructura, anadirZonaALaPlantaPorDefecto) {
     ASSERT_EQ(zonas.size(), 7);
     EXPECT_EQ(zonas[3]->getTexto(), QString("Zona 3\n30 m3\nSo 0 g/m3"));
     EXPECT_EQ(p.m.caudales.rows(), 8);
+    // La zona nueva lleva toda su salida al decantador: nada sale de la planta en ella, el
+    // efluente es el de antes y "Actualizar" acepta la planta tal como está.
+    EXPECT_EQ(zonas[3]->getFraccionSalida(), 0);
+    EXPECT_EQ(p.caja("enlacesTable", 3, 2)->text(), QString("1"));
+    EXPECT_NEAR(p.m.caudalEfluente, efluenteAntes, 1e-15);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
 }
 
 TEST(edicionEstructura, lineaNuevaYZonaEnElla) {
@@ -54,14 +64,14 @@ TEST(edicionEstructura, lineaNuevaYZonaEnElla) {
     p.pulsar("addZonaButton");
     EXPECT_EQ(p.mensaje(), QString("Zona 3 añadida en línea 2."));
     // La línea alimenta la zona nueva, la zona 2 conserva su enlace al decantador y la zona
-    // nueva lleva al decantador la misma fracción.
+    // nueva lleva al decantador toda su salida.
     EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
                                                        {1, 2, 1},
                                                        {1, 4, 0},
                                                        {2, 3, 1},
-                                                       {3, 5, 0.5},
                                                        {3, 1, 0.5},
-                                                       {4, 5, 0.5},
+                                                       {3, 5, 0.5},
+                                                       {4, 5, 1},
                                                        {6, 1, 1},
                                                        {7, 8, 1},
                                                        {8, 1, 0.87333}})));
@@ -87,8 +97,9 @@ TEST(edicionEstructura, quitarZonas) {
                                                        {8, 1, 0.87333}})));
     EXPECT_EQ(p.filas("zonaTable"), 3);
 
-    // La zona 3 es la única de la línea 2: se quita la línea elegida en la tabla de líneas.
-    p.seleccionarFila("lineaTable", 1);
+    // La zona 3 es la única de la línea 2: se quita su línea, aunque la elegida en la tabla de
+    // líneas sea la 1.
+    p.seleccionarFila("lineaTable", 0);
     p.seleccionarFila("zonaTable", 2);
     p.pulsar("remZonaButton");
     EXPECT_EQ(p.mensaje(), QString("Línea 2 eliminada."));
@@ -106,6 +117,47 @@ TEST(edicionEstructura, quitarZonas) {
     p.pulsar("remLineaButton");
     EXPECT_EQ(p.mensaje(), QString("Sólo hay una línea. No se puede eliminar."));
     EXPECT_EQ(p.m.nUnidades, 7);
+}
+
+// Planta por defecto: "Eliminar zona" en la zona 2, "Añadir línea", "en Línea 2", tres veces
+// "Añadir zona" y "Eliminar zona" en la zona 1, la única de la línea 1. Se va la línea 1 con
+// su zona, sea cual sea la línea elegida en la tabla de líneas, y la línea 2 queda entera.
+TEST(edicionEstructura, quitarLaUnicaZonaDeUnaLineaQuitaSuLinea) {
+    for (const int elegida : {-1, 0, 1}) {
+        SCOPED_TRACE(elegida);
+        ventanaEdicion p(plantaPorDefecto());
+        p.seleccionarFila("zonaTable", 1);
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(p.mensaje(), QString("Zona 2 (en línea 1) eliminada."));
+        p.pulsar("addLineaButton");
+        p.elegir(p.w<QComboBox>("addZonacomboBox"), 1);
+        for (int k = 0; k < 3; ++k)
+            p.pulsar("addZonaButton");
+        EXPECT_EQ(p.mensaje(), QString("Zona 4 añadida en línea 2."));
+        ASSERT_EQ(p.filas("zonaTable"), 4);
+        if (elegida >= 0)
+            p.seleccionarFila("lineaTable", elegida);
+        p.seleccionarFila("zonaTable", 0);
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(p.mensaje(), QString("Línea 1 eliminada."));
+        EXPECT_EQ(p.m.nLineas, 1);
+        EXPECT_TRUE(mismaMatriz(p.m.nzonasLinea, (matriz(1, 1) << 3).finished()));
+        EXPECT_EQ(p.m.nUnidades, 8);
+        // La línea que queda es la que tenía las tres zonas en serie, hasta el decantador.
+        EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
+                                                           {1, 2, 0},
+                                                           {3, 4, 1},
+                                                           {2, 3, 1},
+                                                           {4, 5, 1},
+                                                           {6, 1, 1},
+                                                           {7, 8, 1},
+                                                           {8, 1, 0.87333}})))
+            << p.m.tablaEnlaces;
+        ASSERT_EQ(p.filas("zonaTable"), 3);
+        EXPECT_EQ(p.caja("zonaTable", 0, 0)->text(), QString("30"));
+        EXPECT_EQ(p.filas("lineaTable"), 1);
+        EXPECT_EQ(p.w<QComboBox>("addZonacomboBox")->count(), 1);
+    }
 }
 
 TEST(edicionEstructura, unaSolaLineaDeUnaZonaNoSeQuita) {

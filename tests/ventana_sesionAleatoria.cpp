@@ -48,8 +48,11 @@ int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
     sesionAleatoria s(w, semilla, limites);
     s.comprobar();
     s.ejecutar(acciones);
-    std::printf("[sesión] semilla %u: %d acciones, %d ediciones con caudales no finitos\n", semilla,
-                s.accionesHechas(), s.caudalesNoFinitosEnEdicion);
+    std::printf(
+        "[sesión] semilla %u: %d acciones, %d ediciones con caudales no finitos, %d plantas "
+        "aceptadas (%d construidas), %d ejecuciones: %d de 3+ zonas, %d de 2+ líneas\n",
+        semilla, s.accionesHechas(), s.caudalesNoFinitosEnEdicion, s.plantasAceptadas,
+        s.plantasConstruidas, s.ejecuciones, s.ejecucionesTresZonas, s.ejecucionesDosLineas);
     if (::testing::Test::HasFailure())
         ADD_FAILURE() << "Últimas acciones de la semilla " << semilla << ":\n"
                       << s.registroReciente();
@@ -136,6 +139,7 @@ struct sesionGuiada : ::testing::Test {
             e.pulsar("cancelarButton");
         ASSERT_FALSE(w.configuracionVentana->isVisible());
         ASSERT_TRUE(rechazo.isEmpty() || !rechazo.contains("Revise")) << rechazo.toStdString();
+        s.comprobarBalanceAgua();
     }
 
     // Cada enlace al decantador se lleva lo que su zona no envía a otras unidades.
@@ -274,6 +278,40 @@ TEST_F(sesionGuiada, cincoPasos) {
     EXPECT_EQ(t[t.size() - 2] - t[t.size() - 3], 1000);
     s.comprobar();
     EXPECT_TRUE(w.isVisible());
+}
+
+// Tres líneas de cuatro zonas hechas sólo con los botones y "Distr. uniforme": cada zona nueva
+// va en serie hasta el decantador, así que ninguna deja salir agua, "Actualizar" acepta la
+// planta tal como está, el efluente es el de la planta por defecto y la planta se simula. El
+// reparto uniforme escribe 0.33333333: el mezclador deja sin repartir 1e-8 de su salida.
+TEST_F(sesionGuiada, tresLineasDeCuatroZonasConLosBotones) {
+    const double efluentePorDefecto = w.modelo.caudalEfluente;
+    configurar([](ventanaEdicion& c) {
+        auto* linea = c.w<QComboBox>("addZonacomboBox");
+        c.pulsar("addZonaButton");
+        c.pulsar("addZonaButton");
+        for (int L = 1; L < 3; ++L) {
+            c.pulsar("addLineaButton");
+            c.elegir(linea, L);
+            for (int k = 0; k < 4; ++k)
+                c.pulsar("addZonaButton");
+        }
+        EXPECT_EQ(c.mensaje(), QString("Zona 12 añadida en línea 3."));
+        c.pulsar("duniformepushButton");
+    });
+    const modeloPlanta& m = w.modelo;
+    ASSERT_EQ(m.nLineas, 3);
+    ASSERT_EQ(m.nUnidades, 17);
+    EXPECT_TRUE(mismaMatriz(m.nzonasLinea, matriz::Constant(3, 1, 4)));
+    EXPECT_NEAR(m.fraccionSalida(0, 0), 1e-8, 1e-15);
+    for (int u = 1; u <= m.nUnidades - 5; ++u)
+        EXPECT_EQ(m.fraccionSalida(u, 0), 0) << "zona " << u;
+    EXPECT_NEAR(m.caudalEfluente, efluentePorDefecto, 1e-7 * efluentePorDefecto);
+    EXPECT_GT(m.caudalEfluente, 0);
+    s.comprobar();
+    EXPECT_TRUE(calcularHasta(86400, 10).startsWith("Simulación finalizada"));
+    EXPECT_EQ(w.modelo.historiaTiempos.back(), 86400);
+    s.comprobar();
 }
 
 // Hallado por la semilla 17: con el esquema oculto, un reinicio y una ejecución nueva con otro

@@ -43,6 +43,9 @@
 #include <string>
 #include <vector>
 
+// Tolerancia relativa del balance de agua: redondeo de la solución del sistema de caudales.
+constexpr double toleranciaBalanceAgua = 1e-9;
+
 // Límites de una sesión: lo que una semilla puede hacer crecer la planta y la simulación.
 struct limitesSesion {
     int zonasMaximas = 6;             // zonas de la planta como mucho
@@ -50,6 +53,106 @@ struct limitesSesion {
     int pasosMaximosEjecucion = 2000; // pasos de tiempo de una ejecución
     int tiempoMaximo = 2 * 86400;     // tiempo simulado total antes de reiniciar (s)
 };
+
+// Lo que la ventana de configuración puede cambiar en el modelo. "Cancelar" y cerrar la ventana
+// sin aceptar han de dejarlo tal como estaba al abrirla.
+struct copiaConfiguracion {
+    int nLineas = 0, nUnidades = 0, nEnlaces = 0, nEnlacesDecantador = 0;
+    matriz nzonasLinea, fclinea, primeraZonaLinea, vol, csg, tablaEnlaces, fraccionSalida,
+        enlacesDecantador, caudales, fraccCaudalFangos, factorParticulados, rendFangos, sequedad;
+    vectorEntero tipoUnidad, tipoCsg;
+    double qrec = 0, qpurg = 0, rendig = 0, qtrat = 0, caudalEfluente = 0, rhoFangos = 0, tsdq = 0;
+    bool recPrinc = false, retFangos = false;
+
+    explicit copiaConfiguracion(const modeloPlanta& m)
+        : nLineas(m.nLineas), nUnidades(m.nUnidades), nEnlaces(m.nEnlaces),
+          nEnlacesDecantador(m.nEnlacesDecantador), nzonasLinea(m.nzonasLinea), fclinea(m.fclinea),
+          primeraZonaLinea(m.primeraZonaLinea), vol(m.vol), csg(m.csg),
+          tablaEnlaces(m.tablaEnlaces), fraccionSalida(m.fraccionSalida),
+          enlacesDecantador(m.enlacesDecantador), caudales(m.caudales),
+          fraccCaudalFangos(m.fraccCaudalFangos), factorParticulados(m.factorParticulados),
+          rendFangos(m.rendFangos), sequedad(m.historiaSequedad.front()), tipoUnidad(m.tipoUnidad),
+          tipoCsg(m.tipoCsg), qrec(m.qrec), qpurg(m.qpurg), rendig(m.rendig), qtrat(m.qtrat),
+          caudalEfluente(m.caudalEfluente), rhoFangos(m.rhoFangos), tsdq(m.tsdq),
+          recPrinc(m.recPrinc), retFangos(m.retFangos) {}
+
+    // Nombre del primer valor que difiere del modelo; vacío si todos coinciden.
+    std::string diferencia(const modeloPlanta& m) const {
+        const std::pair<const char*, bool> iguales[] = {
+            {"nLineas", nLineas == m.nLineas},
+            {"nUnidades", nUnidades == m.nUnidades},
+            {"nEnlaces", nEnlaces == m.nEnlaces},
+            {"nEnlacesDecantador", nEnlacesDecantador == m.nEnlacesDecantador},
+            {"nzonasLinea", mismaMatriz(nzonasLinea, m.nzonasLinea)},
+            {"fclinea", mismaMatriz(fclinea, m.fclinea)},
+            {"primeraZonaLinea", mismaMatriz(primeraZonaLinea, m.primeraZonaLinea)},
+            {"vol", mismaMatriz(vol, m.vol)},
+            {"csg", mismaMatriz(csg, m.csg)},
+            {"tablaEnlaces", mismaMatriz(tablaEnlaces, m.tablaEnlaces)},
+            {"fraccionSalida", mismaMatriz(fraccionSalida, m.fraccionSalida)},
+            {"enlacesDecantador", mismaMatriz(enlacesDecantador, m.enlacesDecantador)},
+            {"caudales", mismaMatriz(caudales, m.caudales)},
+            {"fraccCaudalFangos", mismaMatriz(fraccCaudalFangos, m.fraccCaudalFangos)},
+            {"factorParticulados", mismaMatriz(factorParticulados, m.factorParticulados)},
+            {"rendFangos", mismaMatriz(rendFangos, m.rendFangos)},
+            {"historiaSequedad[0]", mismaMatriz(sequedad, m.historiaSequedad.front())},
+            {"tipoUnidad", mismaMatriz(tipoUnidad, m.tipoUnidad)},
+            {"tipoCsg", mismaMatriz(tipoCsg, m.tipoCsg)},
+            {"qrec", qrec == m.qrec},
+            {"qpurg", qpurg == m.qpurg},
+            {"rendig", rendig == m.rendig},
+            {"qtrat", qtrat == m.qtrat},
+            {"caudalEfluente", caudalEfluente == m.caudalEfluente},
+            {"rhoFangos", rhoFangos == m.rhoFangos},
+            {"tsdq", tsdq == m.tsdq},
+            {"recPrinc", recPrinc == m.recPrinc},
+            {"retFangos", retFangos == m.retFangos}};
+        for (const auto& [nombre, igual] : iguales)
+            if (!igual)
+                return nombre;
+        return "";
+    }
+};
+
+// Agua que sale de la planta en el mezclador y en las zonas: lo que sus enlaces no reparten.
+inline double caudalDescargado(const modeloPlanta& m) {
+    double q = 0;
+    for (int u = 0; u <= m.nUnidades - 5; ++u)
+        q += m.caudales(u, 0) * m.fraccionSalida(u, 0);
+    return q;
+}
+
+// Agua que sale por la purga: sin línea de fangos, la purga; con ella, el fango deshidratado.
+inline double caudalPurgado(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    if (!m.recPrinc)
+        return 0;
+    if (!m.retFangos)
+        return m.qpurg;
+    return (1 - m.fraccCaudalFangos(n - 1, 0)) * m.caudales(n - 1, 0);
+}
+
+// Alguna unidad deja salir agua (reparte menos que toda su salida).
+inline bool hayDescargas(const modeloPlanta& m) {
+    for (int u = 0; u <= m.nUnidades - 5; ++u)
+        if (std::abs(m.fraccionSalida(u, 0)) > epsilonFracciones)
+            return true;
+    return false;
+}
+
+// Concentración guardada más baja de un estado de 13 filas, sin la alcalinidad, que ASM1 no
+// limita y baja de 0 en ejecuciones estables con un influente poco alcalino.
+inline double minimoSinAlcalinidad(const matriz& x) {
+    constexpr int filaAlcalinidad = 10;
+    double minimo = 0;
+    if (x.rows() != nComponentes)
+        return minimo;
+    for (int j = 0; j < x.cols(); ++j)
+        for (int i = 0; i < nComponentes; ++i)
+            if (i != filaAlcalinidad)
+                minimo = std::min(minimo, x(i, j));
+    return minimo;
+}
 
 // Lo que la ventana de gráficas muestra: nombres cortos de las 16 variables en la leyenda.
 inline const char* nombreCortoVariable(int v) {
@@ -145,7 +248,14 @@ public:
 
     // Ejecuta acciones al azar hasta llegar a `total`, comprobando tras cada una. Se detiene en
     // el primer fallo.
+    // Casi todas las sesiones empiezan por una planta de varias líneas y zonas hecha con los
+    // botones, para que sus ejecuciones no sean todas de la planta por defecto.
     void ejecutar(int total) {
+        if (acciones == 0 && total > 0 && entre(0, 3) > 0) {
+            ++acciones;
+            construirPlanta();
+            comprobar();
+        }
         while (acciones < total && !::testing::Test::HasFailure()) {
             accionAlAzar();
             comprobar();
@@ -167,6 +277,8 @@ public:
     // Todo lo que debe cumplirse entre dos acciones.
     void comprobar() {
         comprobarModelo(true);
+        if (!w.configuracionVentana->isVisible())
+            comprobarBalanceAgua();
         comprobarHistorias();
         comprobarBotonesPrincipal();
         comprobarGraficas();
@@ -201,6 +313,8 @@ public:
             ASSERT_EQ(m.primeraZonaLinea.rows(), m.nLineas) << "primeraZonaLinea";
             ASSERT_EQ(m.matrizMezcla.rows(), n) << "matrizMezcla";
             ASSERT_TRUE(m.estadoInicial.allFinite()) << "estadoInicial";
+            // El estado inicial no se mira: la tabla de condiciones iniciales guarda lo que se
+            // teclea, también un valor negativo, y es la ejecución la que lo rechaza.
         }
         // Mientras se edita una planta imposible (sin salida, por ejemplo) el balance no tiene
         // solución y la ventana de configuración deja caudales no finitos hasta que se corrige
@@ -268,10 +382,39 @@ public:
                 ASSERT_TRUE(x->allFinite()) << "valor no finito en la instantánea " << k;
             for (double x : {m.historiaCaudalInfluente[k], m.historiaQrec[k], m.historiaQpurg[k]})
                 ASSERT_TRUE(std::isfinite(x)) << "valor no finito en la instantánea " << k;
+            for (const matriz* x : {&m.historiaEstados[k], &m.historiaEfluente[k]})
+                ASSERT_GE(minimoSinAlcalinidad(*x), -toleranciaNegativa)
+                    << "concentración negativa guardada en la instantánea " << k;
         }
         revisadas = N;
         ASSERT_EQ(m.historiaCaudales.back().rows(), n);
         ASSERT_TRUE(m.historiaCaudales.back().allFinite());
+    }
+
+    // El agua de la planta aceptada se conserva: el influente sale por el efluente del
+    // decantador, por las descargas del mezclador y de las zonas y por la purga.
+    void comprobarBalanceAgua() {
+        const modeloPlanta& m = w.modelo;
+        const double salida = m.caudalEfluente + caudalDescargado(m) + caudalPurgado(m);
+        ASSERT_NEAR(salida, m.qtrat, toleranciaBalanceAgua * m.qtrat)
+            << "balance de agua: efluente " << m.caudalEfluente * 86400 << ", descargas "
+            << caudalDescargado(m) * 86400 << ", purga " << caudalPurgado(m) * 86400
+            << " m3/día para un influente de " << m.qtrat * 86400 << " m3/día";
+    }
+
+    // Lo que la ventana de configuración recibe al abrirse: el modelo, con los caudales de la
+    // última entrada de su historia (la ventana los vuelve a calcular al cargarse).
+    copiaConfiguracion copiaAlAbrir() const {
+        copiaConfiguracion c(w.modelo);
+        c.caudales = w.modelo.historiaCaudales.back();
+        return c;
+    }
+
+    // "Cancelar" o cerrar la ventana de configuración sin aceptar deja el modelo como estaba.
+    void comprobarRestaurado(const copiaConfiguracion& antes) {
+        ASSERT_FALSE(w.configuracionVentana->isVisible());
+        const std::string distinto = antes.diferencia(w.modelo);
+        ASSERT_TRUE(distinto.empty()) << distinto << " no se restauró al no aceptar la planta";
     }
 
     // "Ver resultados" solo con resultados; las condiciones iniciales solo sin ellos.
@@ -389,6 +532,8 @@ public:
         case 10:
             return dialogoAcercaDe();
         default:
+            if (entre(0, 1) == 0)
+                return construirPlanta();
             return dialogoCalculo();
         }
     }
@@ -574,6 +719,7 @@ public:
 
     void ventanaConfiguracion() {
         anotar("Configuración EDAR");
+        const copiaConfiguracion antes = copiaAlAbrir();
         clic(w.ui->pushButton_configuracion);
         configuracionReac* v = w.configuracionVentana;
         if (!v->isVisible())
@@ -594,10 +740,12 @@ public:
             if (::testing::Test::HasFailure())
                 return;
         }
-        terminarConfiguracion(e);
+        terminarConfiguracion(e, antes);
     }
 
-    void terminarConfiguracion(ventanaEdicion& e) {
+    // Sale de la ventana de configuración de una de las maneras del usuario y comprueba lo que
+    // queda: la planta aceptada o la de antes de abrirla.
+    void terminarConfiguracion(ventanaEdicion& e, const copiaConfiguracion& antes) {
         configuracionReac* v = e.v;
         switch (entre(0, 4)) {
         case 0:
@@ -607,8 +755,12 @@ public:
             if (v->isVisible()) {
                 anotar("  (rechazado: " + e.mensaje() + ") Cancelar");
                 e.pulsar("cancelarButton");
+                comprobarRestaurado(antes);
+            } else {
+                ++plantasAceptadas;
+                comprobarBalanceAgua();
             }
-            break;
+            return;
         case 2:
             anotar("  Cancelar");
             e.pulsar("cancelarButton");
@@ -624,6 +776,81 @@ public:
         }
         if (v->isVisible())
             v->close();
+        comprobarRestaurado(antes);
+    }
+
+    // Una planta de varias líneas y zonas hecha sólo con "Añadir línea", "Añadir zona" y, a
+    // veces, "Distr. uniforme", y aceptada con "Actualizar" (con "Reiniciar" antes si hay
+    // resultados, que bloquean la estructura). Cada zona nueva va en serie hasta el decantador:
+    // si la planta de partida no dejaba salir agua en ninguna unidad, la construida tampoco, y
+    // "Actualizar" no puede rechazarla por sus caudales.
+    void construirPlanta() {
+        anotar("Construir planta");
+        if (!w.modelo.historiaTiempos.empty())
+            conDialogo<calcular>([this] { clic(w.ui->pushButton_calcular); },
+                                 [this](calcular* d) {
+                                     anotar("  Reiniciar");
+                                     clic(d->findChild<QPushButton*>("reiniciarPushButton"));
+                                     revisadas = 0;
+                                 });
+        if (!w.modelo.historiaTiempos.empty())
+            return;
+        const copiaConfiguracion antes = copiaAlAbrir();
+        clic(w.ui->pushButton_configuracion);
+        configuracionReac* v = w.configuracionVentana;
+        if (!v->isVisible())
+            return;
+        ventanaEdicion e(v);
+        const bool sinDescargasAntes = !hayDescargas(w.modelo);
+        const int lineas = entre(std::min(2, limites.lineasMaximas), limites.lineasMaximas);
+        const int zonas = entre(std::min(3, limites.zonasMaximas), limites.zonasMaximas);
+        const modeloPlanta& m = w.modelo;
+        while (m.nLineas < lineas && m.nUnidades - 5 < zonas) {
+            anotar("  añadir línea");
+            e.pulsar("addLineaButton");
+        }
+        // Primero una zona en cada línea vacía; después, en líneas al azar.
+        for (int L = 0; L < m.nLineas && m.nUnidades - 5 < zonas; ++L)
+            if (m.nzonasLinea(L, 0) == 0)
+                anadirZonaEnLinea(e, L);
+        while (m.nUnidades - 5 < zonas)
+            anadirZonaEnLinea(e, entre(0, m.nLineas - 1));
+        if (entre(0, 3) > 0) {
+            anotar("  reparto uniforme");
+            e.pulsar("duniformepushButton");
+        }
+        anotar(QString("  Actualizar (%1 líneas, %2 zonas)").arg(m.nLineas).arg(m.nUnidades - 5));
+        e.pulsar("actualizarButton");
+        if (v->isVisible()) {
+            const QString rechazo = e.mensaje();
+            anotar("  (rechazado: " + rechazo + ") Cancelar");
+            EXPECT_FALSE(sinDescargasAntes && rechazoPorCaudales(rechazo))
+                << "planta hecha con los botones rechazada: " << rechazo.toStdString();
+            e.pulsar("cancelarButton");
+            comprobarRestaurado(antes);
+            return;
+        }
+        ++plantasAceptadas;
+        ++plantasConstruidas;
+        EXPECT_FALSE(sinDescargasAntes && hayDescargas(m))
+            << "los botones han dejado salir agua en una unidad";
+        comprobarBalanceAgua();
+    }
+
+    void anadirZonaEnLinea(ventanaEdicion& e, int L) {
+        auto* combo = e.w<QComboBox>("addZonacomboBox");
+        e.elegir(combo, L);
+        anotar("  añadir zona en " + combo->currentText());
+        e.pulsar("addZonaButton");
+    }
+
+    // Rechazos de "Actualizar" por el reparto o el balance de caudales.
+    static bool rechazoPorCaudales(const QString& mensaje) {
+        for (const char* motivo : {"Error en distribución", "caudal de efluente", "caudal negativo",
+                                   "no tiene solución"})
+            if (mensaje.contains(QString::fromUtf8(motivo)))
+                return true;
+        return false;
     }
 
     void edicionConfiguracion(ventanaEdicion& e) {
@@ -772,7 +999,7 @@ public:
                 revisadas = 0;
             } else if (r == 1) {
                 escribirTiempos(d, QString::number(entre(0, 100)), QString::number(entre(0, 50)));
-                clic(d->findChild<QPushButton*>("calcularPushButton"));
+                calcularContando(d);
             } else {
                 lanzarEjecucion(d);
             }
@@ -833,8 +1060,23 @@ public:
             QTimer::singleShot(entre(0, 20), d, [d] { d->close(); });
         }
         anotar("  Calcular");
-        clic(d->findChild<QPushButton*>("calcularPushButton"));
+        calcularContando(d);
         anotar("  -> " + d->findChild<QTextEdit*>("textEdit")->toPlainText().replace('\n', ' '));
+    }
+
+    // "Calcular", y cuenta la ejecución si ha guardado algo, según la planta simulada.
+    void calcularContando(calcular* d) {
+        const auto& t = w.modelo.historiaTiempos;
+        const size_t antes = t.size();
+        const int ultimo = t.empty() ? -1 : t.back();
+        clic(d->findChild<QPushButton*>("calcularPushButton"));
+        if (t.empty() || (t.size() == antes && t.back() == ultimo))
+            return;
+        ++ejecuciones;
+        if (w.modelo.nUnidades - 5 >= 3)
+            ++ejecucionesTresZonas;
+        if (w.modelo.nLineas >= 2)
+            ++ejecucionesDosLineas;
     }
 
     void verResultados() {
@@ -1059,6 +1301,10 @@ public:
     std::vector<std::string> registro;
     int acciones = 0;
     int caudalesNoFinitosEnEdicion = 0;
+    // Para el informe: ejecuciones que guardaron algo, las de plantas de 3 zonas o más y las de
+    // 2 líneas o más; plantas aceptadas y, de ellas, las hechas por `construirPlanta`.
+    int ejecuciones = 0, ejecucionesTresZonas = 0, ejecucionesDosLineas = 0;
+    int plantasAceptadas = 0, plantasConstruidas = 0;
     size_t revisadas = 0; // instantáneas ya comprobadas
 
 private:

@@ -206,6 +206,8 @@ private:
     // Nombre del primer campo de valor en rojo (fuera de rango, no guardado); vacío si no hay.
     QString campoFueraDeRango() const;
     void rellenarTablas();
+    // Lo que sigue a quitar (o a no poder quitar) la línea L: lista de zonas, tablas y mensaje.
+    void informarEliminarLinea(resultadoEliminarLinea resultado, int L);
     void actualizarTextoZona(int k);
     // Fila (desde 1) de la caja o lista que llamó al slot, por su nombre; -1 si no es de la clase.
     int filaEmisor(const QString& prefijo) const;

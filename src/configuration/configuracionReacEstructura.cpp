@@ -101,7 +101,11 @@ void configuracionReac::on_remLineaButton_clicked() {
         return;
     const int L = filaSeleccionada(ui->lineaTable);
     estructuraPlanta e = estructura();
-    switch (eliminarLinea(e, L)) {
+    informarEliminarLinea(eliminarLinea(e, L), L);
+}
+
+void configuracionReac::informarEliminarLinea(resultadoEliminarLinea resultado, int L) {
+    switch (resultado) {
     case resultadoEliminarLinea::unicaLinea:
         mostrarMensaje("Sólo hay una línea. No se puede eliminar.", duracionMensaje);
         return;
@@ -159,13 +163,15 @@ void configuracionReac::on_remZonaButton_clicked() {
         return;
     }
     const int r = filaSeleccionada(ui->zonaTable);
-    const int L = lineaDeZonaPlanta(*p.nzonasLinea, r + 1);
-    if (static_cast<int>((*p.nzonasLinea)(L, 0)) == 1) {
-        on_remLineaButton_clicked();
+    estructuraPlanta e = estructura();
+    const resultadoEliminarZona hecho = eliminarZonaOLinea(e, r + 1);
+    if (hecho.linea < 0)
+        return;
+    if (hecho.lineaEntera) {
+        informarEliminarLinea(hecho.resultadoLinea, hecho.linea);
         return;
     }
-    eliminarZona(r + 1);
-    mostrarMensaje(QString("Zona %1 (en línea %2) eliminada.").arg(r + 1).arg(L + 1),
+    mostrarMensaje(QString("Zona %1 (en línea %2) eliminada.").arg(r + 1).arg(hecho.linea + 1),
                    duracionMensaje);
     rellenarTablas();
     comprobarFracciones();

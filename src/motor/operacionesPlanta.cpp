@@ -188,20 +188,30 @@ int anadirZona(estructuraPlanta& p, int a) {
 
     matriz& t = *p.tablaEnlaces;
     const int nL = *p.nLineas;
-    bool alimentaDecantador = false;
+    bool enSerie = false;
     for (int i = 1; i < t.rows();) {
         const int o = static_cast<int>(t(i, 0));
         const int d = static_cast<int>(t(i, 1));
-        // Los enlaces de línea nunca se toman por el enlace de la unidad anterior al
-        // decantador: si la unidad anterior es el mezclador, es la línea la que alimenta la zona.
-        if (i > nL && o == e && d == decantadorAntes) {
+        // En una línea que ya tenía zonas, lo que su última zona mandaba al decantador pasa a
+        // la zona nueva, que lo lleva entero al decantador: así ninguna parte de su salida se
+        // queda sin repartir y sale de la planta sin que nadie lo haya pedido. Una línea vacía
+        // no sigue a la unidad anterior, que conserva su enlace; los enlaces de línea nunca se
+        // toman por el de la unidad anterior.
+        if (!lineaVacia && i > nL && o == e && d == decantadorAntes) {
+            // Un segundo enlace de la unidad anterior al decantador también va a la zona nueva.
+            if (enSerie) {
+                t(i, 1) = g;
+                ++i;
+                continue;
+            }
             const double f = t(i, 2);
             t(i, 0) = g;
             t(i, 1) = decantador;
+            t(i, 2) = 1;
             // Delante de la fila anterior, pero nunca entre los enlaces de línea.
             const int fila = i - 1 > nL ? i - 1 : i;
-            insertarFilaEnlace(t, fila, e, lineaVacia ? decantador : g, f);
-            alimentaDecantador = true;
+            insertarFilaEnlace(t, fila, e, g, f);
+            enSerie = true;
             i += 2;
             continue;
         }
@@ -211,12 +221,12 @@ int anadirZona(estructuraPlanta& p, int a) {
             t(i, 1) = d + 1;
         ++i;
     }
-    if (lineaVacia) {
+    if (lineaVacia)
         t(a + 1, 1) = g;
-        // Sin enlace al decantador que heredar, la zona manda al decantador toda su salida.
-        if (!alimentaDecantador)
-            insertarFilaEnlace(t, static_cast<int>(t.rows()) - nEnlacesFijos, g, decantador, 1);
-    }
+    // Sin enlace al decantador que heredar, la zona manda igualmente toda su salida al
+    // decantador.
+    if (!enSerie)
+        insertarFilaEnlace(t, static_cast<int>(t.rows()) - nEnlacesFijos, g, decantador, 1);
     actualizarFraccionSalida(p);
     return e;
 }
@@ -253,6 +263,22 @@ void eliminarZona(estructuraPlanta& p, int u) {
     eliminarFila(*p.tipoCsg, u);
     *p.nUnidades = static_cast<int>(p.vol->rows());
     actualizarFraccionSalida(p);
+}
+
+resultadoEliminarZona eliminarZonaOLinea(estructuraPlanta& p, int u) {
+    resultadoEliminarZona r;
+    const matriz& nz = *p.nzonasLinea;
+    if (u < 1 || u > *p.nUnidades - 5)
+        return r;
+    r.linea = lineaDeZonaPlanta(nz, u);
+    if (static_cast<int>(nz(r.linea, 0)) == 1) {
+        // Su única zona: se va la línea de la zona, no la que esté seleccionada.
+        r.lineaEntera = true;
+        r.resultadoLinea = eliminarLinea(p, r.linea);
+        return r;
+    }
+    eliminarZona(p, u);
+    return r;
 }
 
 // ---------------------------------------------------------------------------------------------

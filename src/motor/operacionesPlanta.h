@@ -80,11 +80,22 @@ enum class resultadoEliminarLinea { eliminada, unicaLinea, unicaLineaUnaZona };
 // Quita la línea L (desde 0) con todas sus zonas y su enlace; no quita la única línea.
 resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L);
 
-// Añade una zona al final de la línea a (desde 0). Devuelve su índice de unidad.
+// Añade una zona al final de la línea a (desde 0), en serie: recibe lo que la unidad anterior
+// de la línea mandaba al decantador y lo manda entero al decantador; la primera zona de una
+// línea la alimenta el enlace de la línea. Devuelve su índice de unidad.
 int anadirZona(estructuraPlanta& p, int a);
 
 // Quita la zona de índice u (1..n-5) y renumera; no enlaza la zona anterior con la siguiente.
 void eliminarZona(estructuraPlanta& p, int u);
+
+struct resultadoEliminarZona {
+    int linea = -1;           // línea (desde 0) de la zona; -1 si u no es una zona
+    bool lineaEntera = false; // era la única zona de su línea: se quita esa línea entera
+    resultadoEliminarLinea resultadoLinea = resultadoEliminarLinea::eliminada;
+};
+// "Eliminar zona": quita la zona de índice u, o su línea entera si es su única zona (lo que
+// `eliminarLinea` no permite con la única línea).
+resultadoEliminarZona eliminarZonaOLinea(estructuraPlanta& p, int u);
 
 // Enlace nuevo de la última zona al decantador con lo que esa zona no reparte. Devuelve false
 // (sin cambiar nada) si la planta no tiene zonas.
