@@ -81,7 +81,7 @@ QString lineaPicoSequedad(const char* purga, const picoSequedad& pico) {
         .arg(QString::fromUtf8(purga))
         .arg(pico.valor)
         .arg(pico.tiempo)
-        .arg(pico.tiempo / 3600.0);
+        .arg(pico.tiempo / segundosHora);
 }
 
 QString consejoSequedad(const causasSequedad& c, double rhoFangos) {
@@ -89,16 +89,16 @@ QString consejoSequedad(const causasSequedad& c, double rhoFangos) {
     if (c.extraccionEscasa)
         texto += QStringLiteral("Causa probable: el caudal a cabecera (%1 m3/día) apenas supera "
                                 "el purgado (%2 m3/día). Aumente el caudal a cabecera.\n")
-                     .arg(c.qrec * 86400)
-                     .arg(c.qpurg * 86400);
+                     .arg(c.qrec * segundosDia)
+                     .arg(c.qpurg * segundosDia);
     if (c.densidadBaja)
         texto += QStringLiteral("Causa probable: ρfangos vale %1 g/m3, muy por debajo de la "
                                 "densidad del agua (1e+06 g/m3). Escríbala en g/m3, no en kg/L "
                                 "ni en t/m3.\n")
                      .arg(rhoFangos);
-    const char* const campos[4] = {"\"Fracc. Clarificado\"", "ηesp", "\"Fracc. Escurrido\"",
-                                   "ηdesh"};
-    for (int i = 0; i < 4; ++i)
+    const char* const campos[causasSequedad::valoresFangos] = {"\"Fracc. Clarificado\"", "ηesp",
+                                                               "\"Fracc. Escurrido\"", "ηdesh"};
+    for (int i = 0; i < causasSequedad::valoresFangos; ++i)
         if (c.cercaDeUno[i])
             texto += QStringLiteral("Causa probable: %1 vale %2, demasiado cerca de 1.\n")
                          .arg(QString::fromUtf8(campos[i]))
@@ -130,7 +130,7 @@ QString avisoSequedad(const modeloPlanta& m) {
             causas.qpurg = estas.qpurg;
         }
         causas.densidadBaja = causas.densidadBaja || estas.densidadBaja;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < causasSequedad::valoresFangos; ++i)
             if (estas.cercaDeUno[i]) {
                 causas.cercaDeUno[i] = true;
                 causas.valores[i] = estas.valores[i];

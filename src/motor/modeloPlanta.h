@@ -375,11 +375,14 @@ struct causasSequedad {
     bool densidadBaja = false;
     // Fracción de caudal o rendimiento de la línea de fangos cerca de 1, en el orden fracción
     // y rendimiento del espesador, fracción y rendimiento del deshidratador.
-    bool cercaDeUno[4] = {false, false, false, false};
-    double valores[4] = {0, 0, 0, 0};
+    static constexpr int valoresFangos = 4;
+    bool cercaDeUno[valoresFangos] = {false, false, false, false};
+    double valores[valoresFangos] = {0, 0, 0, 0};
     bool alguna() const {
-        return extraccionEscasa || densidadBaja || cercaDeUno[0] || cercaDeUno[1] ||
-               cercaDeUno[2] || cercaDeUno[3];
+        bool alguno = extraccionEscasa || densidadBaja;
+        for (bool cerca : cercaDeUno)
+            alguno = alguno || cerca;
+        return alguno;
     }
 };
 // Causas que explican el pico de la purga de `unidad` (n-3 espesador, n-1 deshidratador) dado

@@ -964,9 +964,10 @@ causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int ti
     if (f.rows() != n || m.rendFangos.rows() != n)
         return causas;
     // El deshidratador recibe el fango espesado: los valores del espesador también cuentan.
-    const double valores[4] = {f(fin.clarificado), m.rendFangos(fin.clarificado),
-                               f(fin.deshidratador), m.rendFangos(fin.deshidratador)};
-    const int cuantos = unidad == fin.deshidratador ? 4 : 2;
+    const double valores[causasSequedad::valoresFangos] = {
+        f(fin.clarificado), m.rendFangos(fin.clarificado), f(fin.deshidratador),
+        m.rendFangos(fin.deshidratador)};
+    const int cuantos = unidad == fin.deshidratador ? causasSequedad::valoresFangos : 2;
     for (int i = 0; i < cuantos; ++i) {
         causas.valores[i] = valores[i];
         causas.cercaDeUno[i] = valores[i] > fraccionCercaDeUno;
