@@ -3,6 +3,7 @@
 #include "modeloPlanta.h"
 #include "pasoZona.h"
 #include "plantaPrueba.h"
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1289,3 +1290,291 @@ TEST(inestable, concentracionesNegativasDeEntrada) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Picos de sequedad: la mayor sequedad guardada de cada purga y su tiempo, desde t = 0 de los
+// resultados vigentes.
+
+namespace {
+
+// Caudal a cabecera (m3/día) de la planta por defecto cambiado como lo acepta la configuración.
+void cambiarCaudalACabecera(modeloPlanta& m, double m3dia) {
+    m.qrec = m3dia / 86400;
+    balanceCaudalesConfiguracion(m);
+    m.historiaQrec.back() = m.qrec;
+    m.historiaCaudales.back() = m.caudales;
+    prepararHidraulica(m);
+}
+
+// El mayor valor de la unidad u en historiaSequedad y el tiempo de la primera instantánea que
+// lo tiene.
+picoSequedad picoGuardado(const modeloPlanta& m, int u) {
+    picoSequedad p;
+    for (std::size_t k = 0; k < m.historiaSequedad.size(); ++k)
+        if (m.historiaSequedad[k](u) > p.valor)
+            p = {m.historiaSequedad[k](u), m.historiaTiempos[k]};
+    return p;
+}
+
+void esperarPicos(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const picoSequedad e = picoGuardado(m, n - 3), d = picoGuardado(m, n - 1);
+    EXPECT_EQ(m.picoSequedadEspesador.valor, e.valor);
+    EXPECT_EQ(m.picoSequedadEspesador.tiempo, e.tiempo);
+    EXPECT_EQ(m.picoSequedadDeshidratador.valor, d.valor);
+    EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, d.tiempo);
+}
+
+} // namespace
+
+TEST(picoSequedad, elMayorValorGuardadoYSuTiempoEnTodasLasEjecuciones) {
+    // 5.2 m3/día a cabecera con 5 de purga: la sequedad del deshidratador pasa del 100 % en
+    // las primeras horas y baja después.
+    modeloPlanta m = plantaPorDefecto();
+    cambiarCaudalACabecera(m, 5.2);
+    interfazPrueba ui(5, 2 * 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    const int n = m.nUnidades;
+    esperarPicos(m);
+    EXPECT_GT(m.picoSequedadDeshidratador.valor, 100);
+    EXPECT_GT(m.picoSequedadDeshidratador.tiempo, 0);
+    EXPECT_LT(m.picoSequedadDeshidratador.tiempo, 2 * 86400);
+    EXPECT_GT(m.picoSequedadDeshidratador.valor, 2 * m.historiaSequedad.back()(n - 1));
+
+    // Una continuación con otro caudal a cabecera no borra el pico de la primera ejecución.
+    cambiarCaudalACabecera(m, 250);
+    const picoSequedad antes = m.picoSequedadDeshidratador;
+    interfazPrueba sigue(5, 3 * 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, sigue).hay());
+    esperarPicos(m);
+    EXPECT_EQ(m.picoSequedadDeshidratador.valor, antes.valor);
+    EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, antes.tiempo);
+    // Las causas del pico son las de la ejecución que lo dio, no las de ahora.
+    const causasSequedad delPico =
+        causasSequedadImposible(m, n - 1, m.picoSequedadDeshidratador.tiempo);
+    EXPECT_TRUE(delPico.extraccionEscasa);
+    EXPECT_EQ(delPico.qrec, 5.2 / 86400);
+    EXPECT_EQ(delPico.qpurg, 5.0 / 86400);
+    EXPECT_FALSE(causasSequedadImposible(m, n - 1, 3 * 86400).extraccionEscasa);
+
+    // El reinicio borra los picos con los resultados.
+    reiniciarHistorias(m);
+    EXPECT_EQ(m.picoSequedadEspesador.valor, 0);
+    EXPECT_EQ(m.picoSequedadEspesador.tiempo, 0);
+    EXPECT_EQ(m.picoSequedadDeshidratador.valor, 0);
+    EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, 0);
+}
+
+TEST(picoSequedad, unaEjecucionNuevaEmpiezaSinPicos) {
+    modeloPlanta m = plantaPorDefecto();
+    m.picoSequedadEspesador = {1e9, 7};
+    m.picoSequedadDeshidratador = {1e9, 7};
+    interfazPrueba ui(5, 3600);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    esperarPicos(m);
+    EXPECT_LT(m.picoSequedadDeshidratador.valor, 100);
+    // Sin línea de fangos no hay purgas que vigilar.
+    modeloPlanta sinFangos = plantaPorDefecto(true, false);
+    ASSERT_FALSE(ejecutarSimulacion(sinFangos, ui).hay());
+    EXPECT_EQ(sinFangos.picoSequedadDeshidratador.valor, 0);
+}
+
+TEST(picoSequedad, anotarSoloSubeYNoTomaValoresNoFinitos) {
+    modeloPlanta m;
+    anotarPicoSequedad(m, 120, 30, 250);
+    anotarPicoSequedad(m, 240, 20, 260);
+    anotarPicoSequedad(m, 360, std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(m.picoSequedadEspesador.valor, 30);
+    EXPECT_EQ(m.picoSequedadEspesador.tiempo, 120);
+    EXPECT_EQ(m.picoSequedadDeshidratador.valor, 260);
+    EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, 240);
+}
+
+TEST(picoSequedad, causasReconocidas) {
+    struct caso {
+        const char* nombre;
+        std::function<void(modeloPlanta&)> cambio;
+        bool deshidratador; // purga n-1 (si no, n-3)
+        bool extraccion, densidad;
+        std::vector<int> cercaDeUno;
+    };
+    const int n = 7;
+    const caso casos[] = {
+        {"porDefecto", [](modeloPlanta&) {}, true, false, false, {}},
+        {"cabeceraApenasSobreLaPurga",
+         [](modeloPlanta& m) { cambiarCaudalACabecera(m, 5.2); },
+         true,
+         true,
+         false,
+         {}},
+        {"cabeceraDobleDeLaPurga",
+         [](modeloPlanta& m) { cambiarCaudalACabecera(m, 10); },
+         true,
+         false,
+         false,
+         {}},
+        {"sinRecirculacionNoCuentaLaCabecera",
+         [](modeloPlanta& m) {
+             cambiarCaudalACabecera(m, 5.2);
+             m.recPrinc = false;
+         },
+         true,
+         false,
+         false,
+         {}},
+        {"densidadEnKgPorLitro", [](modeloPlanta& m) { m.rhoFangos = 1; }, false, false, true, {}},
+        {"densidadEnKgPorM3", [](modeloPlanta& m) { m.rhoFangos = 1000; }, true, false, true, {}},
+        {"densidadDeUnFango", [](modeloPlanta& m) { m.rhoFangos = 1e5; }, true, false, false, {}},
+        {"fraccionClarificadoCercaDeUno",
+         [](modeloPlanta& m) { m.historiaFraccCaudalFangos.back()(n - 3) = 0.995; },
+         false,
+         false,
+         false,
+         {0}},
+        {"rendimientoDeshidratadorCercaDeUno",
+         [](modeloPlanta& m) { m.rendFangos(n - 1) = 0.999; },
+         true,
+         false,
+         false,
+         {3}},
+        // El espesador no depende del deshidratador.
+        {"rendimientoDeshidratadorNoCuentaEnElEspesador",
+         [](modeloPlanta& m) { m.rendFangos(n - 1) = 0.999; },
+         false,
+         false,
+         false,
+         {}},
+        // El deshidratador recibe el fango espesado.
+        {"espesadorCuentaEnElDeshidratador",
+         [](modeloPlanta& m) {
+             m.rendFangos(n - 3) = 0.995;
+             m.historiaFraccCaudalFangos.back()(n - 1) = 0.9999;
+         },
+         true,
+         false,
+         false,
+         {1, 2}},
+    };
+    for (const caso& c : casos) {
+        modeloPlanta m = plantaPorDefecto();
+        c.cambio(m);
+        const causasSequedad r = causasSequedadImposible(m, c.deshidratador ? n - 1 : n - 3, 0);
+        EXPECT_EQ(r.extraccionEscasa, c.extraccion) << c.nombre;
+        EXPECT_EQ(r.densidadBaja, c.densidad) << c.nombre;
+        for (int i = 0; i < 4; ++i) {
+            const bool esperado =
+                std::find(c.cercaDeUno.begin(), c.cercaDeUno.end(), i) != c.cercaDeUno.end();
+            EXPECT_EQ(r.cercaDeUno[i], esperado) << c.nombre << " " << i;
+        }
+        EXPECT_EQ(r.alguna(), c.extraccion || c.densidad || !c.cercaDeUno.empty()) << c.nombre;
+    }
+    const causasSequedad d = causasSequedadImposible(
+        [] {
+            modeloPlanta m = plantaPorDefecto();
+            m.rendFangos(n - 3) = 0.995;
+            return m;
+        }(),
+        n - 1, 0);
+    EXPECT_EQ(d.valores[1], 0.995);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reinicio: la entrada 0 de cada historia de entrada es lo último que aceptó el usuario.
+
+TEST(reinicio, conservaElInfluenteMasRecienteConSuCaudal) {
+    modeloPlanta m = plantaPorDefecto();
+    interfazPrueba ui(5, 600);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    // Lo que hace aceptar el diálogo del influente entre ejecuciones: el influente más reciente,
+    // qtrat y los caudales con él.
+    m.historiaInfluente.back()(0) = 100;
+    m.qtrat = 300.0 / 86400;
+    balanceCaudalesConfiguracion(m);
+    m.historiaCaudalInfluente.back() = m.qtrat;
+    m.historiaCaudales.back() = m.caudales;
+    prepararHidraulica(m);
+    interfazPrueba sigue(5, 1200);
+    ASSERT_FALSE(ejecutarSimulacion(m, sigue).hay());
+    const matriz aceptado = m.historiaInfluente.back();
+    const matriz caudales = m.caudales;
+
+    reiniciarHistorias(m);
+    ASSERT_EQ(m.historiaInfluente.size(), 1u);
+    EXPECT_EQ(m.historiaInfluente[0], aceptado);
+    EXPECT_EQ(m.historiaCaudalInfluente, std::vector<double>{300.0 / 86400});
+    ASSERT_EQ(m.historiaCaudales.size(), 1u);
+    EXPECT_EQ(m.historiaCaudales[0], caudales);
+
+    interfazPrueba nueva(5, 3600);
+    ASSERT_FALSE(ejecutarSimulacion(m, nueva).hay());
+    const std::size_t k = tamanoHistorias(m);
+    ASSERT_EQ(k, 31u);
+    for (std::size_t i = 0; i < k; ++i) {
+        EXPECT_EQ(m.historiaInfluente[i], aceptado) << i;
+        EXPECT_EQ(m.historiaCaudalInfluente[i], 300.0 / 86400) << i;
+        EXPECT_EQ(m.historiaDqoSslmInfluente[i](0), 100 + aceptado(1) + aceptado(2) + aceptado(3) +
+                                                        aceptado(4) + aceptado(11) + aceptado(12))
+            << i;
+    }
+}
+
+namespace {
+// Tabla del influente dinámico: en t = 0, Ss 10 y 250 m3/día; crecen con el tiempo.
+struct interfazTabla : interfazPrueba {
+    std::vector<int> busquedas, consultas;
+    interfazTabla(int dt_, int tf_) : interfazPrueba(dt_, tf_) {}
+    static void influenteEn(int t, matriz& influente, double& caudal) {
+        caudal = (250 + t / 10.0) / 86400;
+        influente(0) = 10 + t / 100.0;
+    }
+    void buscarFilaInfluente(int t, int* fila) override {
+        busquedas.push_back(t);
+        *fila = t / 1000;
+    }
+    void influenteEnTiempo(int* t, matriz* influente, double* caudal, int* fila) override {
+        consultas.push_back(*t);
+        *fila += 100;
+        influenteEn(*t, *influente, *caudal);
+    }
+};
+} // namespace
+
+TEST(reinicio, conInfluenteDinamicoLaEntradaCeroEsLaTablaEnCero) {
+    modeloPlanta m = plantaPorDefecto();
+    m.modoDinamico = true;
+    interfazTabla ui(5, 3600);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    ASSERT_NE(m.historiaInfluente.back()(0), 10);
+
+    interfazTabla tabla(5, 600);
+    reiniciarHistorias(m, tabla);
+    EXPECT_EQ(tabla.busquedas, std::vector<int>{0});
+    EXPECT_EQ(tabla.consultas, std::vector<int>{0});
+    EXPECT_EQ(m.filaInfluente, 100);
+    ASSERT_EQ(m.historiaInfluente.size(), 1u);
+    EXPECT_EQ(m.historiaInfluente[0](0), 10);
+    EXPECT_EQ(m.qtrat, 250.0 / 86400);
+    EXPECT_EQ(m.historiaCaudalInfluente, std::vector<double>{250.0 / 86400});
+    // Los caudales, resueltos de nuevo con el caudal de la tabla en t = 0.
+    matriz A, b, Q;
+    double efluente = 0;
+    resolverBalanceCaudales(m.tablaEnlaces, m.nUnidades, m.nUnidadesFangos, 250.0 / 86400, m.qrec,
+                            m.qpurg, m.fraccCaudalFangos, true, true, A, b, Q, efluente);
+    ASSERT_EQ(m.historiaCaudales.size(), 1u);
+    EXPECT_EQ(m.historiaCaudales[0], Q);
+    EXPECT_EQ(m.caudales, Q);
+    EXPECT_EQ(m.caudalEfluente, efluente);
+
+    ASSERT_FALSE(ejecutarSimulacion(m, tabla).hay());
+    EXPECT_EQ(m.historiaInfluente[0](0), 10);
+    EXPECT_EQ(m.historiaCaudalInfluente[0], 250.0 / 86400);
+    EXPECT_DOUBLE_EQ(m.historiaDqoSslmInfluente[0](0),
+                     m.historiaInfluente[0].sum() - m.historiaInfluente[0].middleRows(5, 6).sum());
+    EXPECT_EQ(m.historiaInfluente.back()(0), 16);
+
+    // Sin tabla a la que preguntar, el influente más reciente queda como entrada 0.
+    const matriz reciente = m.historiaInfluente.back();
+    reiniciarHistorias(m);
+    EXPECT_EQ(m.historiaInfluente, std::vector<matriz>{reciente});
+}

@@ -271,3 +271,55 @@ TEST(influenteDinamico, balanceQueFallaPorLaTabla) {
     ASSERT_EQ(w.modelo.historiaTiempos.back(), 1080);
     EXPECT_EQ(w.modelo.historiaCaudalInfluente.back(), 0.0);
 }
+
+// Influente fijo, una ejecución, la tabla aceptada a mitad y "Reiniciar": la nueva ejecución
+// empieza con la tabla en t = 0 (Ss 30, 250 m3/día), no con el influente fijo de la primera ni
+// con el de la tabla en el tiempo en que se aceptó.
+TEST(influenteDinamico, reiniciarEmpiezaConLaTablaEnCero) {
+    programaASM1 w;
+    calcularHasta(w, "3600");
+    archivoTemporal f(textoTabla());
+    cuandoHayaModal([&](QWidget* d) {
+        d->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+        const mensajeVisto m = elegirArchivo(*d, f.ruta());
+        EXPECT_FALSE(m.visto) << m.texto.toStdString();
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    const modeloPlanta& m = w.modelo;
+    ASSERT_TRUE(m.modoDinamico);
+    calcularHasta(w, "5000");
+    ASSERT_NE(m.historiaInfluente.back()(0), 30.0);
+
+    reiniciarDesdeCalcular(w);
+    double q0;
+    matriz x0;
+    esperado(0, q0, x0);
+    ASSERT_EQ(x0(0), 30.0);
+    ASSERT_EQ(q0, 250.0 / 86400);
+    EXPECT_EQ(m.qtrat, q0);
+    ASSERT_EQ(m.historiaInfluente.size(), 1u);
+    EXPECT_TRUE(m.historiaInfluente[0].isApprox(x0, 1e-12));
+
+    calcularHasta(w, "600");
+    ASSERT_EQ(m.historiaTiempos.size(), 6u);
+    for (std::size_t k = 0; k < m.historiaTiempos.size(); ++k) {
+        const int t = m.historiaTiempos[k];
+        double q;
+        matriz x;
+        esperado(t, q, x);
+        EXPECT_NEAR(m.historiaCaudalInfluente[k], q, 1e-12 * q) << t;
+        EXPECT_TRUE(m.historiaInfluente[k].isApprox(x, 1e-12)) << t;
+        const matriz& inf = m.historiaInfluente[k];
+        EXPECT_DOUBLE_EQ(m.historiaDqoSslmInfluente[k](0),
+                         inf(0) + inf(1) + inf(2) + inf(3) + inf(4) + inf(11) + inf(12))
+            << t;
+        matriz A, b, caudales;
+        double efluente;
+        resolverBalanceCaudales(m.tablaEnlaces, m.nUnidades, m.nUnidadesFangos,
+                                m.historiaCaudalInfluente[k], m.historiaQrec[k], m.historiaQpurg[k],
+                                m.historiaFraccCaudalFangos[k], m.recPrinc, m.retFangos, A, b,
+                                caudales, efluente);
+        EXPECT_TRUE(m.historiaCaudales[k].isApprox(caudales, 1e-12)) << t;
+    }
+}

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -128,35 +129,84 @@ TEST(ventanaPrincipal, sinLineaDeFangosElInformeNoDaSequedades) {
                              "reactor.\nPosteriormente puede seguir simulando.\n");
 }
 
-// Un caudal a cabecera apenas mayor que la purga concentra el fango del decantador más de lo
-// posible: al principio la sequedad del deshidratador pasa del 100 %. El informe de fin de
-// cálculo lo dice en una línea propia, nombra la purga y pide más caudal a cabecera.
-TEST(ventanaPrincipal, sequedadImposibleSeAvisaEnElInforme) {
-    programaASM1 w;
-    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
-    QApplication::processEvents();
-    QWidget* configuracion = w.configuracionVentana;
-    ASSERT_TRUE(configuracion->isVisible());
-    escribir(configuracion->findChild<QLineEdit*>("qrecedit"), "5.5");
-    QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
-    ASSERT_FALSE(configuracion->isVisible());
-    ASSERT_EQ(w.modelo.historiaQrec.back(), 5.5 / 86400);
+// Una sequedad imposible puede darse en las primeras horas y desaparecer después: el informe
+// de fin de cálculo avisa por el pico de toda la ejecución, con su valor y su tiempo, y da las
+// causas que reconoce en la planta. La planta se cambia en la ventana de configuración y se
+// simulan 10 días desde el diálogo de cálculo.
+TEST(ventanaPrincipal, sequedadImposibleSeAvisaPorElPicoDeLaEjecucion) {
+    struct caso {
+        const char* campo;
+        const char* valor;
+        bool avisoEspesador, avisoDeshidratador;
+        QString causa; // vacío: ningún aviso
+    };
+    const caso casos[] = {
+        // El caso del caudal a cabecera apenas mayor que la purga: el deshidratador pasa del
+        // 100 % en las primeras horas y termina por debajo.
+        {"qrecedit", "5.2", false, true,
+         "Causa probable: el caudal a cabecera (5.2 m3/día) apenas supera el purgado (5 "
+         "m3/día). Aumente el caudal a cabecera.\n"},
+        // La densidad tecleada en kg/L: las dos purgas, millones por ciento.
+        {"rhoFangos_newBox", "1", true, true,
+         "Causa probable: ρfangos vale 1 g/m3, muy por debajo de la densidad del agua (1e+06 "
+         "g/m3). Escríbala en g/m3, no en kg/L ni en t/m3.\n"},
+        // La planta por defecto no da ningún aviso.
+        {"qrecedit", "250", false, false, QString()},
+    };
+    for (const caso& c : casos) {
+        programaASM1 w;
+        QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+        QApplication::processEvents();
+        QWidget* configuracion = w.configuracionVentana;
+        ASSERT_TRUE(configuracion->isVisible());
+        escribir(configuracion->findChild<QLineEdit*>(c.campo), c.valor);
+        QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+        ASSERT_FALSE(configuracion->isVisible()) << c.campo;
 
-    const QString mensaje = calcularHasta(w, "600");
-    EXPECT_EQ(mensaje, "Simulación finalizada con éxito.\nTiempo simulado: 600 (0.166667 h)");
-    const matriz& s = w.modelo.historiaSequedad.back();
-    const int n = w.modelo.nUnidades;
-    EXPECT_LT(s(n - 3), 100);
-    EXPECT_GT(s(n - 1), 100);
-    const QString informe =
-        QString("Sequedad de la purga del espesador:\n%1%\nSequedad de la purga del "
-                "deshidratador:\n%2%\n")
-            .arg(s(n - 3))
-            .arg(s(n - 1)) +
-        "Atención: la sequedad de la purga del deshidratador supera el 100 %, un valor "
-        "imposible. Aumente el caudal a cabecera del decantador.\n";
-    EXPECT_TRUE(w.ui->textEdit->toPlainText().endsWith(informe))
-        << w.ui->textEdit->toPlainText().toStdString();
+        const QString mensaje = calcularHasta(w, "864000");
+        EXPECT_EQ(mensaje, "Simulación finalizada con éxito.\nTiempo simulado: 864000 (240 h)");
+        const modeloPlanta& m = w.modelo;
+        const int n = m.nUnidades;
+        const matriz& s = m.historiaSequedad.back();
+        QString informe = QString("Sequedad de la purga del espesador:\n%1%\nSequedad de la "
+                                  "purga del deshidratador:\n%2%\n")
+                              .arg(s(n - 3))
+                              .arg(s(n - 1));
+        const std::pair<const char*, const picoSequedad*> purgas[] = {
+            {"espesador", &m.picoSequedadEspesador},
+            {"deshidratador", &m.picoSequedadDeshidratador}};
+        for (const auto& [nombre, pico] : purgas) {
+            const bool avisa =
+                std::string(nombre) == "espesador" ? c.avisoEspesador : c.avisoDeshidratador;
+            EXPECT_EQ(pico->valor > 100, avisa) << c.valor << nombre;
+            // El pico es el mayor valor guardado de esa purga, en el tiempo en que se guardó.
+            const int u = std::string(nombre) == "espesador" ? n - 3 : n - 1;
+            picoSequedad mayor;
+            for (std::size_t k = 0; k < m.historiaSequedad.size(); ++k)
+                if (m.historiaSequedad[k](u) > mayor.valor)
+                    mayor = {m.historiaSequedad[k](u), m.historiaTiempos[k]};
+            EXPECT_EQ(pico->valor, mayor.valor) << c.valor << nombre;
+            EXPECT_EQ(pico->tiempo, mayor.tiempo) << c.valor << nombre;
+            if (avisa)
+                informe += QString("Atención: la sequedad de la purga del %1 supera el 100 %, un "
+                                   "valor imposible: llegó al %2 % en t = %3 s (%4 h).\n")
+                               .arg(nombre)
+                               .arg(pico->valor)
+                               .arg(pico->tiempo)
+                               .arg(pico->tiempo / 3600.0);
+        }
+        informe += c.causa;
+        // Con 5.2 m3/día el deshidratador pasa del 400 % en el primer día y acaba por debajo
+        // del 100 %: la última instantánea sola no lo diría.
+        if (c.avisoDeshidratador && !c.avisoEspesador) {
+            EXPECT_GT(m.picoSequedadDeshidratador.valor, 400);
+            EXPECT_LT(m.picoSequedadDeshidratador.tiempo, 86400);
+            EXPECT_LT(s(n - 1), 100);
+        }
+        const QString texto = w.ui->textEdit->toPlainText();
+        EXPECT_TRUE(texto.endsWith(informe)) << texto.toStdString();
+        EXPECT_EQ(texto.contains("Atención"), !c.causa.isEmpty()) << c.valor;
+    }
 }
 
 TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {
@@ -274,6 +324,43 @@ TEST(ventanaPrincipal, reiniciar) {
     EXPECT_EQ(w.modelo.historiaTiempos.front(), 0);
     EXPECT_EQ(w.modelo.historiaTiempos.back(), 300);
     EXPECT_EQ(w.modelo.historiaEstados.front(), w.modelo.estadoInicial);
+}
+
+// El influente cambiado entre ejecuciones es el vigente: tras "Reiniciar", la nueva ejecución
+// lo usa en todas sus instantáneas y el diálogo del influente lo muestra, en lugar del de la
+// primera ejecución.
+TEST(ventanaPrincipal, reiniciarConservaElInfluenteAceptado) {
+    programaASM1 w;
+    calcularHasta(w, "86400");
+    cuandoHayaModal([&](QWidget* d) {
+        d->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(0);
+        escribir(campo(d, "cinl1_newBox"), "100");
+        escribir(campo(d, "qtrat_newBox"), "300");
+        QTest::mouseClick(boton(d, "actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    calcularHasta(w, "172800");
+    const modeloPlanta& m = w.modelo;
+    ASSERT_EQ(m.historiaInfluente.front()(0), 241.5);
+    ASSERT_EQ(m.historiaInfluente.back()(0), 100);
+
+    reiniciarDesdeCalcular(w);
+    calcularHasta(w, "3600");
+    ASSERT_EQ(m.historiaTiempos.size(), 31u);
+    for (std::size_t k = 0; k < m.historiaInfluente.size(); ++k) {
+        EXPECT_EQ(m.historiaInfluente[k](0), 100) << k;
+        EXPECT_EQ(m.historiaCaudalInfluente[k], 300.0 / 86400) << k;
+        EXPECT_EQ(m.historiaDqoSslmInfluente[k](0), 100 + 225.7 + 21 + 0 + 0 + 21 + 15.7) << k;
+    }
+    QString ss, caudal;
+    cuandoHayaModal([&](QWidget* d) {
+        ss = campo(d, "cinl1_newBox")->text();
+        caudal = campo(d, "qtrat_newBox")->text();
+        QTest::mouseClick(boton(d, "cancelarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    EXPECT_EQ(ss, "100");
+    EXPECT_EQ(caudal, "300");
 }
 
 TEST(ventanaPrincipal, elMotorRechazaUnaPlantaImposible) {

@@ -72,21 +72,73 @@ private:
 };
 
 // Una sequedad por encima del 100 % no es posible: el decantador puntual no limita cuánto se
-// concentra el fango, y un caudal a cabecera muy pequeño lo concentra más allá de lo que cabe.
-// Aviso en una línea propia que nombra las purgas afectadas; vacío si ninguna lo supera.
-QString avisoSequedad(double espesador, double deshidratador) {
-    constexpr double sequedadMaxima = 100;
-    const bool enEspesador = espesador > sequedadMaxima;
-    const bool enDeshidratador = deshidratador > sequedadMaxima;
-    if (!enEspesador && !enDeshidratador)
-        return QString();
-    const QString purgas = enEspesador && enDeshidratador
-                               ? QStringLiteral("las purgas del espesador y del deshidratador")
-                           : enEspesador ? QStringLiteral("la purga del espesador")
-                                         : QStringLiteral("la purga del deshidratador");
-    return QStringLiteral("Atención: la sequedad de %1 supera el 100 %, un valor imposible. "
-                          "Aumente el caudal a cabecera del decantador.\n")
-        .arg(purgas);
+// concentra el fango. Puede darse al principio de una ejecución y desaparecer después, así que
+// se avisa por el pico de los resultados vigentes. Una línea por purga que lo supera, con su
+// valor y su tiempo, y después las causas que se reconocen en la planta.
+QString lineaPicoSequedad(const char* purga, const picoSequedad& pico) {
+    return QStringLiteral("Atención: la sequedad de la purga del %1 supera el 100 %, un valor "
+                          "imposible: llegó al %2 % en t = %3 s (%4 h).\n")
+        .arg(QString::fromUtf8(purga))
+        .arg(pico.valor)
+        .arg(pico.tiempo)
+        .arg(pico.tiempo / segundosHora);
+}
+
+QString consejoSequedad(const causasSequedad& c, double rhoFangos) {
+    QString texto;
+    if (c.extraccionEscasa)
+        texto += QStringLiteral("Causa probable: el caudal a cabecera (%1 m3/día) apenas supera "
+                                "el purgado (%2 m3/día). Aumente el caudal a cabecera.\n")
+                     .arg(c.qrec * segundosDia)
+                     .arg(c.qpurg * segundosDia);
+    if (c.densidadBaja)
+        texto += QStringLiteral("Causa probable: ρfangos vale %1 g/m3, muy por debajo de la "
+                                "densidad del agua (1e+06 g/m3). Escríbala en g/m3, no en kg/L "
+                                "ni en t/m3.\n")
+                     .arg(rhoFangos);
+    const char* const campos[causasSequedad::valoresFangos] = {"\"Fracc. Clarificado\"", "ηesp",
+                                                               "\"Fracc. Escurrido\"", "ηdesh"};
+    for (int i = 0; i < causasSequedad::valoresFangos; ++i)
+        if (c.cercaDeUno[i])
+            texto += QStringLiteral("Causa probable: %1 vale %2, demasiado cerca de 1.\n")
+                         .arg(QString::fromUtf8(campos[i]))
+                         .arg(c.valores[i]);
+    if (texto.isEmpty())
+        texto = QStringLiteral("Revise el caudal a cabecera, la purga y los valores de la línea "
+                               "de fangos en la configuración del reactor.\n");
+    return texto;
+}
+
+QString avisoSequedad(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const struct {
+        const char* purga;
+        const picoSequedad& pico;
+        int unidad;
+    } purgas[] = {{"espesador", m.picoSequedadEspesador, n - 3},
+                  {"deshidratador", m.picoSequedadDeshidratador, n - 1}};
+    QString aviso;
+    causasSequedad causas;
+    for (const auto& p : purgas) {
+        if (!(p.pico.valor > sequedadMaximaPosible))
+            continue;
+        aviso += lineaPicoSequedad(p.purga, p.pico);
+        const causasSequedad estas = causasSequedadImposible(m, p.unidad, p.pico.tiempo);
+        if (estas.extraccionEscasa && !causas.extraccionEscasa) {
+            causas.extraccionEscasa = true;
+            causas.qrec = estas.qrec;
+            causas.qpurg = estas.qpurg;
+        }
+        causas.densidadBaja = causas.densidadBaja || estas.densidadBaja;
+        for (int i = 0; i < causasSequedad::valoresFangos; ++i)
+            if (estas.cercaDeUno[i]) {
+                causas.cercaDeUno[i] = true;
+                causas.valores[i] = estas.valores[i];
+            }
+    }
+    if (aviso.isEmpty())
+        return aviso;
+    return aviso + consejoSequedad(causas, m.rhoFangos);
 }
 
 } // namespace
@@ -339,7 +391,7 @@ void programaASM1::calculoCerrado() {
                                "del deshidratador:\n%2%\n")
                            .arg(s(n - 3))
                            .arg(s(n - 1)));
-        agregarMensaje(avisoSequedad(s(n - 3), s(n - 1)));
+        agregarMensaje(avisoSequedad(modelo));
     }
 }
 
@@ -352,7 +404,16 @@ void programaASM1::reiniciarSimulacion() {
         resultadosVentana->close();
     modelo.simulacionReiniciada = true;
     calculoCerrado();
-    reiniciarHistorias(modelo);
+    // Con el influente dinámico la nueva ejecución parte de la tabla en t = 0: el diálogo del
+    // influente la da a través del mismo enlace que usa el bucle.
+    enlaceVentanas ventanas(*this);
+    reiniciarHistorias(modelo, ventanas);
+    if (modelo.modoDinamico) {
+        // El influente y los caudales han cambiado: el esquema los muestra de nuevo.
+        configuracionVentana->actualizarEtiquetasEsquema();
+        entregarElementos();
+        dibujarReactor();
+    }
     ui->pushButton_cond_iniciales->setEnabled(true);
     ui->pushButton_verRes->setEnabled(false);
 }

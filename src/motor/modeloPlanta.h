@@ -19,6 +19,14 @@ using vectorEntero = Eigen::VectorXi;
 // Xnd, Salk, Si, Xi.
 constexpr int nComponentes = 13;
 
+// Mayor sequedad (%) que ha dado una purga de la línea de fangos en los resultados vigentes y el
+// tiempo simulado (s) en que se dio. Una sequedad por encima del 100 % puede darse al principio
+// y desaparecer después: la última instantánea no basta para avisar de ella.
+struct picoSequedad {
+    double valor = 0;
+    int tiempo = 0;
+};
+
 struct modeloPlanta {
     // Tiempo y control de la ejecución
     int dt = 0;
@@ -99,6 +107,9 @@ struct modeloPlanta {
     std::vector<matriz> historiaFraccionSalida;
     std::vector<matriz> historiaFraccCaudalFangos;
     std::vector<matriz> historiaSequedad;
+    // Picos de sequedad desde t = 0 de los resultados vigentes: espesador (unidad n-3) y
+    // deshidratador (unidad n-1), los mismos valores que guarda `historiaSequedad`.
+    picoSequedad picoSequedadEspesador, picoSequedadDeshidratador;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -358,5 +369,40 @@ public:
 // instantánea (las anteriores se conservan) y devuelve el problema.
 problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz);
 
-// Borra los resultados y deja cada historia de entrada con una sola entrada (la actual).
+// Borra los resultados y deja cada historia de entrada con una sola entrada: la más reciente,
+// la que muestran las ventanas y usaría una continuación. Con el influente dinámico, el
+// influente y su caudal son los de la tabla en t = 0 (los pide a la interfaz) y los caudales se
+// resuelven de nuevo con ese caudal.
+void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz);
+// Lo mismo sin tabla del influente dinámico: el influente más reciente queda como entrada 0.
 void reiniciarHistorias(modeloPlanta& m);
+
+// ---------------------------------------------------------------------------------------------
+// Sequedad imposible
+
+// Una sequedad de purga por encima de este valor (%) no la puede tener ningún fango.
+constexpr double sequedadMaximaPosible = 100;
+
+// Causas de una sequedad imposible que se reconocen en los valores de la planta.
+struct causasSequedad {
+    // El caudal a cabecera apenas supera la purga: lo que vuelve a cabecera es poco y el
+    // decantador puntual concentra el fango sin límite en un caudal de fondo muy pequeño.
+    bool extraccionEscasa = false;
+    double qrec = 0, qpurg = 0; // m3/s, los de la ejecución del pico
+    // La densidad del fango está muy por debajo de la del agua: tecleada en kg/L o t/m3.
+    bool densidadBaja = false;
+    // Fracción de caudal o rendimiento de la línea de fangos cerca de 1, en el orden fracción
+    // y rendimiento del espesador, fracción y rendimiento del deshidratador.
+    static constexpr int valoresFangos = 4;
+    bool cercaDeUno[valoresFangos] = {false, false, false, false};
+    double valores[valoresFangos] = {0, 0, 0, 0};
+    bool alguna() const {
+        bool alguno = extraccionEscasa || densidadBaja;
+        for (bool cerca : cercaDeUno)
+            alguno = alguno || cerca;
+        return alguno;
+    }
+};
+// Causas que explican el pico de la purga de `unidad` (n-3 espesador, n-1 deshidratador) dado
+// en `tiempo`: los caudales son los de la ejecución que guardó ese tiempo.
+causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int tiempo);

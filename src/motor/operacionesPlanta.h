@@ -12,7 +12,18 @@
 
 #include "modeloPlanta.h"
 
+#include <cmath>
 #include <string>
+
+// Sube los picos de sequedad de las dos purgas con los valores del tiempo t (s). Se llama en cada
+// instantánea y puede llamarse en cada paso: es barata y un valor no finito no cuenta (la
+// ejecución se detiene por él).
+inline void anotarPicoSequedad(modeloPlanta& m, int t, double espesador, double deshidratador) {
+    if (espesador > m.picoSequedadEspesador.valor && std::isfinite(espesador))
+        m.picoSequedadEspesador = {espesador, t};
+    if (deshidratador > m.picoSequedadDeshidratador.valor && std::isfinite(deshidratador))
+        m.picoSequedadDeshidratador = {deshidratador, t};
+}
 
 // Tolerancia de todas las comprobaciones de fracciones.
 constexpr double epsilonFracciones = 1e-7;

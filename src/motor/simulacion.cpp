@@ -534,6 +534,10 @@ void empezarDeCero(modeloPlanta& m) {
     m.historiaDqoSslm.clear();
     m.historiaDqoSslmEfluente.clear();
     m.historiaOUR.clear();
+    // La entrada 0 de la DQO del influente es la del influente de la entrada 0.
+    m.historiaDqoSslmInfluente.clear();
+    m.picoSequedadEspesador = {};
+    m.picoSequedadDeshidratador = {};
     m.historiaTiempos.push_back(0);
     m.historiaEstados.push_back(m.estadoInicial);
     m.historiaEfluente.push_back(matriz());
@@ -699,6 +703,9 @@ void ejecucion::pasadaPreviaFangos() {
         sequedadGuardada(u) =
             sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
     }
+    // En una ejecución nueva es la sequedad de la instantánea 0; en una continuación, la de la
+    // última instantánea, que se guarda así.
+    anotarPicoSequedad(m, t, sequedadGuardada(n - 3), sequedadGuardada(n - 1));
 }
 
 // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La memoria
@@ -893,6 +900,8 @@ problemaSimulacion ejecucion::guardarInstantanea() {
     m.historiaFraccionSalida.push_back(fraccionSalida);
     m.historiaFraccCaudalFangos.push_back(fraccFangos);
     m.historiaSequedad.push_back(sequedad);
+    if (m.retFangos)
+        anotarPicoSequedad(m, t, sequedad(n - 3), sequedad(n - 1));
     m.historiaEstados.push_back(estado);
     m.historiaOUR.push_back(oxigeno);
     m.historiaCaudales.push_back(caudales);
@@ -963,8 +972,24 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     return problema;
 }
 
-void reiniciarHistorias(modeloPlanta& m) {
-    m.historiaInfluente.resize(std::min<std::size_t>(1, m.historiaInfluente.size()));
+void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz) {
+    // El influente vigente es la entrada más reciente: la que muestra y escribe el diálogo del
+    // influente y la que usaría una continuación. La primera no es la vigente si el usuario
+    // aceptó otro influente entre ejecuciones.
+    if (!m.historiaInfluente.empty()) {
+        m.historiaInfluente.front() = m.historiaInfluente.back();
+        m.historiaInfluente.resize(1);
+    }
+    // La nueva ejecución empieza en t = 0: con el influente dinámico, la tabla en ese tiempo, y
+    // los caudales con su caudal.
+    if (m.modoDinamico && !m.historiaInfluente.empty()) {
+        int t = 0;
+        m.filaInfluente = 0;
+        interfaz.buscarFilaInfluente(t, &m.filaInfluente);
+        interfaz.influenteEnTiempo(&t, &m.historiaInfluente.front(), &m.qtrat, &m.filaInfluente);
+        balanceCaudalesConfiguracion(m);
+        prepararHidraulica(m);
+    }
     m.historiaSequedad.resize(std::min<std::size_t>(1, m.historiaSequedad.size()));
     m.historiaCaudalInfluente = {m.qtrat};
     m.historiaCaudales = {m.caudales};
@@ -979,4 +1004,60 @@ void reiniciarHistorias(modeloPlanta& m) {
     m.historiaDqoSslmEfluente.clear();
     m.historiaOUR.clear();
     m.historiaTiempos.clear();
+    m.picoSequedadEspesador = {};
+    m.picoSequedadDeshidratador = {};
+}
+
+void reiniciarHistorias(modeloPlanta& m) {
+    interfazSimulacion sinTabla;
+    reiniciarHistorias(m, sinTabla);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sequedad imposible
+
+namespace {
+// Con la recirculación externa, el fondo del decantador (qrec) lleva la purga y lo que vuelve a
+// cabecera. Si vuelve menos de lo que se purga (qrec < 2·qpurg), el fondo es un caudal pequeño
+// frente al influente y el decantador puntual, que no limita la concentración, lo espesa más de
+// lo que cabe: es el caso de 5.2 m3/día a cabecera con 5 de purga.
+constexpr double extraccionFrenteAPurga = 2;
+// La densidad de un fango es algo mayor que la del agua, 1e6 g/m3. Por debajo de una décima
+// parte solo puede ser un valor escrito en otra unidad (1 en kg/L o t/m3, 1000 en kg/m3).
+constexpr double densidadMinimaFango = 1e5;
+// Una fracción de caudal f o un rendimiento η de la línea de fangos multiplican la sequedad por
+// f / (1 - f) y η / (1 - η): por encima de 0.99 el factor pasa de 99 y basta para dar una
+// sequedad imposible con cualquier fango.
+constexpr double fraccionCercaDeUno = 0.99;
+} // namespace
+
+causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int tiempo) {
+    causasSequedad causas;
+    const int n = m.nUnidades;
+    // La ejecución que dio el pico es la de la primera instantánea en o tras su tiempo.
+    const auto& tiempos = m.historiaTiempos;
+    std::size_t k = static_cast<std::size_t>(
+        std::lower_bound(tiempos.begin(), tiempos.end(), tiempo) - tiempos.begin());
+    auto entrada = [&k](const auto& historia, const auto& actual) {
+        return historia.empty() ? actual : historia[std::min(k, historia.size() - 1)];
+    };
+    causas.qrec = entrada(m.historiaQrec, m.qrec);
+    causas.qpurg = entrada(m.historiaQpurg, m.qpurg);
+    causas.extraccionEscasa = m.recPrinc && causas.qrec < extraccionFrenteAPurga * causas.qpurg;
+    causas.densidadBaja = m.rhoFangos < densidadMinimaFango;
+
+    const matriz f = entrada(m.historiaFraccCaudalFangos, m.fraccCaudalFangos);
+    const unidadesFinales fin = unidadesDe(n);
+    if (f.rows() != n || m.rendFangos.rows() != n)
+        return causas;
+    // El deshidratador recibe el fango espesado: los valores del espesador también cuentan.
+    const double valores[causasSequedad::valoresFangos] = {
+        f(fin.clarificado), m.rendFangos(fin.clarificado), f(fin.deshidratador),
+        m.rendFangos(fin.deshidratador)};
+    const int cuantos = unidad == fin.deshidratador ? causasSequedad::valoresFangos : 2;
+    for (int i = 0; i < cuantos; ++i) {
+        causas.valores[i] = valores[i];
+        causas.cercaDeUno[i] = valores[i] > fraccionCercaDeUno;
+    }
+    return causas;
 }

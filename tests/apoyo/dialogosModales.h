@@ -41,3 +41,12 @@ inline QString calcularHasta(programaASM1& w, const QString& tf) {
     QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
     return mensaje;
 }
+
+// Abre "CALCULAR", pulsa "Reiniciar" y cierra el diálogo.
+inline void reiniciarDesdeCalcular(programaASM1& w) {
+    cuandoHayaModal([](QWidget* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("reiniciarPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+}
