@@ -352,6 +352,8 @@ TEST(simulacion, conservacionDeInertesParticulados) {
 struct literal {
     std::vector<matriz> estados, our, sequedad;
     std::vector<int> tiempos;
+    // Mayor sequedad de cada purga en cualquier paso (espesador, deshidratador) y su tiempo.
+    picoSequedad picos[2];
 };
 
 // Influente dinámico: escribe el influente y su caudal en el tiempo t.
@@ -420,6 +422,11 @@ literal ejecutarLiteral(modeloPlanta m, int dt, int tf, influenteDinamico dinami
                 break;
             }
             B = A;
+        }
+        for (int i = 0; i < 2 && m.retFangos; ++i) {
+            const int u = i == 0 ? n - 3 : n - 1;
+            if (sequedad(u) > r.picos[i].valor)
+                r.picos[i] = {sequedad(u), t};
         }
         if (pasos % s == 0 || t + dt > tf) {
             if (dinamico)
@@ -1316,13 +1323,12 @@ picoSequedad picoGuardado(const modeloPlanta& m, int u) {
     return p;
 }
 
+// Los picos siguen cada paso: nunca quedan por debajo de lo guardado.
 void esperarPicos(const modeloPlanta& m) {
     const int n = m.nUnidades;
     const picoSequedad e = picoGuardado(m, n - 3), d = picoGuardado(m, n - 1);
-    EXPECT_EQ(m.picoSequedadEspesador.valor, e.valor);
-    EXPECT_EQ(m.picoSequedadEspesador.tiempo, e.tiempo);
-    EXPECT_EQ(m.picoSequedadDeshidratador.valor, d.valor);
-    EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, d.tiempo);
+    EXPECT_GE(m.picoSequedadEspesador.valor, e.valor);
+    EXPECT_GE(m.picoSequedadDeshidratador.valor, d.valor);
 }
 
 } // namespace
@@ -1363,6 +1369,39 @@ TEST(picoSequedad, elMayorValorGuardadoYSuTiempoEnTodasLasEjecuciones) {
     EXPECT_EQ(m.picoSequedadEspesador.tiempo, 0);
     EXPECT_EQ(m.picoSequedadDeshidratador.valor, 0);
     EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, 0);
+}
+
+// Entre dos instantáneas la sequedad puede subir más que en ellas: el pico es el de cada paso,
+// el mismo que da el bucle escrito al pie de la letra, y con un paso que guarda cada paso es el
+// mayor valor guardado.
+TEST(picoSequedad, elDeCadaPasoNoSoloElDeLasInstantaneas) {
+    modeloPlanta m = plantaPorDefecto();
+    cambiarCaudalACabecera(m, 5.2);
+    // La pasada previa de la línea de fangos cuenta para la instantánea 0 y el literal no la
+    // hace: se empieza sin sequedad imposible en t = 0.
+    const literal ref = ejecutarLiteral(m, 5, 6 * 3600);
+    interfazPrueba ui(5, 6 * 3600);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    const int n = m.nUnidades;
+    for (const auto& [pico, esperado] : {std::pair{m.picoSequedadEspesador, ref.picos[0]},
+                                         std::pair{m.picoSequedadDeshidratador, ref.picos[1]}}) {
+        EXPECT_EQ(pico.valor, esperado.valor);
+        EXPECT_EQ(pico.tiempo, esperado.tiempo);
+    }
+    // El pico del deshidratador cae entre dos instantáneas y pasa de todo lo guardado.
+    EXPECT_NE(m.picoSequedadDeshidratador.tiempo % 120, 0);
+    EXPECT_GT(m.picoSequedadDeshidratador.valor, picoGuardado(m, n - 1).valor);
+
+    // Con pasos de 120 s cada paso se guarda: el pico es el mayor valor guardado (con la zona
+    // anóxica aireada, estable con ese paso).
+    modeloPlanta cada = plantaPorDefecto();
+    zonaAnoxicaAireada(cada);
+    cambiarCaudalACabecera(cada, 5.2);
+    interfazPrueba largo(120, 6 * 3600);
+    ASSERT_FALSE(ejecutarSimulacion(cada, largo).hay());
+    const picoSequedad guardado = picoGuardado(cada, n - 1);
+    EXPECT_EQ(cada.picoSequedadDeshidratador.valor, guardado.valor);
+    EXPECT_EQ(cada.picoSequedadDeshidratador.tiempo, guardado.tiempo);
 }
 
 TEST(picoSequedad, unaEjecucionNuevaEmpiezaSinPicos) {

@@ -591,6 +591,10 @@ private:
     bool darPaso();
     bool tramoPrimerPaso(int desde, int hasta, recorrido recorrer);
     problemaSimulacion problemaDelPaso();
+    // Sequedad de la purga de la unidad de fangos u con el estado de trabajo del paso.
+    double sequedadPaso(int u) {
+        return sequedadConDivisor(trabajo.columna(u), fraccFangos(u), m.rendFangos(u), divisor[u]);
+    }
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
     problemaSimulacion resolverInfluenteDinamico();
@@ -600,6 +604,7 @@ private:
     const int n;
     // Unidades activas: sin la línea de fangos sus tres unidades quedan congeladas.
     const int c;
+    const unidadesFinales fin;
     // Pasos entre instantáneas; con pasos de más de 120 s cada paso es una instantánea.
     const int s;
 
@@ -645,7 +650,7 @@ private:
 
 ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
     : m(modelo), interfaz(ui), n(m.nUnidades), c(m.retFangos ? n : n - m.nUnidadesFangos),
-      s(std::max(1, 120 / m.dt)), estado(m.historiaEstados.back()),
+      fin(unidadesDe(n)), s(std::max(1, 120 / m.dt)), estado(m.historiaEstados.back()),
       influente(m.historiaInfluente.back()), caudalInfluente(m.historiaCaudalInfluente.back()),
       caudales(m.historiaCaudales.back()), qrec(m.historiaQrec.back()),
       qpurg(m.historiaQpurg.back()), fraccionSalida(m.historiaFraccionSalida.back()),
@@ -800,6 +805,11 @@ problemaSimulacion ejecucion::bucle() {
         // Un paso que deja una zona fuera de sus límites no se guarda nunca.
         if (darPaso())
             return problemaDelPaso();
+        // La sequedad de las purgas puede pasar del 100 % entre dos instantáneas: su pico se
+        // sigue en cada paso.
+        if (m.retFangos)
+            anotarPicoSequedad(m, t, sequedadPaso(fin.clarificado),
+                               sequedadPaso(fin.deshidratador));
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
             problemaSimulacion problema = comprobarInstantanea();
