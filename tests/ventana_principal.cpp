@@ -179,14 +179,14 @@ TEST(ventanaPrincipal, sequedadImposibleSeAvisaPorElPicoDeLaEjecucion) {
             const bool avisa =
                 std::string(nombre) == "espesador" ? c.avisoEspesador : c.avisoDeshidratador;
             EXPECT_EQ(pico->valor > 100, avisa) << c.valor << nombre;
-            // El pico es el mayor valor guardado de esa purga, en el tiempo en que se guardó.
+            // El pico sigue cada paso: no baja del mayor valor guardado de esa purga, y entre dos
+            // instantáneas puede pasarlo.
             const int u = std::string(nombre) == "espesador" ? n - 3 : n - 1;
-            picoSequedad mayor;
-            for (std::size_t k = 0; k < m.historiaSequedad.size(); ++k)
-                if (m.historiaSequedad[k](u) > mayor.valor)
-                    mayor = {m.historiaSequedad[k](u), m.historiaTiempos[k]};
-            EXPECT_EQ(pico->valor, mayor.valor) << c.valor << nombre;
-            EXPECT_EQ(pico->tiempo, mayor.tiempo) << c.valor << nombre;
+            double mayor = 0;
+            for (const matriz& guardada : m.historiaSequedad)
+                mayor = std::max(mayor, guardada(u));
+            EXPECT_GE(pico->valor, mayor) << c.valor << nombre;
+            EXPECT_LE(pico->tiempo, 864000) << c.valor << nombre;
             if (avisa)
                 informe += QString("Atención: la sequedad de la purga del %1 supera el 100 %, un "
                                    "valor imposible: llegó al %2 % en t = %3 s (%4 h).\n")
