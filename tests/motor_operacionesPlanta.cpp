@@ -815,19 +815,17 @@ TEST(explicarEfluente, nombraLaCausa) {
     }
 }
 
-// Con muchas unidades que dejan salir agua, la lista nombra dos y cuenta las demás juntas para
-// caber en la barra de estado; con tres o menos las nombra todas.
-TEST(textoSalidas, nombraTresYCuentaElResto) {
+// Con muchas unidades que dejan salir agua, la lista nombra la primera y cuenta las demás
+// juntas para caber en la barra de estado; con dos o menos las nombra todas.
+TEST(textoSalidas, nombraDosOUnaYCuentaElResto) {
     auto caudal = [](double x) { return std::to_string(std::lround(x)); };
     const int n = 12;
-    std::vector<salidaPlanta> salidas = {{0, 10.0 / 86400}, {3, 20.0 / 86400}};
+    std::vector<salidaPlanta> salidas = {{3, 20.0 / 86400}};
+    EXPECT_EQ(textoSalidas(salidas, n, caudal), "la zona 3 (20 m3/día)");
+    salidas.insert(salidas.begin(), {0, 10.0 / 86400});
     EXPECT_EQ(textoSalidas(salidas, n, caudal), "el mezclador (10 m3/día) y la zona 3 (20 m3/día)");
     salidas.push_back({4, 30.0 / 86400});
-    EXPECT_EQ(textoSalidas(salidas, n, caudal),
-              "el mezclador (10 m3/día), la zona 3 (20 m3/día) y la zona 4 (30 m3/día)");
     salidas.push_back({5, 40.0 / 86400});
-    salidas.push_back({6, 50.0 / 86400});
     EXPECT_EQ(textoSalidas(salidas, n, caudal),
-              "el mezclador (10 m3/día), la zona 3 (20 m3/día) y otras 3 unidades (120 m3/día "
-              "entre todas)");
+              "el mezclador (10 m3/día) y 3 unidades más (90 m3/día)");
 }

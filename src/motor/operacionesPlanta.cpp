@@ -464,8 +464,8 @@ std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int n,
         double resto = 0;
         for (size_t i = nombradas; i < salidas.size(); ++i)
             resto += salidas[i].caudal;
-        partes.push_back("otras " + std::to_string(salidas.size() - nombradas) + " unidades (" +
-                         caudal(resto * segundosDia) + " m3/día entre todas)");
+        partes.push_back(std::to_string(salidas.size() - nombradas) + " unidades más (" +
+                         caudal(resto * segundosDia) + " m3/día)");
     }
     std::string texto;
     for (size_t i = 0; i < partes.size(); ++i)

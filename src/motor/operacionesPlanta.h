@@ -165,7 +165,7 @@ std::vector<salidaPlanta> salidasSinDecantar(const matriz& tablaEnlaces, const m
                                              int nUnidades);
 // Unidades que una lista de salidas nombra una a una; las demás se cuentan juntas, para que el
 // texto quepa en la barra de estado.
-constexpr size_t salidasNombradas = 3;
+constexpr size_t salidasNombradas = 2;
 // "la zona 3 (224.950 m3/día) y el mezclador (10.000 m3/día)": cada unidad con su caudal,
 // escrito por `caudal` a partir de m3/día.
 std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int nUnidades,
