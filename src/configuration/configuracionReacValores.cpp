@@ -122,6 +122,7 @@ QString configuracionReac::problemaAlSimular() const {
     v.qrec = *p.qrec;
     v.qpurg = *p.qpurg;
     v.caudalEfluente = *p.caudalEfluente;
+    v.caudalInfluente = *p.qtrat;
     v.rhoFangos = *p.rhoFangos;
     v.tsdq = *p.tsdq;
     const problemaSimulacion problema = comprobarPlanta(v);

@@ -239,6 +239,7 @@ struct problemaSimulacion {
     int tiempo = 0;                    // estadoNoFinito, estadoInestable: tiempo simulado (s)
     double valor = 0;                  // estadoInestable y los negativos: concentración (g/m3)
     double caudal = 0;                 // caudalNegativo, efluenteNulo: caudal (m3/s)
+    std::string causa;                 // efluenteNulo: lo que lo causa y su remedio
     std::string parametro;             // parametroNulo: nombre del parámetro
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
@@ -271,6 +272,7 @@ struct vistaPlanta {
     double qrec = 0;  // m3/s
     double qpurg = 0; // m3/s
     double caudalEfluente = 0;
+    double caudalInfluente = 0; // m3/s; sólo para explicar un efluente no positivo
     double rhoFangos = 0;
     double tsdq = 0;
 };

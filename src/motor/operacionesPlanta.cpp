@@ -432,25 +432,31 @@ void explicarEfluente(errorPlanta& e, const matriz& tablaEnlaces, const matriz& 
         e.tipo = tipoErrorPlanta::efluentePorPurga;
 }
 
-namespace {
-
-std::string textoEfluentePorSalidas(const errorPlanta& e) {
-    std::string texto = "El caudal de efluente es " + numero(e.valor * segundosDia, "%.3f") +
-                        " m3/día: sale agua sin decantar por " +
-                        textoSalidas(e.salidas, e.nUnidades,
-                                     [](double caudalDia) { return numero(caudalDia, "%.3f"); });
-    if (!(e.llegaDecantador > 0))
-        texto += "; no llega agua al decantador.";
-    else if (e.recPrinc)
-        texto += "; al decantador llegan " + numero(e.llegaDecantador * segundosDia, "%.3f") +
-                 " m3/día, no más que el caudal a cabecera (" +
-                 numero(e.qrec * segundosDia, "%.3f") + " m3/día).";
-    else
-        texto += ".";
-    return texto;
+std::string causaEfluente(const errorPlanta& e) {
+    auto caudal = [](double x) { return numero(x * segundosDia, "%.3f"); };
+    switch (e.tipo) {
+    case tipoErrorPlanta::influenteNulo:
+        return "no entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la "
+               "ventana \"Influente\".";
+    case tipoErrorPlanta::efluentePorSalidas: {
+        std::string texto =
+            "sale agua sin decantar por " +
+            textoSalidas(e.salidas, e.nUnidades, [](double x) { return numero(x, "%.3f"); });
+        if (!(e.llegaDecantador > 0))
+            return texto + "; no llega agua al decantador.";
+        if (e.recPrinc)
+            return texto + "; al decantador llegan " + caudal(e.llegaDecantador) +
+                   " m3/día, no más que el caudal a cabecera (" + caudal(e.qrec) + " m3/día).";
+        return texto + ".";
+    }
+    case tipoErrorPlanta::efluentePorPurga:
+        return "la purga saca de la planta " + caudal(e.influente - e.valor) +
+               " m3/día y el influente sólo aporta " + caudal(e.influente) +
+               " m3/día. Reduzca el caudal purgado.";
+    default:
+        return "el caudal a cabecera supera el que llega al decantador.";
+    }
 }
-
-} // namespace
 
 std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int n,
                          const std::function<std::string(double)>& caudal) {
@@ -526,20 +532,13 @@ std::string textoErrorPlanta(const errorPlanta& e) {
                " m3/día): la purga sale de lo que el decantador extrae por el fondo. Indique un "
                "caudal a cabecera mayor que el purgado.";
     case tipoErrorPlanta::efluenteNoPositivo:
-        return "El caudal de efluente es " + numero(e.valor * segundosDia, "%.3f") +
-               " m3/día: el caudal a cabecera supera el que llega al decantador.";
-    case tipoErrorPlanta::influenteNulo:
-        return "El caudal influente es " + numero(e.influente * segundosDia, "%.3f") +
-               " m3/día: no entra agua en la planta y no hay efluente. Indique un caudal mayor "
-               "que 0 en la ventana \"Influente\".";
     case tipoErrorPlanta::efluentePorSalidas:
-        return textoEfluentePorSalidas(e);
     case tipoErrorPlanta::efluentePorPurga:
         return "El caudal de efluente es " + numero(e.valor * segundosDia, "%.3f") +
-               " m3/día: la purga saca de la planta " +
-               numero((e.influente - e.valor) * segundosDia, "%.3f") +
-               " m3/día y el influente sólo aporta " + numero(e.influente * segundosDia, "%.3f") +
-               " m3/día. Reduzca el caudal purgado.";
+               " m3/día: " + causaEfluente(e);
+    case tipoErrorPlanta::influenteNulo:
+        return "El caudal influente es " + numero(e.influente * segundosDia, "%.3f") +
+               " m3/día: " + causaEfluente(e);
     }
     return "";
 }

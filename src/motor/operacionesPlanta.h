@@ -175,6 +175,9 @@ std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int nUnidades
 // tipo del error por el de esa causa y guarda los caudales que la muestran.
 void explicarEfluente(errorPlanta& e, const matriz& tablaEnlaces, const matriz& caudales,
                       double caudalInfluente, bool recPrinc, double qrec);
+// La causa de un efluente no positivo ya explicado, en minúscula, como sigue a los dos puntos
+// del mensaje, y con su remedio si lo tiene.
+std::string causaEfluente(const errorPlanta& e);
 // Con la recirculación externa activada, `qrec` es toda la extracción por el fondo del
 // decantador y la purga `qpurg` sale de ella. Purgarla entera o más deja la recirculación
 // en 0 o negativa: el decantador puntual concentra entonces el fango sin límite (sequedades

@@ -3,6 +3,7 @@
 #include "operacionesPlanta.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -99,8 +100,10 @@ std::string textoProblema(const problemaSimulacion& p) {
                "cabecera mayor que 0 o desactive la recirculación externa.";
     case tipoProblema::efluenteNulo:
         return "El caudal de efluente del decantador es " + numero(p.caudal * segundosDia) +
-               " m3/día y debe ser mayor que 0.\nRevise los caudales de recirculación externa y de "
-               "purga antes de calcular.";
+               " m3/día y debe ser mayor que 0.\n" +
+               (p.causa.empty() ? "Revise los caudales de recirculación externa y de purga antes "
+                                  "de calcular."
+                                : p.causa);
     case tipoProblema::caudalNegativo:
         return "El balance de caudales da un caudal negativo en " +
                nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * segundosDia) +
@@ -190,6 +193,14 @@ static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
     if (p.recPrinc && !(std::isfinite(p.caudalEfluente) && p.caudalEfluente > 0)) {
         problemaSimulacion problema{tipoProblema::efluenteNulo, -1};
         problema.caudal = p.caudalEfluente;
+        errorPlanta e;
+        e.tipo = tipoErrorPlanta::efluenteNoPositivo;
+        e.valor = p.caudalEfluente;
+        explicarEfluente(e, *p.tablaEnlaces, Q, p.caudalInfluente, p.recPrinc, p.qrec);
+        if (e.tipo != tipoErrorPlanta::efluenteNoPositivo) {
+            problema.causa = causaEfluente(e);
+            problema.causa[0] = static_cast<char>(std::toupper(problema.causa[0]));
+        }
         return problema;
     }
     return {};
@@ -268,6 +279,7 @@ static vistaPlanta vistaVigente(const modeloPlanta& m) {
     p.qrec = m.historiaQrec.back();
     p.qpurg = m.historiaQpurg.back();
     p.caudalEfluente = m.caudalEfluente;
+    p.caudalInfluente = m.historiaCaudalInfluente.back();
     p.rhoFangos = m.rhoFangos;
     p.tsdq = m.tsdq;
     return p;
