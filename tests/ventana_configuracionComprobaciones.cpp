@@ -246,5 +246,10 @@ TEST(comprobacionesActualizar, aguaQueSaleSinDecantarSeNombraAlAceptar) {
         ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
         EXPECT_TRUE(a.reactorActualizado());
         EXPECT_EQ(a.w.ui->statusBar->currentMessage(), QString(c.aviso));
+        // Cabe en la ventana principal a su tamaño de formulario.
+        a.w.show();
+        QApplication::processEvents();
+        const int ancho = QFontMetrics(a.w.ui->statusBar->font()).horizontalAdvance(c.aviso);
+        EXPECT_LE(ancho, a.w.ui->statusBar->width() - 2 * margenBarra) << a.w.width();
     }
 }
