@@ -64,7 +64,7 @@ public:
                                   int* largoFlechaEntrada);
 
     // Aviso de la última planta aceptada: las unidades por las que sale agua sin decantar y sus
-    // caudales. Vacío si todo el agua sale por el decantador.
+    // caudales. Vacío si toda el agua sale por el decantador.
     QString avisoAceptacion() const { return avisoSalidas; }
 
     void construirZonas(int unidad);
