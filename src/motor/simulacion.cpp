@@ -199,7 +199,9 @@ static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
         explicarEfluente(e, *p.tablaEnlaces, Q, p.caudalInfluente, p.recPrinc, p.qrec);
         if (e.tipo != tipoErrorPlanta::efluenteNoPositivo) {
             problema.causa = causaEfluente(e);
-            problema.causa[0] = static_cast<char>(std::toupper(problema.causa[0]));
+            // La causa empieza en minúscula tras unos dos puntos; aquí abre una línea.
+            problema.causa[0] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(problema.causa[0])));
         }
         return problema;
     }
