@@ -1,5 +1,5 @@
 // Ejecución sin ventanas de la planta de 8 líneas de 6 zonas frente a la planta por defecto,
-// con la duración por defecto (50 días, paso de 5 s).
+// con la duración por defecto (50 días, paso de 5 s), y las comprobaciones de esa planta.
 #include "plantaGrande.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +46,20 @@ void plantaOchoLineasSeisZonas(benchmark::State& estado) {
     estado.counters["unidades"] = plantaGrande().nUnidades;
 }
 BENCHMARK(plantaOchoLineasSeisZonas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Las comprobaciones de la planta que "Actualizar" hace en cada clic y la ejecución al empezar:
+// el balance de 53 unidades se factoriza otra vez para ver si es singular.
+void comprobacionesPlantaGrande(benchmark::State& estado) {
+    const modeloPlanta m = plantaGrandeLista();
+    for (auto _ : estado) {
+        const problemaSimulacion problema = comprobarHidraulica(m);
+        if (problema.hay())
+            estado.SkipWithError(textoProblema(problema).c_str());
+        benchmark::DoNotOptimize(problema.tipo);
+    }
+    estado.counters["unidades"] = m.nUnidades;
+}
+BENCHMARK(comprobacionesPlantaGrande)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -885,3 +885,136 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
               << " con descargas), circuitos rechazados " << circuitosRechazados
               << ", sin efluente " << sinEfluente << "\n";
 }
+
+// Lo que el mezclador y las zonas no reparten sale de la planta allí, con el caudal que el
+// balance da a la unidad; el agua que entra sale por el efluente, esas salidas y la purga.
+TEST(salidasSinDecantar, unidadesYCaudales) {
+    struct caso {
+        const char* nombre;
+        std::function<void(modeloPlanta&)> editar;
+        std::vector<std::pair<int, double>> salidas; // unidad, m3/día
+    };
+    const caso casos[] = {
+        {"planta por defecto", [](modeloPlanta&) {}, {}},
+        // Q0 = 250 + 245 + 4.25 + 0.87333 · 0.75 + 0.5 · Q2 y Q2 = Q0.
+        {"la zona 2 deja salir 0.05",
+         [](modeloPlanta& m) { m.tablaEnlaces(4, 2) = 0.45; },
+         {{2, 0.05 * 999.809995}}},
+        // Q0 · (1 - 0.45) = 499.9049975 y Q2 = 0.9 · Q0.
+        {"el mezclador y la zona 2",
+         [](modeloPlanta& m) {
+             m.tablaEnlaces(1, 2) = 0.9;
+             m.tablaEnlaces(4, 2) = 0.45;
+         },
+         {{0, 0.1 * 499.9049975 / 0.55}, {2, 0.05 * 0.9 * 499.9049975 / 0.55}}},
+        {"sin recirculación y sin enlace al decantador",
+         [](modeloPlanta& m) {
+             m.recPrinc = m.retFangos = false;
+             eliminarFila(m.tablaEnlaces, 4);
+         },
+         {{2, 250}}},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        c.editar(m);
+        balanceCaudalesConfiguracion(m);
+        const std::vector<salidaPlanta> salidas =
+            salidasSinDecantar(m.tablaEnlaces, m.caudales, m.nUnidades);
+        ASSERT_EQ(salidas.size(), c.salidas.size());
+        double total = 0;
+        for (size_t i = 0; i < salidas.size(); ++i) {
+            EXPECT_EQ(salidas[i].unidad, c.salidas[i].first);
+            EXPECT_NEAR(salidas[i].caudal * 86400, c.salidas[i].second, 1e-9);
+            total += salidas[i].caudal;
+        }
+        const unidadesFinales f = unidadesDe(m.nUnidades);
+        const double purga = !m.recPrinc   ? 0
+                             : m.retFangos ? m.caudales(f.espesado, 0) *
+                                                 (1 - m.fraccCaudalFangos(f.deshidratador, 0))
+                                           : m.qpurg;
+        EXPECT_NEAR(m.qtrat, m.caudalEfluente + total + purga, 1e-12);
+    }
+}
+
+// Un efluente 0 o negativo se explica por su causa: no entra influente, sale agua sin decantar
+// antes del decantador o la purga se lleva todo el influente.
+TEST(explicarEfluente, nombraLaCausa) {
+    struct caso {
+        const char* nombre;
+        std::function<void(modeloPlanta&)> editar;
+        tipoErrorPlanta tipo;
+        const char* mensaje;
+    };
+    const caso casos[] = {
+        {"influente nulo", [](modeloPlanta& m) { m.qtrat = 0; }, tipoErrorPlanta::influenteNulo,
+         "El caudal influente es 0.000 m3/día: no entra agua en la planta y no hay efluente. "
+         "Indique un caudal mayor que 0 en la ventana \"Influente\"."},
+        {"influente nulo sin recirculación",
+         [](modeloPlanta& m) {
+             m.qtrat = 0;
+             m.recPrinc = m.retFangos = false;
+         },
+         tipoErrorPlanta::influenteNulo,
+         "El caudal influente es 0.000 m3/día: no entra agua en la planta y no hay efluente. "
+         "Indique un caudal mayor que 0 en la ventana \"Influente\"."},
+        {"sin recirculación y sin enlace al decantador",
+         [](modeloPlanta& m) {
+             m.recPrinc = m.retFangos = false;
+             eliminarFila(m.tablaEnlaces, 4);
+         },
+         tipoErrorPlanta::efluentePorSalidas,
+         "El caudal de efluente es 0.000 m3/día: sale agua sin decantar por la zona 2 (250.000 "
+         "m3/día); no llega agua al decantador."},
+        {"sin recirculación y línea con fracción 0",
+         [](modeloPlanta& m) {
+             m.recPrinc = m.retFangos = false;
+             m.tablaEnlaces(1, 2) = 0;
+             m.fclinea(0, 0) = 0;
+         },
+         tipoErrorPlanta::efluentePorSalidas,
+         "El caudal de efluente es 0.000 m3/día: sale agua sin decantar por el mezclador "
+         "(250.000 m3/día); no llega agua al decantador."},
+        {"la zona 2 deja salir un cuarto", [](modeloPlanta& m) { m.tablaEnlaces(4, 2) = 0.25; },
+         tipoErrorPlanta::efluentePorSalidas,
+         "El caudal de efluente es -0.048 m3/día: sale agua sin decantar por la zona 2 (249.952 "
+         "m3/día); al decantador llegan 249.952 m3/día, no más que el caudal a cabecera "
+         "(250.000 m3/día)."},
+        {"purga mayor que el influente",
+         [](modeloPlanta& m) {
+             m.qpurg = 300.0 / 86400;
+             m.qrec = 400.0 / 86400;
+             m.retFangos = false;
+         },
+         tipoErrorPlanta::efluentePorPurga,
+         "El caudal de efluente es -50.000 m3/día: la purga saca de la planta 300.000 m3/día y "
+         "el influente sólo aporta 250.000 m3/día. Reduzca el caudal purgado."},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        c.editar(m);
+        balanceCaudalesConfiguracion(m);
+        errorPlanta e = comprobarBalancePlanta(m.matrizCaudales, m.terminoCaudales, m.caudales,
+                                               m.caudalEfluente);
+        ASSERT_EQ(e.tipo, tipoErrorPlanta::efluenteNoPositivo) << textoErrorPlanta(e);
+        explicarEfluente(e, m.tablaEnlaces, m.caudales, m.qtrat, m.recPrinc, m.qrec);
+        EXPECT_EQ(e.tipo, c.tipo);
+        EXPECT_EQ(textoErrorPlanta(e), c.mensaje);
+    }
+}
+
+// Con muchas unidades que dejan salir agua, la lista nombra la primera y cuenta las demás
+// juntas para caber en la barra de estado; con dos o menos las nombra todas.
+TEST(textoSalidas, nombraDosOUnaYCuentaElResto) {
+    auto caudal = [](double x) { return std::to_string(std::lround(x)); };
+    const int n = 12;
+    std::vector<salidaPlanta> salidas = {{3, 20.0 / 86400}};
+    EXPECT_EQ(textoSalidas(salidas, n, caudal), "la zona 3 (20 m3/día)");
+    salidas.insert(salidas.begin(), {0, 10.0 / 86400});
+    EXPECT_EQ(textoSalidas(salidas, n, caudal), "el mezclador (10 m3/día) y la zona 3 (20 m3/día)");
+    salidas.push_back({4, 30.0 / 86400});
+    salidas.push_back({5, 40.0 / 86400});
+    EXPECT_EQ(textoSalidas(salidas, n, caudal),
+              "el mezclador (10 m3/día) y 3 unidades más (90 m3/día)");
+}

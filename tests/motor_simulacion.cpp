@@ -699,8 +699,30 @@ TEST(rechazos, antesDeTocarElModelo) {
              rehacerCaudales(m);
          },
          tipoProblema::efluenteNulo,
-         "El caudal de efluente del decantador es -50 m3/día y debe ser mayor que 0.\nRevise "
-         "los caudales de recirculación externa y de purga antes de calcular."},
+         "El caudal de efluente del decantador es -50 m3/día y debe ser mayor que 0.\nLa purga "
+         "saca de la planta 300.000 m3/día y el influente sólo aporta 250.000 m3/día. Reduzca "
+         "el caudal purgado."},
+        // Sin influente, la purga deja el efluente negativo: el mensaje culpa al influente.
+        {"sinInfluente",
+         [&](modeloPlanta& m, interfazPrueba&) {
+             m.qtrat = 0;
+             m.historiaCaudalInfluente.back() = 0;
+             rehacerCaudales(m);
+         },
+         tipoProblema::efluenteNulo,
+         "El caudal de efluente del decantador es -0.0950025 m3/día y debe ser mayor que 0.\nNo "
+         "entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la ventana "
+         "\"Influente\"."},
+        // La zona 2 deja salir sin decantar un cuarto de su salida.
+        {"salidaSinDecantar",
+         [&](modeloPlanta& m, interfazPrueba&) {
+             m.tablaEnlaces(4, 2) = 0.25;
+             rehacerCaudales(m);
+         },
+         tipoProblema::efluenteNulo,
+         "El caudal de efluente del decantador es -0.0475013 m3/día y debe ser mayor que 0.\nSale "
+         "agua sin decantar por la zona 2 (249.952 m3/día); al decantador llegan 249.952 m3/día, "
+         "no más que el caudal a cabecera (250.000 m3/día)."},
         {"memoria", [](modeloPlanta&, interfazPrueba& ui) { ui.memoria = 1 << 20; },
          tipoProblema::memoriaInsuficiente, ""},
     };

@@ -169,8 +169,8 @@ TEST(edicionValores, purgaYRecirculacionQueDejanElBalanceSinSentido) {
     // Sin línea de fangos: el influente es 250 m3/día.
     const caso casos[] = {
         {"purga mayor que el influente", "400", "300",
-         "El caudal de efluente es -50.000 m3/día: el caudal a cabecera supera el que llega al "
-         "decantador."},
+         "El caudal de efluente es -50.000 m3/día: la purga saca de la planta 300.000 m3/día y "
+         "el influente sólo aporta 250.000 m3/día. Reduzca el caudal purgado."},
         {"purga mayor que la extracción", "1.5", "5",
          "Caudal purgado (5.000 m3/día) mayor o igual que el caudal a cabecera (1.500 m3/día): "
          "la purga sale de lo que el decantador extrae por el fondo. Indique un caudal a "

@@ -519,7 +519,7 @@ void configuracionReac::on_actualizarButton_clicked() {
                                    5000);
         return;
     }
-    if (errorRendig) {
+    if (rendigBloquea()) {
         ui->statusBar->showMessage("rendig introducido mayor que 1.", 5000);
         return;
     }
@@ -533,9 +533,16 @@ void configuracionReac::on_actualizarButton_clicked() {
     }
     if (!plantaAceptable())
         return;
+    avisoSalidas = textoSalidasSinDecantar();
     aceptado = true;
     emit cRactualizado();
     close();
+}
+
+// Con la recirculación externa desactivada la caja está deshabilitada: su valor no se usa y el
+// usuario no la puede corregir. La próxima apertura muestra el valor guardado.
+bool configuracionReac::rendigBloquea() const {
+    return errorRendig && cajasRecPrinc.size() >= 3 && cajasRecPrinc[2]->isEnabled();
 }
 
 // Un campo en rojo muestra un valor que no se ha guardado: el modelo tiene el último valor

@@ -63,6 +63,10 @@ public:
                                   QPointF* posEtiquetaEfluente, int* largoFlechaSalida,
                                   int* largoFlechaEntrada);
 
+    // Aviso de la última planta aceptada: las unidades por las que sale agua sin decantar y sus
+    // caudales. Vacío si toda el agua sale por el decantador.
+    QString avisoAceptacion() const { return avisoSalidas; }
+
     void construirZonas(int unidad);
     void construirEnlaces(int numeroEnlace);
     void ajustarEscena();
@@ -203,6 +207,13 @@ private:
     // Lo que "Actualizar" exige además de los dos errores marcados: reparto completo y balance
     // con solución, sin caudales negativos y con efluente. Muestra el motivo si no se cumple.
     bool plantaAceptable();
+    // Las comprobaciones de la planta que hace el inicio de una ejecución, sobre la planta
+    // editada. Devuelve el problema (vacío si no hay ninguno).
+    QString problemaAlSimular() const;
+    // Unidades por las que sale agua sin decantar en la planta editada, con sus caudales.
+    QString textoSalidasSinDecantar() const;
+    // El rendimiento del decantador en rojo cuenta sólo si se puede corregir.
+    bool rendigBloquea() const;
     // Nombre del primer campo de valor en rojo (fuera de rango, no guardado); vacío si no hay.
     QString campoFueraDeRango() const;
     void rellenarTablas();
@@ -274,6 +285,7 @@ private:
     bool aceptado = false;
     bool errorFracciones = false;
     bool errorRendig = false;
+    QString avisoSalidas;
 
     QStringList textosLineaZona;
     QStringList textosOrigen;

@@ -3,6 +3,7 @@
 // interruptores; y las comprobaciones que bloquean "Actualizar".
 #include "configuracionReac.h"
 #include "configuracionReacComun.h"
+#include "dibujoEsquema.h"
 #include "ui_configuracionReac.h"
 #include "zona.h"
 
@@ -18,6 +19,8 @@ namespace {
 // Tolerancia por encima de 1 que admiten el rendimiento del decantador y los valores de la
 // línea de fangos.
 const double maximoUnidad = 1.000001;
+// Milisegundos que la barra de estado muestra por qué "Actualizar" no acepta la planta.
+const int duracionRechazo = 5000;
 } // namespace
 
 int configuracionReac::filaEmisor(const QString& prefijo) const {
@@ -85,11 +88,58 @@ bool configuracionReac::plantaAceptable() {
         balanceCaudalesConfiguracion();
         error = comprobarBalancePlanta(*p.matrizCaudales, *p.terminoCaudales, *p.caudales,
                                        *p.caudalEfluente);
+        explicarEfluente(error, *p.tablaEnlaces, *p.caudales, *p.qtrat, *p.recPrinc, *p.qrec);
     }
-    if (!error.hay())
+    if (error.hay()) {
+        mostrarMensaje(QString::fromStdString(textoErrorPlanta(error)), duracionRechazo);
+        return false;
+    }
+    // Lo que "Calcular" rechazaría se rechaza aquí, donde el usuario puede corregirlo.
+    const QString problema = problemaAlSimular();
+    if (problema.isEmpty())
         return true;
-    mostrarMensaje(QString::fromStdString(textoErrorPlanta(error)), 5000);
+    mostrarMensaje(problema, duracionRechazo);
     return false;
+}
+
+QString configuracionReac::problemaAlSimular() const {
+    const int n = static_cast<int>(p.vol->rows());
+    matriz primeraZona;
+    vectorEntero tipos;
+    reconstruirNumeracion(*p.nzonasLinea, n, primeraZona, tipos);
+    vistaPlanta v;
+    v.nUnidades = n;
+    v.tipoUnidad = &tipos;
+    v.vol = p.vol;
+    v.csg = p.csg;
+    v.tablaEnlaces = p.tablaEnlaces;
+    v.caudales = p.caudales;
+    v.fraccCaudalFangos = p.fraccCaudalFangos;
+    v.rendFangos = p.rendFangos;
+    v.factorParticulados = p.factorParticulados;
+    v.recPrinc = *p.recPrinc;
+    v.retFangos = *p.retFangos;
+    v.qrec = *p.qrec;
+    v.qpurg = *p.qpurg;
+    v.caudalEfluente = *p.caudalEfluente;
+    v.caudalInfluente = *p.qtrat;
+    v.rhoFangos = *p.rhoFangos;
+    v.tsdq = *p.tsdq;
+    const problemaSimulacion problema = comprobarPlanta(v);
+    // Los mensajes de la ejecución separan el problema del remedio con un salto de línea; la
+    // barra de estado tiene una sola línea, así que el salto se escribe como un espacio.
+    return QString::fromStdString(textoProblema(problema)).replace('\n', ' ');
+}
+
+QString configuracionReac::textoSalidasSinDecantar() const {
+    const int n = static_cast<int>(p.vol->rows());
+    const std::vector<salidaPlanta> salidas = salidasSinDecantar(*p.tablaEnlaces, *p.caudales, n);
+    if (salidas.empty())
+        return QString();
+    const std::string lista = textoSalidas(
+        salidas, n, [](double caudalDia) { return numeroCaudalEsquema(caudalDia).toStdString(); });
+    return "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por " +
+           QString::fromStdString(lista) + ".";
 }
 
 // ---------------------------------------------------------------------------------------------

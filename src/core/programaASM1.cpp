@@ -316,6 +316,13 @@ void programaASM1::cRact() {
     dibujarReactor();
     prepararHidraulica(modelo);
     modelo.estadoInicial = estadoInicialPorDefecto(modelo.nUnidades);
+    // La ventana de configuración se cierra al aceptar: el agua que sale sin decantar se nombra
+    // aquí, donde el usuario sigue.
+    const QString aviso = configuracionVentana->avisoAceptacion();
+    if (aviso.isEmpty())
+        ui->statusBar->clearMessage();
+    else
+        ui->statusBar->showMessage(aviso);
 }
 
 void programaASM1::cRcanc() {

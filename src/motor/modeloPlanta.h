@@ -254,6 +254,7 @@ struct problemaSimulacion {
     int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
     double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
     double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
+    std::string causa;   // efluenteNulo: lo que lo causa y su remedio
     // parametroNulo: nombre del parámetro; al detenerse una ejecución, la constante de
     // semisaturación que vale 0 si hay alguna (vacío si no).
     std::string parametro;
@@ -270,6 +271,33 @@ struct problemaSimulacion {
 // Texto en castellano (UTF-8) que explica el problema al usuario.
 std::string textoProblema(const problemaSimulacion& p);
 
+// Los valores de la planta que decide la configuración, con sus caudales ya resueltos: lo que
+// comprueban tanto el inicio de una ejecución (con las entradas más recientes de las historias)
+// como "Actualizar" en la ventana de configuración (con la planta que se está editando).
+struct vistaPlanta {
+    int nUnidades = 0;
+    const vectorEntero* tipoUnidad = nullptr;
+    const matriz* vol = nullptr;
+    const matriz* csg = nullptr;
+    const matriz* tablaEnlaces = nullptr;
+    const matriz* caudales = nullptr; // n x 1, m3/s
+    const matriz* fraccCaudalFangos = nullptr;
+    const matriz* rendFangos = nullptr;
+    const matriz* factorParticulados = nullptr; // opcional
+    bool recPrinc = false;
+    bool retFangos = false;
+    double qrec = 0;  // m3/s
+    double qpurg = 0; // m3/s
+    double caudalEfluente = 0;
+    double caudalInfluente = 0; // m3/s; sólo para explicar un efluente no positivo
+    double rhoFangos = 0;
+    double tsdq = 0;
+};
+
+// Comprobaciones de la planta que impiden simular: volúmenes, recirculación y purga,
+// aireación, caudales y sequedades de la línea de fangos. No mira el influente, los
+// parámetros, el paso ni la memoria.
+problemaSimulacion comprobarPlanta(const vistaPlanta& p);
 // Comprueba que la hidráulica vigente permite simular sin producir valores no finitos.
 problemaSimulacion comprobarHidraulica(const modeloPlanta& m);
 // Comprueba que ningún parámetro que divide la estequiometría (yh, ya, ino3n2) vale 0.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 estructuraPlanta estructuraDe(modeloPlanta& m) {
     estructuraPlanta p;
@@ -424,6 +425,86 @@ std::string numero(double x, const char* formato) {
 
 } // namespace
 
+std::vector<salidaPlanta> salidasSinDecantar(const matriz& tablaEnlaces, const matriz& caudales,
+                                             int n) {
+    std::vector<salidaPlanta> salidas;
+    if (n < unidadesFijas || caudales.rows() != n)
+        return salidas;
+    const matriz fraccion = calcularFraccionSalida(tablaEnlaces, n);
+    for (int u = 0; u < unidadesDe(n).decantador; ++u) {
+        const double caudal = fraccion(u, 0) * caudales(u, 0);
+        if (fraccion(u, 0) > epsilonFracciones && caudal > 0)
+            salidas.push_back({u, caudal});
+    }
+    return salidas;
+}
+
+void explicarEfluente(errorPlanta& e, const matriz& tablaEnlaces, const matriz& caudales,
+                      double caudalInfluente, bool recPrinc, double qrec) {
+    if (e.tipo != tipoErrorPlanta::efluenteNoPositivo)
+        return;
+    const int n = static_cast<int>(caudales.rows());
+    e.nUnidades = n;
+    e.influente = caudalInfluente;
+    e.recPrinc = recPrinc;
+    e.qrec = qrec;
+    e.salidas = salidasSinDecantar(tablaEnlaces, caudales, n);
+    e.llegaDecantador = n >= unidadesFijas ? caudales(unidadesDe(n).decantador, 0) : 0;
+    if (!(caudalInfluente > 0))
+        e.tipo = tipoErrorPlanta::influenteNulo;
+    else if (!e.salidas.empty())
+        e.tipo = tipoErrorPlanta::efluentePorSalidas;
+    else if (recPrinc)
+        e.tipo = tipoErrorPlanta::efluentePorPurga;
+}
+
+std::string causaEfluente(const errorPlanta& e) {
+    auto caudal = [](double x) { return numero(x * segundosDia, "%.3f"); };
+    switch (e.tipo) {
+    case tipoErrorPlanta::influenteNulo:
+        return "no entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la "
+               "ventana \"Influente\".";
+    case tipoErrorPlanta::efluentePorSalidas: {
+        std::string texto =
+            "sale agua sin decantar por " +
+            textoSalidas(e.salidas, e.nUnidades, [](double x) { return numero(x, "%.3f"); });
+        if (!(e.llegaDecantador > 0))
+            return texto + "; no llega agua al decantador.";
+        if (e.recPrinc)
+            return texto + "; al decantador llegan " + caudal(e.llegaDecantador) +
+                   " m3/día, no más que el caudal a cabecera (" + caudal(e.qrec) + " m3/día).";
+        return texto + ".";
+    }
+    case tipoErrorPlanta::efluentePorPurga:
+        return "la purga saca de la planta " + caudal(e.influente - e.valor) +
+               " m3/día y el influente sólo aporta " + caudal(e.influente) +
+               " m3/día. Reduzca el caudal purgado.";
+    default:
+        return "el caudal a cabecera supera el que llega al decantador.";
+    }
+}
+
+std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int n,
+                         const std::function<std::string(double)>& caudal) {
+    const size_t nombradas =
+        salidas.size() > salidasNombradas ? salidasNombradas - 1 : salidas.size();
+    std::vector<std::string> partes;
+    for (size_t i = 0; i < nombradas; ++i)
+        partes.push_back(nombreUnidad(salidas[i].unidad, n) + " (" +
+                         caudal(salidas[i].caudal * segundosDia) + " m3/día)");
+    if (nombradas < salidas.size()) {
+        double resto = 0;
+        for (size_t i = nombradas; i < salidas.size(); ++i)
+            resto += salidas[i].caudal;
+        partes.push_back(std::to_string(salidas.size() - nombradas) + " unidades más (" +
+                         caudal(resto * segundosDia) + " m3/día)");
+    }
+    std::string texto;
+    for (size_t i = 0; i < partes.size(); ++i)
+        texto += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
+    return texto;
+}
+
 bool purgaExcedeExtraccion(bool recPrinc, double qrec, double qpurg) {
     return recPrinc && !(qpurg < qrec);
 }
@@ -477,8 +558,13 @@ std::string textoErrorPlanta(const errorPlanta& e) {
                " m3/día): la purga sale de lo que el decantador extrae por el fondo. Indique un "
                "caudal a cabecera mayor que el purgado.";
     case tipoErrorPlanta::efluenteNoPositivo:
+    case tipoErrorPlanta::efluentePorSalidas:
+    case tipoErrorPlanta::efluentePorPurga:
         return "El caudal de efluente es " + numero(e.valor * segundosDia, "%.3f") +
-               " m3/día: el caudal a cabecera supera el que llega al decantador.";
+               " m3/día: " + causaEfluente(e);
+    case tipoErrorPlanta::influenteNulo:
+        return "El caudal influente es " + numero(e.influente * segundosDia, "%.3f") +
+               " m3/día: " + causaEfluente(e);
     }
     return "";
 }

@@ -13,7 +13,9 @@
 #include "modeloPlanta.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Sube los picos de sequedad de las dos purgas con los valores del tiempo t (s). Se llama en cada
 // instantánea y puede llamarse en cada paso: es barata y un valor no finito no cuenta (la
@@ -141,9 +143,18 @@ enum class tipoErrorPlanta {
     enlaceDesdeDecantador,    // un enlace saca caudal del decantador (crearía agua)
     balanceSinSolucion,       // circuito de enlaces sin salida
     caudalNegativo,           // el balance da un caudal negativo
-    efluenteNoPositivo,       // caudal de efluente 0 o negativo
+    efluenteNoPositivo,       // caudal de efluente 0 o negativo (sin otra causa que nombrar)
+    influenteNulo,            // no entra agua: no hay efluente
+    efluentePorSalidas,       // sale agua sin decantar y llega poca al decantador
+    efluentePorPurga,         // la purga saca de la planta todo el influente o más
     recirculacionNula,        // recirculación externa activada sin caudal a cabecera
     purgaExcedeRecirculacion, // se purga todo el caudal a cabecera o más
+};
+
+// Agua que sale de la planta por una unidad sin pasar por el decantador.
+struct salidaPlanta {
+    int unidad = 0;    // índice de unidad: el mezclador o una zona
+    double caudal = 0; // m3/s
 };
 
 struct errorPlanta {
@@ -154,6 +165,12 @@ struct errorPlanta {
                        // de más
     double purga = 0;  // caudal purgado (m3/s) si se purga de más
     int nUnidades = 0; // para nombrar la unidad
+    // Efluente no positivo: de dónde sale el agua que no llega al efluente (caudales en m3/s).
+    std::vector<salidaPlanta> salidas;
+    double influente = 0;
+    double llegaDecantador = 0;
+    double qrec = 0;
+    bool recPrinc = false;
     bool hay() const { return tipo != tipoErrorPlanta::ninguno; }
 };
 
@@ -164,6 +181,25 @@ errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int nUnidades, in
 // Balance ya resuelto: solución única, ningún caudal negativo y efluente positivo.
 errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
                                    const matriz& caudales, double caudalEfluente);
+// Lo que el mezclador y cada zona no reparten sale de la planta allí: su caudal con el balance
+// ya resuelto, en orden de unidad. Sólo las unidades que dejan salir algo.
+std::vector<salidaPlanta> salidasSinDecantar(const matriz& tablaEnlaces, const matriz& caudales,
+                                             int nUnidades);
+// Unidades que una lista de salidas nombra una a una; las demás se cuentan juntas, para que el
+// texto quepa en la barra de estado.
+constexpr size_t salidasNombradas = 2;
+// "la zona 3 (224.950 m3/día) y el mezclador (10.000 m3/día)": cada unidad con su caudal,
+// escrito por `caudal` a partir de m3/día.
+std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int nUnidades,
+                         const std::function<std::string(double)>& caudal);
+// Un efluente no positivo tiene una causa que el usuario puede corregir: no entra influente,
+// sale agua sin decantar antes del decantador o la purga se lleva todo el influente. Cambia el
+// tipo del error por el de esa causa y guarda los caudales que la muestran.
+void explicarEfluente(errorPlanta& e, const matriz& tablaEnlaces, const matriz& caudales,
+                      double caudalInfluente, bool recPrinc, double qrec);
+// La causa de un efluente no positivo ya explicado, en minúscula, como sigue a los dos puntos
+// del mensaje, y con su remedio si lo tiene.
+std::string causaEfluente(const errorPlanta& e);
 // Con la recirculación externa activada, `qrec` es toda la extracción por el fondo del
 // decantador y la purga `qpurg` sale de ella. Purgarla entera o más deja la recirculación
 // en 0 o negativa: el decantador puntual concentra entonces el fango sin límite (sequedades

@@ -3,6 +3,7 @@
 #include "operacionesPlanta.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -132,8 +133,10 @@ std::string textoProblema(const problemaSimulacion& p) {
                "cabecera mayor que 0 o desactive la recirculación externa.";
     case tipoProblema::efluenteNulo:
         return "El caudal de efluente del decantador es " + numero(p.caudal * segundosDia) +
-               " m3/día y debe ser mayor que 0.\nRevise los caudales de recirculación externa y de "
-               "purga antes de calcular.";
+               " m3/día y debe ser mayor que 0.\n" +
+               (p.causa.empty() ? "Revise los caudales de recirculación externa y de purga antes "
+                                  "de calcular."
+                                : p.causa);
     case tipoProblema::caudalNegativo:
         return "El balance de caudales da un caudal negativo en " +
                nombreUnidad(p.unidad, p.nUnidades) + " (" + numero(p.caudal * segundosDia) +
@@ -200,18 +203,16 @@ std::string textoProblema(const problemaSimulacion& p) {
 
 // Comprobaciones que dependen de los caudales resueltos: son las únicas que un nuevo caudal
 // influente puede cambiar. c es el número de unidades activas.
-static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
-    const int n = m.nUnidades;
-    const matriz& Q = m.historiaCaudales.back();
+static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
+    const int n = p.nUnidades;
+    const matriz& Q = *p.caudales;
     if (!Q.allFinite())
         return {tipoProblema::balanceSingular, -1};
-    if (!std::isfinite(m.historiaCaudalInfluente.back()))
-        return {tipoProblema::valoresNoFinitos, -1};
 
     // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
     // su entrada por 0.
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) != unidadZona && Q(u) == 0)
+        if ((*p.tipoUnidad)(u) != unidadZona && Q(u) == 0)
             return {tipoProblema::caudalNulo, u};
 
     // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
@@ -219,67 +220,126 @@ static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c
     const double escala = Q.cwiseAbs().maxCoeff();
     for (int u = 0; u < n; ++u)
         if (Q(u) < -toleranciaCaudalSimulacion * escala) {
-            problemaSimulacion p{tipoProblema::caudalNegativo, u};
-            p.caudal = Q(u);
-            return p;
+            problemaSimulacion problema{tipoProblema::caudalNegativo, u};
+            problema.caudal = Q(u);
+            return problema;
         }
 
-    if (m.recPrinc && !(std::isfinite(m.caudalEfluente) && m.caudalEfluente > 0)) {
-        problemaSimulacion p{tipoProblema::efluenteNulo, -1};
-        p.caudal = m.caudalEfluente;
-        return p;
+    if (p.recPrinc && !(std::isfinite(p.caudalEfluente) && p.caudalEfluente > 0)) {
+        problemaSimulacion problema{tipoProblema::efluenteNulo, -1};
+        problema.caudal = p.caudalEfluente;
+        errorPlanta e;
+        e.tipo = tipoErrorPlanta::efluenteNoPositivo;
+        e.valor = p.caudalEfluente;
+        explicarEfluente(e, *p.tablaEnlaces, Q, p.caudalInfluente, p.recPrinc, p.qrec);
+        if (e.tipo != tipoErrorPlanta::efluenteNoPositivo) {
+            problema.causa = causaEfluente(e);
+            // La causa empieza en minúscula tras unos dos puntos; aquí abre una línea.
+            problema.causa[0] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(problema.causa[0])));
+        }
+        return problema;
     }
     return {};
 }
 
-static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
-    const int n = m.nUnidades;
-    const int c = m.retFangos ? n : n - m.nUnidadesFangos;
-    if (m.historiaCaudales.empty() || m.historiaQrec.empty() || m.historiaCaudalInfluente.empty())
-        return {tipoProblema::valoresNoFinitos, -1};
-    const matriz& Q = m.historiaCaudales.back();
-    if (Q.rows() != n || m.vol.rows() != n || m.tipoUnidad.rows() != n)
+// La sequedad de cada purga escala los sólidos de la corriente devuelta con
+// f·η / ((1 - f)(1 - η)) y los divide por la densidad: con una fracción o un rendimiento de 1,
+// una fracción de escurrido 0 o una densidad nula no tiene valor.
+static problemaSimulacion comprobarSequedades(const vistaPlanta& p) {
+    const int n = p.nUnidades;
+    const unidadesFinales fin = unidadesDe(n);
+    for (int u = fin.clarificado; u < n; ++u) {
+        const double divisor =
+            divisorSequedad((*p.fraccCaudalFangos)(u), (*p.rendFangos)(u), p.rhoFangos, p.tsdq);
+        const bool factorFinito =
+            !p.factorParticulados || std::isfinite((*p.factorParticulados)(u));
+        if (!factorFinito || std::isnan(divisor) || divisor == 0)
+            return {tipoProblema::sequedadIndefinida, u == fin.deshidratador ? u : fin.clarificado};
+    }
+    return {};
+}
+
+static problemaSimulacion comprobarPlantaUnidades(const vistaPlanta& p) {
+    const int n = p.nUnidades;
+    const int c = p.retFangos ? n : n - unidadesLineaFangos;
+    auto filas = [n](const auto* v) { return v && v->rows() == n; };
+    if (n < unidadesFijas || !filas(p.caudales) || !filas(p.vol) || !filas(p.tipoUnidad) ||
+        !filas(p.csg) || !filas(p.fraccCaudalFangos) || !filas(p.rendFangos) ||
+        (p.factorParticulados && !filas(p.factorParticulados)) || !p.tablaEnlaces)
         return {tipoProblema::valoresNoFinitos, -1};
 
     // Un circuito cerrado sin salida hace singular el sistema; la factorización no lo detecta
     // y devuelve caudales no finitos o enormes.
     matriz A;
-    matrizBalanceCaudales(m.tablaEnlaces, n, A);
-    if (!Q.allFinite() || !(A.partialPivLu().rcond() > condicionMinimaBalance))
+    matrizBalanceCaudales(*p.tablaEnlaces, n, A);
+    if (!p.caudales->allFinite() || !(A.partialPivLu().rcond() > condicionMinimaBalance))
         return {tipoProblema::balanceSingular, -1};
-    if (!std::isfinite(m.historiaCaudalInfluente.back()))
-        return {tipoProblema::valoresNoFinitos, -1};
 
     for (int u = 0; u < c; ++u)
-        if (m.tipoUnidad(u) == unidadZona && !(m.vol(u) > 0))
+        if ((*p.tipoUnidad)(u) == unidadZona && !((*p.vol)(u) > 0))
             return {tipoProblema::volumenNulo, u};
 
-    if (m.recPrinc && m.historiaQrec.back() == 0)
+    if (p.recPrinc && p.qrec == 0)
         return {tipoProblema::recirculacionNula, -1};
-    if (!m.historiaQpurg.empty() &&
-        purgaExcedeExtraccion(m.recPrinc, m.historiaQrec.back(), m.historiaQpurg.back()))
+    if (purgaExcedeExtraccion(p.recPrinc, p.qrec, p.qpurg))
         return {tipoProblema::purgaExcesiva, -1};
-    if (const int zona = zonaAireacionNoAdmitida(m.csg, n); zona >= 0)
+    if (const int zona = zonaAireacionNoAdmitida(*p.csg, n); zona >= 0)
         return {tipoProblema::aireacionNegativa, zona};
 
-    const problemaSimulacion caudales = comprobarCaudalesUnidades(m, c);
+    const problemaSimulacion caudales = comprobarCaudalesPlanta(p, c);
     if (caudales.hay())
         return caudales;
+    return p.retFangos ? comprobarSequedades(p) : problemaSimulacion{};
+}
 
-    // La sequedad de cada purga escala los sólidos de la corriente devuelta con
-    // f·η / ((1 - f)(1 - η)) y los divide por la densidad: con una fracción o un rendimiento de
-    // 1, una fracción de escurrido 0 o una densidad nula no tiene valor.
-    if (m.retFangos) {
-        const matriz& f = m.historiaFraccCaudalFangos.back();
-        const unidadesFinales fin = unidadesDe(n);
-        for (int u = fin.clarificado; u < n; ++u) {
-            const double divisor = divisorSequedad(f(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
-            if (!std::isfinite(m.factorParticulados(u)) || std::isnan(divisor) || divisor == 0)
-                return {tipoProblema::sequedadIndefinida,
-                        u == fin.deshidratador ? u : fin.clarificado};
-        }
-    }
-    return {};
+problemaSimulacion comprobarPlanta(const vistaPlanta& p) {
+    problemaSimulacion problema = comprobarPlantaUnidades(p);
+    problema.nUnidades = p.nUnidades;
+    return problema;
+}
+
+// La planta tal como la simula la ejecución: las entradas más recientes de las historias.
+static vistaPlanta vistaVigente(const modeloPlanta& m) {
+    vistaPlanta p;
+    p.nUnidades = m.nUnidades;
+    p.tipoUnidad = &m.tipoUnidad;
+    p.vol = &m.vol;
+    p.csg = &m.csg;
+    p.tablaEnlaces = &m.tablaEnlaces;
+    p.caudales = &m.historiaCaudales.back();
+    p.fraccCaudalFangos = &m.historiaFraccCaudalFangos.back();
+    p.rendFangos = &m.rendFangos;
+    p.factorParticulados = &m.factorParticulados;
+    p.recPrinc = m.recPrinc;
+    p.retFangos = m.retFangos;
+    p.qrec = m.historiaQrec.back();
+    p.qpurg = m.historiaQpurg.back();
+    p.caudalEfluente = m.caudalEfluente;
+    p.caudalInfluente = m.historiaCaudalInfluente.back();
+    p.rhoFangos = m.rhoFangos;
+    p.tsdq = m.tsdq;
+    return p;
+}
+
+static bool historiasVigentes(const modeloPlanta& m) {
+    return !m.historiaCaudales.empty() && !m.historiaQrec.empty() && !m.historiaQpurg.empty() &&
+           !m.historiaCaudalInfluente.empty() && !m.historiaFraccCaudalFangos.empty();
+}
+
+// El influente no es de la planta: su caudal no finito se nombra aparte.
+static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
+    if (m.historiaCaudales.back().allFinite() && !std::isfinite(m.historiaCaudalInfluente.back()))
+        return {tipoProblema::valoresNoFinitos, -1};
+    return comprobarCaudalesPlanta(vistaVigente(m), c);
+}
+
+static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
+    if (!historiasVigentes(m))
+        return {tipoProblema::valoresNoFinitos, -1};
+    if (m.historiaCaudales.back().allFinite() && !std::isfinite(m.historiaCaudalInfluente.back()))
+        return {tipoProblema::valoresNoFinitos, -1};
+    return comprobarPlantaUnidades(vistaVigente(m));
 }
 
 problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {

@@ -1,0 +1,255 @@
+// Ventana de configuración: "Actualizar" rechaza lo que "Calcular" rechazaría, con el mismo
+// mensaje en una línea; los rechazos por el efluente nombran su causa; un rendimiento del
+// decantador en rojo que no se puede editar no bloquea; y al aceptar una planta de la que sale
+// agua sin decantar, la ventana principal nombra cada unidad con su caudal.
+#include "ventana_configuracionEdicionApoyo.h"
+
+#include "programaASM1.h"
+#include "ui_programaASM1.h"
+
+#include <QFontMetrics>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <functional>
+
+namespace {
+
+// La ventana de configuración abierta desde la ventana principal, como la abre el usuario.
+struct configuracionAbierta {
+    programaASM1 w;
+    ventanaEdicion p{static_cast<configuracionReac*>(nullptr)};
+
+    configuracionAbierta() {
+        QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+        QApplication::processEvents();
+        p.v = w.configuracionVentana;
+    }
+    bool reactorActualizado() {
+        return w.ui->textEdit->toPlainText().contains("Reactor Actualizado");
+    }
+};
+
+// La ventana se muestra maximizada; su formulario mide 1166 píxeles de ancho, lo menos que
+// ocupa en una pantalla de escritorio.
+const int anchoFormulario = 1166;
+// Lo que el estilo deja a cada lado del mensaje de la barra de estado.
+const int margenBarra = 8;
+
+// El mensaje de la barra de estado cabe entero en la ventana a su ancho de formulario.
+void comprobarQueCabe(ventanaEdicion& p) {
+    p.v->showNormal();
+    p.v->resize(anchoFormulario, p.v->height());
+    QApplication::processEvents();
+    QStatusBar* barra = p.w<QStatusBar>("statusBar");
+    const int ancho = QFontMetrics(barra->font()).horizontalAdvance(barra->currentMessage());
+    EXPECT_LE(ancho, barra->width() - 2 * margenBarra) << barra->currentMessage().toStdString();
+}
+
+// Lo que la ventana principal haría con la planta editada si la aceptara, para preguntar al
+// motor por ella.
+modeloPlanta comoLaSimularia(const modeloPlanta& editada) {
+    modeloPlanta m = editada;
+    reconstruirNumeracion(m.nzonasLinea, m.nUnidades, m.primeraZonaLinea, m.tipoUnidad);
+    m.historiaCaudales.back() = m.caudales;
+    m.historiaQrec.back() = m.qrec;
+    m.historiaQpurg.back() = m.qpurg;
+    m.historiaFraccCaudalFangos.back() = m.fraccCaudalFangos;
+    return m;
+}
+
+} // namespace
+
+// Zona sin volumen, purga nula con la línea de fangos y densidad del fango nula: "Actualizar"
+// los rechaza con el mensaje del inicio de una ejecución (el salto de línea como un espacio),
+// la ventana sigue abierta y la ventana principal no cambia; corregido el valor, se acepta.
+TEST(comprobacionesActualizar, rechazaLoQueRechazaElCalculo) {
+    struct caso {
+        const char* nombre;
+        std::function<QLineEdit*(ventanaEdicion&)> caja;
+        const char* malo;
+        const char* bueno;
+        const char* mensaje;
+    };
+    const caso casos[] = {
+        {"zona 1 sin volumen", [](ventanaEdicion& p) { return p.caja("zonaTable", 0, 0); }, "0",
+         "100",
+         "La zona 1 tiene volumen nulo. Asigne un volumen mayor que 0 en la configuración del "
+         "reactor antes de calcular."},
+        {"purga nula con la línea de fangos",
+         [](ventanaEdicion& p) { return p.caja("recPrincTable", 0, 1); }, "0", "5",
+         "No llega caudal al espesador. Revise los enlaces y los caudales de la configuración "
+         "del reactor antes de calcular."},
+        {"densidad del fango nula",
+         [](ventanaEdicion& p) { return p.w<QLineEdit>("rhoFangos_newBox"); }, "0", "1070000",
+         "No se puede calcular la sequedad de la purga del espesador. Su fracción de caudal debe "
+         "ser mayor que 0 y menor que 1, su rendimiento menor que 1 y la densidad del fango "
+         "mayor que 0."},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        configuracionAbierta a;
+        const modeloPlanta antes = a.w.modelo;
+        ventanaEdicion& p = a.p;
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        p.teclear(c.caja(p), c.malo);
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(p.mensaje(), QString(c.mensaje));
+        comprobarQueCabe(p);
+        EXPECT_TRUE(p.v->isVisible());
+        EXPECT_EQ(actualizado.count(), 0);
+        EXPECT_FALSE(a.reactorActualizado());
+        EXPECT_EQ(a.w.modelo.historiaQpurg, antes.historiaQpurg);
+        EXPECT_TRUE(mismaMatriz(a.w.modelo.historiaCaudales.back(), antes.historiaCaudales.back()));
+
+        // El mismo mensaje que da el motor al empezar a simular esa planta.
+        const problemaSimulacion problema = comprobarHidraulica(comoLaSimularia(a.w.modelo));
+        EXPECT_EQ(QString::fromStdString(textoProblema(problema)).replace('\n', ' '),
+                  QString(c.mensaje));
+
+        p.teclear(c.caja(p), c.bueno);
+        p.pulsar("actualizarButton");
+        EXPECT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+        EXPECT_EQ(actualizado.count(), 1);
+        EXPECT_TRUE(a.reactorActualizado());
+    }
+}
+
+// Un efluente 0 o negativo se rechaza nombrando lo que lo causa: la recirculación desactivada
+// sin enlace al decantador o con la línea a fracción 0, un influente nulo, o agua que sale sin
+// decantar de modo que al decantador llega menos que el caudal a cabecera.
+TEST(comprobacionesActualizar, elRechazoDelEfluenteNombraSuCausa) {
+    struct caso {
+        const char* nombre;
+        double influente; // m3/día
+        std::function<void(ventanaEdicion&)> editar;
+        const char* mensaje;
+        std::function<modeloPlanta()> planta = [] { return plantaPorDefecto(); };
+    };
+    auto sinRecirculacion = [](ventanaEdicion& p) { p.marcar("RecPrinccheckBox"); };
+    const caso casos[] = {
+        {"sin recirculación y sin enlace al decantador", 250,
+         [&](ventanaEdicion& p) {
+             sinRecirculacion(p);
+             ASSERT_EQ(p.combo("enlacesTable", 2, 1)->currentText(), QString("Decant."));
+             p.seleccionarFila("enlacesTable", 2);
+             p.pulsar("remEnlaceButton");
+             ASSERT_EQ(p.filas("enlacesTable"), 2);
+         },
+         "El caudal de efluente es 0.000 m3/día: sale agua sin decantar por la zona 2 (250.000 "
+         "m3/día); no llega agua al decantador."},
+        {"sin recirculación y línea a fracción 0", 250,
+         [&](ventanaEdicion& p) {
+             sinRecirculacion(p);
+             p.teclear(p.caja("lineaTable", 0, 0), "0");
+         },
+         "El caudal de efluente es 0.000 m3/día: sale agua sin decantar por el mezclador "
+         "(250.000 m3/día); no llega agua al decantador."},
+        {"influente nulo", 0, [](ventanaEdicion&) {},
+         "El caudal influente es 0.000 m3/día: no entra agua en la planta y no hay efluente. "
+         "Indique un caudal mayor que 0 en la ventana \"Influente\"."},
+        {"la zona 2 deja salir un cuarto", 250,
+         [](ventanaEdicion& p) { p.teclear(p.caja("enlacesTable", 2, 2), "0.25"); },
+         "El caudal de efluente es -0.048 m3/día: sale agua sin decantar por la zona 2 (249.952 "
+         "m3/día); al decantador llegan 249.952 m3/día, no más que el caudal a cabecera "
+         "(250.000 m3/día)."},
+        // Tres líneas de una zona: el mezclador deja salir una décima parte y cada zona casi
+        // toda su salida. Es el mensaje más largo de esta ventana.
+        {"una planta grande que vierte por todas partes", 38000,
+         [](ventanaEdicion& p) {
+             for (int k = 0; k < 3; ++k)
+                 p.teclear(p.caja("lineaTable", k, 0), "0.3");
+             for (int k = 0; k < 3; ++k)
+                 p.teclear(p.caja("enlacesTable", k, 2), "0.001");
+         },
+         "El caudal de efluente es -215.575 m3/día: sale agua sin decantar por el mezclador "
+         "(3824.990 m3/día) y 3 unidades más (34390.490 m3/día); al decantador llegan 34.425 "
+         "m3/día, no más que el caudal a cabecera (250.000 m3/día).",
+         [] {
+             modeloPlanta m = plantaLineas({1, 1, 1});
+             balanceCaudalesConfiguracion(m);
+             anotarHistoriasEntrada(m);
+             return m;
+         }},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = c.planta();
+        m.qtrat = c.influente / 86400;
+        ventanaEdicion p(std::move(m));
+        c.editar(p);
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(p.mensaje(), QString(c.mensaje));
+        comprobarQueCabe(p);
+        EXPECT_EQ(actualizado.count(), 0);
+        EXPECT_TRUE(p.v->isVisible());
+    }
+}
+
+// "Rendimiento Decantador" en rojo bloquea "Actualizar" mientras se puede corregir; con la
+// recirculación externa desactivada la caja queda deshabilitada, su valor no se usa y la
+// planta se acepta con el último rendimiento admitido.
+TEST(comprobacionesActualizar, rendimientoEnRojoDeshabilitadoNoBloquea) {
+    ventanaEdicion p(plantaPorDefecto());
+    QLineEdit* rendig = p.caja("recPrincTable", 0, 2);
+    p.teclear(rendig, "1.01");
+    ASSERT_EQ(rendig->styleSheet(), estiloRojo);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+
+    p.marcar("RecPrinccheckBox");
+    EXPECT_FALSE(rendig->isEnabled());
+    p.marcar("RecPrinccheckBox");
+    EXPECT_TRUE(rendig->isEnabled());
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(p.mensaje(), QString("rendig introducido mayor que 1."));
+    EXPECT_EQ(actualizado.count(), 0);
+
+    p.marcar("RecPrinccheckBox");
+    EXPECT_FALSE(p.m.recPrinc);
+    EXPECT_EQ(rendig->styleSheet(), estiloRojo);
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+    EXPECT_FALSE(p.v->isVisible());
+    EXPECT_EQ(p.m.rendig, 1.0);
+}
+
+// Al aceptar una planta de la que sale agua sin decantar, la barra de estado de la ventana
+// principal nombra cada unidad con su caudal (en m3/día, como el esquema); una planta cuyo
+// agua sale toda por el decantador no deja aviso.
+TEST(comprobacionesActualizar, aguaQueSaleSinDecantarSeNombraAlAceptar) {
+    struct caso {
+        const char* nombre;
+        const char* fraccionLinea;
+        const char* fraccionDecantador; // de la zona 2
+        const char* aviso;
+    };
+    const caso casos[] = {
+        {"todo al decantador", "1", "0.5", ""},
+        // Q0 = 250 + 245 + 4.25 + 0.87333 · 0.75 + 0.5 · Q2 y Q2 = Q0 = 999.81 m3/día.
+        {"la zona 2 deja salir 0.05", "1", "0.45",
+         "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por la zona "
+         "2 (49.990 m3/día)."},
+        // Q0 · 0.55 = 499.905 y Q2 = 0.9 · Q0.
+        {"el mezclador y la zona 2", "0.9", "0.45",
+         "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+         "mezclador (90.892 m3/día) y la zona 2 (40.901 m3/día)."},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        configuracionAbierta a;
+        ventanaEdicion& p = a.p;
+        a.w.ui->statusBar->showMessage("anterior");
+        p.teclear(p.caja("lineaTable", 0, 0), c.fraccionLinea);
+        p.teclear(p.caja("enlacesTable", 2, 2), c.fraccionDecantador);
+        p.pulsar("actualizarButton");
+        ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+        EXPECT_TRUE(a.reactorActualizado());
+        EXPECT_EQ(a.w.ui->statusBar->currentMessage(), QString(c.aviso));
+        // Cabe en la ventana principal a su tamaño de formulario.
+        a.w.show();
+        QApplication::processEvents();
+        const int ancho = QFontMetrics(a.w.ui->statusBar->font()).horizontalAdvance(c.aviso);
+        EXPECT_LE(ancho, a.w.ui->statusBar->width() - 2 * margenBarra) << a.w.width();
+    }
+}
