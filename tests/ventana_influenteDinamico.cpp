@@ -342,6 +342,13 @@ TEST(influenteDinamico, graficasRefrescadasConLosPuntosDeUnaNueva) {
         EXPECT_DOUBLE_EQ(plot->graph(i)->data()->at(30239)->key, 42 * 24.0) << i;
     }
     EXPECT_EQ(plot->legend->itemCount(), 3);
+    // Captura del refresco para revisarla a ojo (CAPTURA_REFRESCO=ruta.png).
+    const QByteArray captura = qgetenv("CAPTURA_REFRESCO");
+    if (!captura.isEmpty()) {
+        r->resize(1600, 950);
+        plot->replot();
+        EXPECT_TRUE(r->grab().save(QString::fromLocal8Bit(captura)));
+    }
 
     // Quitar y volver a añadir cada gráfica con su botón da exactamente los mismos puntos.
     const struct {
