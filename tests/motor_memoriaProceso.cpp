@@ -45,8 +45,8 @@ std::int64_t residente() {
 }
 
 // Sin biomasa activa, ni en la planta ni en el influente, no hay reacciones: el transporte es
-// estable con pasos de 120 s (una instantánea por paso) y las instantáneas son las mismas que con
-// cualquier paso menor.
+// estable con pasos de 120 s (una instantánea por paso), y cada instantánea guarda los mismos
+// bloques que con cualquier paso menor.
 modeloPlanta plantaMedida(int zonas) {
     modeloPlanta m = plantaUnaLinea(zonas);
     m.estadoInicial.row(2).setZero(); // Xbh
