@@ -39,7 +39,7 @@ const modeloPlanta& ejecucionPorDefecto() {
     return *m;
 }
 
-// 1000 h: 30.001 instantáneas, el mayor número que se refresca sin aclarar.
+// 1000 h: 30.001 instantáneas, todas dibujadas al añadir y al refrescar.
 const modeloPlanta& ejecucionSinAclararAlRefrescar() {
     static const std::unique_ptr<modeloPlanta> m = ejecucion(3600000);
     return *m;
@@ -110,8 +110,8 @@ void BM_refrescarGraficasSno(benchmark::State& estado, const modeloPlanta& (*mod
 }
 
 // "Seguir simulando" y "Ver Resultados" con ocho gráficas recién añadidas (36.000 puntos cada
-// una): las dos de Sno y seis variables más de la zona 2. Se mide el refresco, que las deja
-// aclaradas y las redibuja.
+// una): las dos de Sno y seis variables más de la zona 2. Se mide el refresco, que las vuelve
+// a llenar con los mismos puntos que al añadirlas y las redibuja.
 void BM_refrescarOchoGraficas(benchmark::State& estado) {
     const modeloPlanta& m = ejecucionPorDefecto();
     auto w = ventanaMostrada();

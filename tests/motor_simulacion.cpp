@@ -827,8 +827,8 @@ std::int64_t bytesHistorias(const modeloPlanta& m) {
     return total;
 }
 
-// La estimación que decide si una ejecución cabe en memoria, frente a lo que crecen las
-// historias de dos plantas (margen del 20 %).
+// La estimación por instantánea que decide si una ejecución cabe en memoria cubre los bloques
+// que el asignador en uso da de verdad a las historias de dos plantas, sin pasarse de un 25 %.
 TEST(memoria, estimacionFrenteAlCrecimientoDeLasHistorias) {
 #if !EIGEN_MALLOC_ALREADY_ALIGNED
     // Con AddressSanitizer Eigen desplaza los bloques para alinearlos y el asignador no es el
@@ -849,7 +849,8 @@ TEST(memoria, estimacionFrenteAlCrecimientoDeLasHistorias) {
         const std::int64_t estimado =
             instantaneasEjecucion(0, 86400, 5, 0, true) * bytesPorInstantanea(m.nUnidades);
         EXPECT_EQ(m.historiaTiempos.size(), 721u);
-        EXPECT_NEAR(static_cast<double>(estimado) / medido, 1.0, 0.2)
+        EXPECT_GE(estimado, medido);
+        EXPECT_LE(static_cast<double>(estimado) / medido, 1.25)
             << "estimado " << estimado << " medido " << medido;
     }
 }
@@ -873,8 +874,9 @@ TEST(memoria, ejecucionQueNoCabe) {
         const std::int64_t guardadas = static_cast<std::int64_t>(m.historiaTiempos.size());
         const std::int64_t nuevas =
             instantaneasEjecucion(nueva ? 0 : m.historiaTiempos.back(), tf, 5, m.nPasos, nueva);
-        const std::int64_t necesarios =
-            nuevas * bytesPorInstantanea(m.nUnidades) + guardadas * bytesCabecerasInstantanea();
+        const std::int64_t necesarios = bytesEjecucion(m.nUnidades, nuevas, guardadas);
+        EXPECT_GT(necesarios, nuevas * bytesPorInstantanea(m.nUnidades) +
+                                  guardadas * bytesCabecerasInstantanea());
 
         interfazPrueba ui(5, tf);
         ui.memoria = necesarios - 1;

@@ -156,7 +156,7 @@ TEST_F(calcularConMotor, integracionInestableDetieneYSeExplica) {
 // no arranca, dice cuánto necesita y cuánto hay, y no toca lo guardado.
 TEST_F(calcularConMotor, ejecucionQueNoCabeEnMemoria) {
     const std::int64_t nuevas = instantaneasEjecucion(600, 2147483647, 5, 120, false);
-    if (memoriaDisponibleSistema() > nuevas * bytesPorInstantanea(7))
+    if (memoriaDisponibleSistema() > bytesEjecucion(7, nuevas, 600 / 120 + 1))
         GTEST_SKIP() << "esta máquina tiene memoria para la ejecución entera";
     programaASM1 w;
     calcularHasta(w, "600");

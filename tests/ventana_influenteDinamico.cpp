@@ -4,7 +4,10 @@
 #include "apoyoInfluente.h"
 #include "dialogosModales.h"
 #include "ui_programaASM1.h"
+#include "ventanaResults.h"
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -322,4 +325,104 @@ TEST(influenteDinamico, reiniciarEmpiezaConLaTablaEnCero) {
                                 caudales, efluente);
         EXPECT_TRUE(m.historiaCaudales[k].isApprox(caudales, 1e-12)) << t;
     }
+}
+
+namespace {
+
+// Puntos de una gráfica como pares (tiempo, valor).
+std::vector<std::pair<double, double>> puntos(const QCPGraph* g) {
+    std::vector<std::pair<double, double>> p;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+        p.emplace_back(it->key, it->value);
+    return p;
+}
+
+QCPGraph* graficaLlamada(QCustomPlot* plot, const QString& nombre) {
+    for (int i = 0; i < plot->graphCount(); ++i)
+        if (plot->graph(i)->name() == nombre)
+            return plot->graph(i);
+    return nullptr;
+}
+
+} // namespace
+
+// Un influente con ciclo diario, 20 días con las gráficas abiertas y después "Seguir simulando"
+// hasta 42 días (30241 instantáneas) y "Ver Resultados": cada gráfica refrescada tiene todos los
+// puntos, los mismos que al quitarla y añadirla de nuevo con su botón, y conserva su nombre, su
+// sitio en la leyenda y su pluma. Con una instantánea de cada muchas el ciclo diario se vería
+// como oscilaciones de varios días.
+TEST(influenteDinamico, graficasRefrescadasConLosPuntosDeUnaNueva) {
+    const std::vector<filaSs> filas = {
+        {0, 200, 50}, {0.25, 350, 150}, {0.5, 250, 100}, {0.75, 150, 30}, {1, 200, 50}};
+    archivoTemporal f(textoFilas(filas));
+    programaASM1 w;
+    w.show();
+    aceptarTabla(w, f.ruta());
+    calcularHasta(w, QString::number(20 * 86400));
+    QTest::mouseClick(w.ui->pushButton_verRes, Qt::LeftButton);
+    ventanaResults* r = w.resultadosVentana;
+    ASSERT_TRUE(r->isVisible());
+    auto* plot = r->findChild<QCustomPlot*>("customPlot");
+    auto* combo = r->findChild<QComboBox*>("comboBox");
+    auto* dqo = r->findChild<QRadioButton*>("radioButton_14");
+    auto* sno = r->findChild<QRadioButton*>("radioButton_7");
+    combo->setCurrentIndex(3); // "Fango espesador"
+    QTest::mouseClick(dqo, Qt::LeftButton);
+    const QStringList nombres = {"Sno Zona 1", "Sno Zona 2", "DQO Fango espesador"};
+    QStringList vistos;
+    std::vector<QPen> plumas;
+    for (int i = 0; i < plot->graphCount(); ++i) {
+        vistos << plot->graph(i)->name();
+        plumas.push_back(plot->graph(i)->pen());
+    }
+    ASSERT_EQ(vistos, nombres);
+
+    cuandoHayaModal([&](QWidget* d) {
+        QLineEdit* tf = d->findChild<QLineEdit*>("tf_lineEdit");
+        tf->selectAll();
+        QTest::keyClicks(tf, QString::number(42 * 86400));
+        QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("verResultadosoushButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(r->findChild<QPushButton*>("pushButton_seguirSimulando"), Qt::LeftButton);
+    ASSERT_EQ(w.modelo.historiaTiempos.size(), 30241u);
+    ASSERT_TRUE(r->isVisible());
+    for (int i = 0; i < plot->graphCount(); ++i) {
+        EXPECT_EQ(plot->graph(i)->name(), nombres[i]);
+        EXPECT_EQ(plot->graph(i)->pen(), plumas[size_t(i)]) << i;
+        EXPECT_EQ(plot->graph(i)->dataCount(), 30240) << i;
+        EXPECT_DOUBLE_EQ(plot->graph(i)->data()->at(30239)->key, 42 * 24.0) << i;
+    }
+    EXPECT_EQ(plot->legend->itemCount(), 3);
+    // Captura del refresco para revisarla a ojo (CAPTURA_REFRESCO=ruta.png).
+    const QByteArray captura = qgetenv("CAPTURA_REFRESCO");
+    if (!captura.isEmpty()) {
+        r->resize(1600, 950);
+        plot->replot();
+        EXPECT_TRUE(r->grab().save(QString::fromLocal8Bit(captura)));
+    }
+
+    // Quitar y volver a añadir cada gráfica con su botón da exactamente los mismos puntos.
+    const struct {
+        int fila;
+        QRadioButton* boton;
+        QString nombre;
+    } casos[] = {{3, dqo, nombres[2]}, {1, sno, nombres[0]}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        const auto refrescados = puntos(graficaLlamada(plot, c.nombre));
+        combo->setCurrentIndex(c.fila);
+        QTest::mouseClick(c.boton, Qt::LeftButton);
+        ASSERT_EQ(graficaLlamada(plot, c.nombre), nullptr);
+        QTest::mouseClick(c.boton, Qt::LeftButton);
+        const QCPGraph* nueva = graficaLlamada(plot, c.nombre);
+        ASSERT_NE(nueva, nullptr);
+        EXPECT_TRUE(puntos(nueva) == refrescados);
+    }
+    // El ciclo diario se ve en la curva: el nitrato cambia dentro de un mismo día.
+    const auto snoZona1 = puntos(graficaLlamada(plot, nombres[0]));
+    const auto [minimo, maximo] =
+        std::minmax_element(snoZona1.end() - 720, snoZona1.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_GT(maximo->second - minimo->second, 0.1);
 }

@@ -689,19 +689,15 @@ TEST_F(ventanaResultadosPrueba, accionesAlAzarMantienenLaTabla) {
 // ---------------------------------------------------------------------------------------------
 // Aclarado de puntos y refresco
 
-TEST(aclarado, reglasDeAnadirYRefrescar) {
+TEST(aclarado, pasoSegunLasInstantaneas) {
     struct caso {
         long long m;
-        int anadir, refrescar;
+        int paso;
     };
     for (const caso& c :
-         {caso{0, 1, 1}, caso{1, 1, 1}, caso{30000, 1, 1}, caso{30001, 1, 50}, caso{36000, 1, 50},
-          caso{99999, 1, 50}, caso{100000, 1, 500}, caso{199999, 1, 500}, caso{200000, 1, 2000},
-          caso{300000, 1, 2000}, caso{300001, 50, 5000}, caso{1000000, 50, 5000},
-          caso{1000001, 100, 5000}, caso{2000000, 100, 5000}, caso{2000001, 200, 5000}}) {
-        EXPECT_EQ(pasoAclaradoAnadir(c.m), c.anadir) << c.m;
-        EXPECT_EQ(pasoAclaradoRefrescar(c.m), c.refrescar) << c.m;
-    }
+         {caso{0, 1}, caso{1, 1}, caso{30001, 1}, caso{300000, 1}, caso{300001, 50},
+          caso{1000000, 50}, caso{1000001, 100}, caso{2000000, 100}, caso{2000001, 200}})
+        EXPECT_EQ(pasoAclaradoAnadir(c.m), c.paso) << c.m;
 }
 
 TEST_F(ventanaResultadosPrueba, trescientasMilInstantaneasSinAclarar) {
@@ -718,7 +714,7 @@ TEST_F(ventanaResultadosPrueba, trescientasMilInstantaneasSinAclarar) {
     EXPECT_DOUBLE_EQ(g->data()->at(299999)->value, -1.0 - 300.0);
 }
 
-TEST_F(ventanaResultadosPrueba, unaInstantaneaMasAclaraAlAnadirYAlRefrescar) {
+TEST_F(ventanaResultadosPrueba, unaInstantaneaMasAclaraIgualAlAnadirYAlRefrescar) {
     auto h = sinteticas(6, 300002, true);
     asignar(*h);
     mostrar();
@@ -733,14 +729,15 @@ TEST_F(ventanaResultadosPrueba, unaInstantaneaMasAclaraAlAnadirYAlRefrescar) {
     ASSERT_EQ(plot->graph(0)->name(), QStringLiteral("Sno Zona 1"));
     EXPECT_EQ(plot->graph(0)->dataCount(), 6000);
 
+    // El refresco deja los mismos puntos que añadir la gráfica.
     w->actualizarResultados();
     EXPECT_EQ(mensaje(), QStringLiteral("Resultados actualizados."));
     for (QCPGraph* gr : {g, plot->graph(0)}) {
-        ASSERT_EQ(gr->dataCount(), 60);
-        EXPECT_DOUBLE_EQ(gr->data()->at(0)->key, 120 * 5000 / 3600.0);
-        EXPECT_DOUBLE_EQ(gr->data()->at(59)->key, 120 * 300000 / 3600.0);
+        ASSERT_EQ(gr->dataCount(), 6000);
+        EXPECT_DOUBLE_EQ(gr->data()->at(0)->key, 120 * 50 / 3600.0);
+        EXPECT_DOUBLE_EQ(gr->data()->at(5999)->key, 120 * 300000 / 3600.0);
     }
-    EXPECT_DOUBLE_EQ(g->data()->at(0)->value, -1.0 - 5.0);
+    EXPECT_DOUBLE_EQ(g->data()->at(0)->value, -1.0 - 0.05);
 }
 
 TEST_F(ventanaResultadosPrueba, seguirSimulandoRefrescaEnSuSitio) {
@@ -1450,11 +1447,12 @@ TEST_F(ventanaResultadosPrueba, ejecucionPorDefectoYCaptura) {
         pulsar(15);
     }
 
+    // Refrescar no quita puntos: siguen las 36000 instantáneas.
     w->actualizarResultados();
-    EXPECT_EQ(plot->graph(0)->dataCount(), 720);
-    EXPECT_EQ(plot->graph(1)->dataCount(), 720);
-    EXPECT_DOUBLE_EQ(plot->graph(1)->data()->at(719)->key, 1200.0);
-    EXPECT_DOUBLE_EQ(plot->graph(1)->data()->at(719)->value, m.historiaEstados.back()(6, 2));
+    EXPECT_EQ(plot->graph(0)->dataCount(), 36000);
+    EXPECT_EQ(plot->graph(1)->dataCount(), 36000);
+    EXPECT_DOUBLE_EQ(plot->graph(1)->data()->at(35999)->key, 1200.0);
+    EXPECT_DOUBLE_EQ(plot->graph(1)->data()->at(35999)->value, m.historiaEstados.back()(6, 2));
 }
 
 } // namespace

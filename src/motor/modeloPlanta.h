@@ -346,10 +346,14 @@ problemaSimulacion comprobarValoresNegativos(const modeloPlanta& m, bool nueva);
 // ---------------------------------------------------------------------------------------------
 // Memoria de las instantáneas
 
-// Bytes que ocupa una instantánea de una planta de n unidades: los valores de cada entrada de
-// las historias, la cabecera de cada entrada en su vector y lo que el asignador de memoria
-// añade a cada bloque.
+// Bytes que ocupa una instantánea de una planta de n unidades: los bloques de cada entrada de
+// las historias con el tamaño que les da el asignador en uso, la cabecera de cada entrada en su
+// vector y lo que el asignador gasta aparte por bloque y por página.
 std::int64_t bytesPorInstantanea(int nUnidades);
+// Bytes que necesita una ejecución que añade `nuevas` instantáneas a las `guardadas`: las
+// nuevas, la copia de las cabeceras de lo guardado al crecer los vectores y un margen fijo por
+// las páginas que el asignador estrena sin llenar.
+std::int64_t bytesEjecucion(int nUnidades, std::int64_t nuevas, std::int64_t guardadas);
 // Bytes de las cabeceras de una instantánea en los vectores de las historias: al crecer, cada
 // vector copia las cabeceras de lo ya guardado.
 std::int64_t bytesCabecerasInstantanea();

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 #include <utility>
 
 void calcularResultadosDerivados(modeloPlanta& m, int k) {
@@ -476,10 +478,50 @@ problemaSimulacion comprobarValoresNegativos(const modeloPlanta& m, bool nueva) 
 // Memoria de las instantáneas
 
 namespace {
-constexpr int bytesValor = sizeof(double);
-// Lo que el asignador añade a cada bloque: redondeo a 16 bytes y su contabilidad.
+constexpr std::int64_t bytesValor = sizeof(double);
+
+// Lo que el asignador gasta por bloque fuera de su tamaño útil: la cabecera de 8 bytes de glibc
+// redondeada a su alineación de 16; jemalloc guarda la ocupación de sus bloques pequeños en
+// mapas de bits aparte, menos de un byte por bloque.
+constexpr std::int64_t bytesContabilidadBloque = 16;
+
+// Margen fijo de cada ejecución: jemalloc sirve la memoria en páginas enormes de 2 MB y, según
+// dónde caigan sus extensiones, una misma ejecución estrena hasta dos páginas más que otra
+// (medido: 4 MB de diferencia entre ejecuciones iguales). Se cuentan cuatro.
+constexpr std::int64_t bytesMargenEjecucion = std::int64_t(8) << 20;
+
+// Margen, en milésimas, por lo que el asignador reserva por páginas y extensiones y no por
+// bloques: los metadatos de cada losa de jemalloc y las páginas enormes (2 MB) que llena a
+// medias. Medido con el crecimiento real del proceso (RSS) en ejecuciones de plantas de 7 a 60
+// unidades: sin él, el proceso crecía hasta la suma de los bloques, y cada día más de una
+// ejecución hasta un 3 % por encima de ella.
+constexpr std::int64_t margenPaginasMilesimas = 50;
+
+// Bytes que Eigen pide al asignador para una matriz de `valores` números. Si el asignador no
+// garantiza la alineación que Eigen quiere, pide esa alineación de más para desplazar el bloque.
+std::size_t bytesPedidosMatriz(std::int64_t valores) {
+    std::size_t bytes = static_cast<std::size_t>(valores * bytesValor);
+#if !EIGEN_MALLOC_ALREADY_ALIGNED
+    bytes += EIGEN_DEFAULT_ALIGN_BYTES;
+#endif
+    return bytes;
+}
+
+// Tamaño útil que el asignador en uso da de verdad a un bloque de `bytes`: cada asignador
+// redondea a sus propias clases de tamaño (glibc a 16 bytes, jemalloc hasta un 25 % por
+// encima). Se le pregunta con un bloque de prueba; glibc, jemalloc y los sanitizadores
+// responden a malloc_usable_size.
+std::int64_t bytesUtilesAsignador(std::size_t bytes) {
+    void* prueba = std::malloc(bytes);
+    if (prueba == nullptr)
+        return static_cast<std::int64_t>((bytes + 15) / 16 * 16);
+    const std::size_t util = std::max(malloc_usable_size(prueba), bytes);
+    std::free(prueba);
+    return static_cast<std::int64_t>(util);
+}
+
 std::int64_t bytesBloque(std::int64_t valores) {
-    return (valores * bytesValor + 15) / 16 * 16 + 16;
+    return bytesUtilesAsignador(bytesPedidosMatriz(valores)) + bytesContabilidadBloque;
 }
 } // namespace
 
@@ -494,7 +536,13 @@ std::int64_t bytesPorInstantanea(int n) {
                                  + 2 * bytesBloque(13) // efluente, influente
                                  + bytesBloque(2 * n)  // DQO y SSLM de las unidades
                                  + 2 * bytesBloque(2); // DQO y SSLM de efluente e influente
-    return bloques + bytesCabecerasInstantanea();
+    const std::int64_t bytes = bloques + bytesCabecerasInstantanea();
+    return bytes + (bytes * margenPaginasMilesimas + 999) / 1000;
+}
+
+std::int64_t bytesEjecucion(int nUnidades, std::int64_t nuevas, std::int64_t guardadas) {
+    return nuevas * bytesPorInstantanea(nUnidades) + guardadas * bytesCabecerasInstantanea() +
+           bytesMargenEjecucion;
 }
 
 std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std::int64_t nPasos,
@@ -538,8 +586,7 @@ problemaSimulacion comprobarMemoria(const modeloPlanta& m, interfazSimulacion& i
     const std::int64_t guardadas = nueva ? 0 : static_cast<std::int64_t>(m.historiaTiempos.size());
     const std::int64_t nuevas = instantaneasEjecucion(nueva ? 0 : m.historiaTiempos.back(), tf, dt,
                                                       nueva ? 0 : m.nPasos, nueva);
-    const std::int64_t necesarios =
-        nuevas * bytesPorInstantanea(m.nUnidades) + guardadas * bytesCabecerasInstantanea();
+    const std::int64_t necesarios = bytesEjecucion(m.nUnidades, nuevas, guardadas);
     const std::int64_t disponibles = interfaz.memoriaDisponible();
     if (disponibles >= 0 && necesarios > disponibles) {
         problemaSimulacion p{tipoProblema::memoriaInsuficiente};

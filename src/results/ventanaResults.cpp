@@ -205,18 +205,6 @@ int pasoAclaradoAnadir(long long m) {
     return 200;
 }
 
-int pasoAclaradoRefrescar(long long m) {
-    if (m <= 30000)
-        return 1;
-    if (m < 100000)
-        return 50;
-    if (m < 200000)
-        return 500;
-    if (m <= 300000)
-        return 2000;
-    return 5000;
-}
-
 ventanaResults::ventanaResults(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::ventanaResults), nUnidadesFangos(3) {
     // Los colores de las gráficas salen de rand(): cada sesión, colores distintos.
@@ -634,8 +622,10 @@ void ventanaResults::actualizarResultados() {
 
     const int n = unidades();
     QCustomPlot* cp = ui->customPlot;
-    // Los mismos vectores sirven a todas las gráficas.
-    const int d = pasoAclaradoRefrescar(instantaneas() - 1);
+    // Cada gráfica refrescada tiene los mismos puntos que tendría añadida de nuevo: con un paso
+    // de aclarado mayor, un ciclo diario visto una vez cada muchas horas se dibujaría como
+    // oscilaciones de varios días que no existen. Los mismos vectores sirven a todas.
+    const int d = pasoAclaradoAnadir(instantaneas() - 1);
     QVector<double> claves, valores;
     for (int v = 0; v < nVariables; ++v) {
         for (int s = 0; s < n; ++s) {

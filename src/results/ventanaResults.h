@@ -19,10 +19,8 @@ class ventanaResults;
 }
 
 // Paso de aclarado (se dibuja una de cada d instantáneas) según el número m = N - 1 de
-// instantáneas posteriores a la inicial. Al añadir una gráfica se conservan más puntos que al
-// refrescar todas las gráficas tras seguir simulando.
+// instantáneas posteriores a la inicial; el mismo al añadir una gráfica y al refrescarla.
 int pasoAclaradoAnadir(long long m);
-int pasoAclaradoRefrescar(long long m);
 
 class ventanaResults : public QMainWindow {
     Q_OBJECT
