@@ -110,40 +110,38 @@ ventanaMontada calcularEstadoNoFinito() {
     return dialogoCalcularConMensaje(p);
 }
 
-// Una integración inestable con el valor negativo de más cifras que escribe el mensaje.
-ventanaMontada calcularEstadoInestable() {
-    problemaSimulacion p{tipoProblema::estadoInestable, 15, 18};
+// Una detención en el último paso de la ejecución más larga, en la unidad de nombre más largo,
+// con el valor de más cifras que escribe el mensaje.
+problemaSimulacion detencionLarga(tipoProblema tipo, double valor) {
+    problemaSimulacion p{tipo, 15, 18};
     p.componente = 9;
     p.tiempo = 2147483645;
-    p.valor = -1.23457e+300;
-    return dialogoCalcularConMensaje(p);
+    p.valor = valor;
+    return p;
+}
+
+// Una integración inestable que pide un paso menor.
+ventanaMontada calcularEstadoInestable() {
+    return dialogoCalcularConMensaje(detencionLarga(tipoProblema::estadoInestable, -1.23457e+300));
 }
 
 // Las detenciones cuyo consejo no es un paso menor: la constante de semisaturación de nombre más
-// largo a 0, la inestabilidad con el paso mínimo y una concentración imposible de muchas cifras.
+// largo a 0, la inestabilidad con el paso mínimo y una concentración imposible.
 ventanaMontada calcularConstanteNula() {
-    problemaSimulacion p{tipoProblema::estadoInestable, 15, 18};
-    p.componente = 9;
-    p.tiempo = 2147483645;
-    p.valor = -1.23457e+300;
+    problemaSimulacion p = detencionLarga(tipoProblema::estadoInestable, -1.23457e+300);
     p.parametro = "knhh";
     return dialogoCalcularConMensaje(p);
 }
 
 ventanaMontada calcularInestableConPasoMinimo() {
-    problemaSimulacion p{tipoProblema::estadoInestable, 15, 18};
-    p.componente = 9;
-    p.tiempo = 2147483645;
-    p.valor = -1.23457e+300;
+    problemaSimulacion p = detencionLarga(tipoProblema::estadoInestable, -1.23457e+300);
     p.paso = pasoMinimo;
     return dialogoCalcularConMensaje(p);
 }
 
 ventanaMontada calcularConcentracionExcesiva() {
-    problemaSimulacion p{tipoProblema::concentracionExcesiva, 15, 18};
-    p.componente = 10;
-    p.tiempo = 2147483645;
-    p.valor = 1.23457e+300;
+    problemaSimulacion p = detencionLarga(tipoProblema::concentracionExcesiva, 1.23457e+300);
+    p.componente = 10; // Salk, el nombre más largo
     return dialogoCalcularConMensaje(p);
 }
 
