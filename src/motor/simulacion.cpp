@@ -34,8 +34,17 @@ static double divisorSequedad(double f, double eta, double rhoFangos, double tsd
     return (1 - f) * (1 - eta) * rhoFangos / tsdq;
 }
 
+// DQO particulada de una corriente: lo que la sequedad escala.
+static double particulados(const double* x) {
+    return x[1] + x[2] + x[3] + x[4] + x[12];
+}
+
+static double sequedadDeParticulados(double suma, double f, double eta, double divisor) {
+    return suma * 100 * f * eta / divisor;
+}
+
 static double sequedadConDivisor(const double* x, double f, double eta, double divisor) {
-    return (x[1] + x[2] + x[3] + x[4] + x[12]) * 100 * f * eta / divisor;
+    return sequedadDeParticulados(particulados(x), f, eta, divisor);
 }
 
 double sequedadPurga(const double* x, double f, double eta, double rhoFangos, double tsdq) {
@@ -698,10 +707,23 @@ private:
     bool darPaso();
     bool tramoPrimerPaso(int desde, int hasta, recorrido recorrer);
     problemaSimulacion problemaDelPaso();
-    // Sequedad de la purga de la unidad de fangos u con el estado de trabajo del paso.
-    double sequedadPaso(int u) {
-        return sequedadConDivisor(trabajo.columna(u), fraccFangos(u), m.rendFangos(u), divisor[u]);
+    // La sequedad de cada purga es proporcional a los particulados de su corriente, con un
+    // factor fijo en toda la ejecución: su pico en cada paso es el de los particulados, que se
+    // siguen sin dividir y se pasan a sequedad al guardar y al terminar.
+    struct picoParticulados {
+        double suma = -std::numeric_limits<double>::infinity();
+        int tiempo = 0;
+    };
+    picoParticulados picosPaso[2];
+    void seguirPicos() {
+        const int purgas[2] = {fin.clarificado, fin.deshidratador};
+        for (int i = 0; i < 2; ++i) {
+            const double suma = particulados(trabajo.columna(purgas[i]));
+            if (suma > picosPaso[i].suma)
+                picosPaso[i] = {suma, t};
+        }
     }
+    void volcarPicos();
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
     problemaSimulacion resolverInfluenteDinamico();
@@ -915,8 +937,7 @@ problemaSimulacion ejecucion::bucle() {
         // La sequedad de las purgas puede pasar del 100 % entre dos instantáneas: su pico se
         // sigue en cada paso.
         if (m.retFangos)
-            anotarPicoSequedad(m, t, sequedadPaso(fin.clarificado),
-                               sequedadPaso(fin.deshidratador));
+            seguirPicos();
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
             problemaSimulacion problema = comprobarInstantanea();
@@ -1056,7 +1077,20 @@ problemaSimulacion ejecucion::resolverInfluenteDinamico() {
     return problema;
 }
 
+void ejecucion::volcarPicos() {
+    const int purgas[2] = {fin.clarificado, fin.deshidratador};
+    for (int i = 0; i < 2; ++i) {
+        const int u = purgas[i];
+        if (!(picosPaso[i].suma > -std::numeric_limits<double>::infinity()))
+            continue;
+        const double valor =
+            sequedadDeParticulados(picosPaso[i].suma, fraccFangos(u), m.rendFangos(u), divisor[u]);
+        anotarPicoSequedad(m, picosPaso[i].tiempo, i == 0 ? valor : 0, i == 1 ? valor : 0);
+    }
+}
+
 void ejecucion::terminar(bool parada) {
+    volcarPicos();
     if (parada || m.pararSimulacion) {
         interfaz.simulacionParada(m.historiaTiempos.back());
         m.pararSimulacion = false;
