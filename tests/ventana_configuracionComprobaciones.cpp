@@ -223,6 +223,9 @@ TEST(comprobacionesActualizar, aguaQueSaleSinDecantarSeNombraAlAceptar) {
         const char* fraccionLinea;
         const char* fraccionDecantador; // de la zona 2
         const char* aviso;
+        const char* fraccionZona1 = "1"; // de la zona 1 a la 2
+        // Lo que el cuadro de mensajes añade: cada unidad nombrada (vacío: como el aviso).
+        const char* lista = "";
     };
     const caso casos[] = {
         {"todo al decantador", "1", "0.5", ""},
@@ -234,6 +237,14 @@ TEST(comprobacionesActualizar, aguaQueSaleSinDecantarSeNombraAlAceptar) {
         {"el mezclador y la zona 2", "0.9", "0.45",
          "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
          "mezclador (90.892 m3/día) y la zona 2 (40.901 m3/día)."},
+        // Con tres unidades la barra de estado nombra la primera y suma las demás; el cuadro
+        // de mensajes las nombra todas.
+        {"el mezclador y las dos zonas", "0.9", "0.45",
+         "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+         "mezclador (84.018 m3/día) y 2 unidades más (109.643 m3/día).",
+         "0.9",
+         "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+         "mezclador (84.018 m3/día), la zona 1 (75.616 m3/día) y la zona 2 (34.027 m3/día)."},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -241,11 +252,20 @@ TEST(comprobacionesActualizar, aguaQueSaleSinDecantarSeNombraAlAceptar) {
         ventanaEdicion& p = a.p;
         a.w.ui->statusBar->showMessage("anterior");
         p.teclear(p.caja("lineaTable", 0, 0), c.fraccionLinea);
+        p.teclear(p.caja("enlacesTable", 0, 2), c.fraccionZona1);
         p.teclear(p.caja("enlacesTable", 2, 2), c.fraccionDecantador);
+        const QString antes = a.w.ui->textEdit->toPlainText();
         p.pulsar("actualizarButton");
         ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
         EXPECT_TRUE(a.reactorActualizado());
         EXPECT_EQ(a.w.ui->statusBar->currentMessage(), QString(c.aviso));
+        const QString lista = *c.lista ? c.lista : c.aviso;
+        const QString mensajes = a.w.ui->textEdit->toPlainText();
+        if (!lista.isEmpty()) {
+            EXPECT_TRUE(mensajes.endsWith(lista + "\n")) << mensajes.toStdString();
+        }
+        EXPECT_EQ(mensajes.count("Sale agua sin decantar") - antes.count("Sale agua sin decantar"),
+                  lista.isEmpty() ? 0 : 1);
         // Cabe en la ventana principal a su tamaño de formulario.
         a.w.show();
         QApplication::processEvents();

@@ -533,7 +533,8 @@ void configuracionReac::on_actualizarButton_clicked() {
     }
     if (!plantaAceptable())
         return;
-    avisoSalidas = textoSalidasSinDecantar();
+    avisoSalidas = textoSalidasSinDecantar(false);
+    avisoSalidasCompleto = textoSalidasSinDecantar(true);
     aceptado = true;
     emit cRactualizado();
     close();

@@ -66,6 +66,8 @@ public:
     // Aviso de la última planta aceptada: las unidades por las que sale agua sin decantar y sus
     // caudales. Vacío si toda el agua sale por el decantador.
     QString avisoAceptacion() const { return avisoSalidas; }
+    // El mismo aviso con cada unidad nombrada, para el cuadro de mensajes.
+    QString avisoAceptacionCompleto() const { return avisoSalidasCompleto; }
 
     void construirZonas(int unidad);
     void construirEnlaces(int numeroEnlace);
@@ -211,7 +213,7 @@ private:
     // editada. Devuelve el problema (vacío si no hay ninguno).
     QString problemaAlSimular() const;
     // Unidades por las que sale agua sin decantar en la planta editada, con sus caudales.
-    QString textoSalidasSinDecantar() const;
+    QString textoSalidasSinDecantar(bool todas) const;
     // El rendimiento del decantador en rojo cuenta sólo si se puede corregir.
     bool rendigBloquea() const;
     // Nombre del primer campo de valor en rojo (fuera de rango, no guardado); vacío si no hay.
@@ -285,7 +287,7 @@ private:
     bool aceptado = false;
     bool errorFracciones = false;
     bool errorRendig = false;
-    QString avisoSalidas;
+    QString avisoSalidas, avisoSalidasCompleto;
 
     QStringList textosLineaZona;
     QStringList textosOrigen;

@@ -131,13 +131,15 @@ QString configuracionReac::problemaAlSimular() const {
     return QString::fromStdString(textoProblema(problema)).replace('\n', ' ');
 }
 
-QString configuracionReac::textoSalidasSinDecantar() const {
+// Con `todas`, la lista nombra cada unidad; si no, la abrevia para la barra de estado.
+QString configuracionReac::textoSalidasSinDecantar(bool todas) const {
     const int n = static_cast<int>(p.vol->rows());
     const std::vector<salidaPlanta> salidas = salidasSinDecantar(*p.tablaEnlaces, *p.caudales, n);
     if (salidas.empty())
         return QString();
     const std::string lista = textoSalidas(
-        salidas, n, [](double caudalDia) { return numeroCaudalEsquema(caudalDia).toStdString(); });
+        salidas, n, [](double caudalDia) { return numeroCaudalEsquema(caudalDia).toStdString(); },
+        todas ? salidas.size() : salidasNombradas);
     return "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por " +
            QString::fromStdString(lista) + ".";
 }

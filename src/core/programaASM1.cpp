@@ -318,11 +318,14 @@ void programaASM1::cRact() {
     modelo.estadoInicial = estadoInicialPorDefecto(modelo.nUnidades);
     // La ventana de configuración se cierra al aceptar: el agua que sale sin decantar se nombra
     // aquí, donde el usuario sigue.
+    // La barra de estado abrevia una lista larga; el cuadro de mensajes nombra cada unidad.
     const QString aviso = configuracionVentana->avisoAceptacion();
-    if (aviso.isEmpty())
+    if (aviso.isEmpty()) {
         ui->statusBar->clearMessage();
-    else
+    } else {
         ui->statusBar->showMessage(aviso);
+        agregarMensaje(configuracionVentana->avisoAceptacionCompleto() + "\n");
+    }
 }
 
 void programaASM1::cRcanc() {

@@ -485,9 +485,8 @@ std::string causaEfluente(const errorPlanta& e) {
 }
 
 std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int n,
-                         const std::function<std::string(double)>& caudal) {
-    const size_t nombradas =
-        salidas.size() > salidasNombradas ? salidasNombradas - 1 : salidas.size();
+                         const std::function<std::string(double)>& caudal, size_t maximo) {
+    const size_t nombradas = salidas.size() > maximo ? maximo - 1 : salidas.size();
     std::vector<std::string> partes;
     for (size_t i = 0; i < nombradas; ++i)
         partes.push_back(nombreUnidad(salidas[i].unidad, n) + " (" +

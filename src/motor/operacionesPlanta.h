@@ -185,13 +185,15 @@ errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& t
 // ya resuelto, en orden de unidad. Sólo las unidades que dejan salir algo.
 std::vector<salidaPlanta> salidasSinDecantar(const matriz& tablaEnlaces, const matriz& caudales,
                                              int nUnidades);
-// Unidades que una lista de salidas nombra una a una; las demás se cuentan juntas, para que el
-// texto quepa en la barra de estado.
+// Unidades que una lista de salidas de la barra de estado nombra una a una; las demás se cuentan
+// juntas, para que el texto quepa.
 constexpr size_t salidasNombradas = 2;
 // "la zona 3 (224.950 m3/día) y el mezclador (10.000 m3/día)": cada unidad con su caudal,
-// escrito por `caudal` a partir de m3/día.
+// escrito por `caudal` a partir de m3/día. Con más de `nombradas` unidades, nombra las
+// `nombradas` - 1 primeras y cuenta las demás juntas.
 std::string textoSalidas(const std::vector<salidaPlanta>& salidas, int nUnidades,
-                         const std::function<std::string(double)>& caudal);
+                         const std::function<std::string(double)>& caudal,
+                         size_t nombradas = salidasNombradas);
 // Un efluente no positivo tiene una causa que el usuario puede corregir: no entra influente,
 // sale agua sin decantar antes del decantador o la purga se lleva todo el influente. Cambia el
 // tipo del error por el de esa causa y guarda los caudales que la muestran.
