@@ -715,10 +715,12 @@ private:
         int tiempo = 0;
     };
     picoParticulados picosPaso[2];
+    // Columnas de trabajo de las dos purgas (espesador y deshidratador); nulas sin línea de
+    // fangos.
+    const double* columnasPurga[2] = {nullptr, nullptr};
     void seguirPicos() {
-        const int purgas[2] = {fin.clarificado, fin.deshidratador};
         for (int i = 0; i < 2; ++i) {
-            const double suma = particulados(trabajo.columna(purgas[i]));
+            const double suma = particulados(columnasPurga[i]);
             if (suma > picosPaso[i].suma)
                 picosPaso[i] = {suma, t};
         }
@@ -865,6 +867,10 @@ void ejecucion::prepararZonas() {
     nZonas = static_cast<int>(zonas.size());
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    if (m.retFangos) {
+        columnasPurga[0] = trabajo.columna(fin.clarificado);
+        columnasPurga[1] = trabajo.columna(fin.deshidratador);
+    }
     recorrerUnidades = elegirRecorrido(true);
     recorrerSinZonas = elegirRecorrido(false);
     calcularVelocidades = elegirVelocidadesZonas();
@@ -936,7 +942,7 @@ problemaSimulacion ejecucion::bucle() {
             return problemaDelPaso();
         // La sequedad de las purgas puede pasar del 100 % entre dos instantáneas: su pico se
         // sigue en cada paso.
-        if (m.retFangos)
+        if (columnasPurga[0])
             seguirPicos();
         const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
         if (restoPasos == 0 || ultimo) {
