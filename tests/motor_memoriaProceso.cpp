@@ -116,18 +116,19 @@ TEST(memoriaProceso, ejecucionMedida) {
     f << despues - antes << " " << estimado << " " << m.historiaTiempos.size() << "\n";
 }
 
-// Plantas de 7, 25, 40 y 60 unidades, ejecuciones de 10 días y más largas: el proceso nunca
-// crece más de lo estimado, y lo estimado por instantánea (sin el margen fijo de la ejecución)
-// no pasa de 1,35 veces lo que crece. Una instantánea cuesta lo mismo con cualquier paso de
-// hasta 120 s y en cualquier día: 400 días guardan los mismos bloques que 20, cuarenta veces;
-// aquí se usa una instantánea por paso para que sea rápido.
+// Plantas de 7, 25, 40 y 60 unidades, ejecuciones de 10 a 400 días: el proceso nunca crece más
+// de lo estimado, y lo estimado por instantánea (sin el margen fijo de la ejecución) no pasa de
+// 1,35 veces lo que crece. Una instantánea cuesta lo mismo con cualquier paso de hasta 120 s y
+// en cualquier día: aquí se usa una instantánea por paso para que sea rápido. Los 400 días van
+// con la planta pequeña (medio GB); las grandes guardan lo mismo por día, solo que más.
 TEST(memoriaProceso, crecimientoDentroDeLaEstimacion) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "el asignador de AddressSanitizer rodea cada bloque de zonas de guarda y "
                     "guarda los liberados: no es lo que gasta el programa";
 #endif
-    const casoMemoria casos[] = {{2, 10, 120},  {2, 40, 120},  {20, 10, 120}, {20, 30, 120},
-                                 {35, 10, 120}, {35, 20, 120}, {55, 10, 120}, {55, 20, 120}};
+    const casoMemoria casos[] = {{2, 10, 120},  {2, 40, 120},  {20, 10, 120},
+                                 {20, 30, 120}, {35, 10, 120}, {35, 20, 120},
+                                 {55, 10, 120}, {55, 20, 120}, {2, 400, 120}};
     const std::int64_t margenFijo = bytesEjecucion(7, 0, 0);
     for (const casoMemoria& c : casos) {
         SCOPED_TRACE(testing::Message() << c.zonas + 5 << " unidades, " << c.dias << " días");
