@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-// Sube los picos de sequedad de las dos purgas con los valores del tiempo t (s). Se llama en cada
-// instantánea y puede llamarse en cada paso: es barata y un valor no finito no cuenta (la
-// ejecución se detiene por él).
+// Sube los picos de sequedad de las dos purgas con los valores del tiempo t (s): la pasada previa
+// de la línea de fangos da el de la primera instantánea de la ejecución y el bucle, al terminar,
+// el mayor de sus pasos. Un valor no finito no cuenta (la ejecución se detiene por él).
 inline void anotarPicoSequedad(modeloPlanta& m, int t, double espesador, double deshidratador) {
     if (espesador > m.picoSequedadEspesador.valor && std::isfinite(espesador))
         m.picoSequedadEspesador = {espesador, t};

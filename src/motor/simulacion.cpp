@@ -339,16 +339,19 @@ static bool historiasVigentes(const modeloPlanta& m) {
 }
 
 // El influente no es de la planta: su caudal no finito se nombra aparte.
+static bool caudalInfluenteNoFinito(const modeloPlanta& m) {
+    return m.historiaCaudales.back().allFinite() &&
+           !std::isfinite(m.historiaCaudalInfluente.back());
+}
+
 static problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
-    if (m.historiaCaudales.back().allFinite() && !std::isfinite(m.historiaCaudalInfluente.back()))
+    if (caudalInfluenteNoFinito(m))
         return {tipoProblema::valoresNoFinitos, -1};
     return comprobarCaudalesPlanta(vistaVigente(m), c);
 }
 
 static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
-    if (!historiasVigentes(m))
-        return {tipoProblema::valoresNoFinitos, -1};
-    if (m.historiaCaudales.back().allFinite() && !std::isfinite(m.historiaCaudalInfluente.back()))
+    if (!historiasVigentes(m) || caudalInfluenteNoFinito(m))
         return {tipoProblema::valoresNoFinitos, -1};
     return comprobarPlantaUnidades(vistaVigente(m));
 }
@@ -708,8 +711,9 @@ private:
     bool tramoPrimerPaso(int desde, int hasta, recorrido recorrer);
     problemaSimulacion problemaDelPaso();
     // La sequedad de cada purga es proporcional a los particulados de su corriente, con un
-    // factor fijo en toda la ejecución: su pico en cada paso es el de los particulados, que se
-    // siguen sin dividir y se pasan a sequedad al guardar y al terminar.
+    // factor fijo en toda la ejecución: su pico en cada paso (instantáneas incluidas) es el de
+    // los particulados, que se siguen sin dividir y se pasan a sequedad al terminar. Un valor no
+    // finito no cuenta: la instantánea siguiente detiene la ejecución por él.
     struct picoParticulados {
         double suma = -std::numeric_limits<double>::infinity();
         int tiempo = 0;
@@ -721,7 +725,7 @@ private:
     void seguirPicos() {
         for (int i = 0; i < 2; ++i) {
             const double suma = particulados(columnasPurga[i]);
-            if (suma > picosPaso[i].suma)
+            if (suma > picosPaso[i].suma && suma < std::numeric_limits<double>::infinity())
                 picosPaso[i] = {suma, t};
         }
     }
@@ -1043,9 +1047,8 @@ problemaSimulacion ejecucion::guardarInstantanea() {
     m.historiaQpurg.push_back(qpurg);
     m.historiaFraccionSalida.push_back(fraccionSalida);
     m.historiaFraccCaudalFangos.push_back(fraccFangos);
+    // Su pico ya lo ha seguido el paso que llegó a t.
     m.historiaSequedad.push_back(sequedad);
-    if (m.retFangos)
-        anotarPicoSequedad(m, t, sequedad(n - 3), sequedad(n - 1));
     m.historiaEstados.push_back(estado);
     m.historiaOUR.push_back(oxigeno);
     m.historiaCaudales.push_back(caudales);
