@@ -6,6 +6,7 @@
 
 #include "apoyoInfluente.h"
 #include "dialogosModales.h"
+#include "plantaPrueba.h"
 #include "ventana_configuracionEdicionApoyo.h"
 
 #include "acercaDe.h"
@@ -113,24 +114,6 @@ struct copiaConfiguracion {
         return "";
     }
 };
-
-// Agua que sale de la planta en el mezclador y en las zonas: lo que sus enlaces no reparten.
-inline double caudalDescargado(const modeloPlanta& m) {
-    double q = 0;
-    for (int u = 0; u <= m.nUnidades - 5; ++u)
-        q += m.caudales(u, 0) * m.fraccionSalida(u, 0);
-    return q;
-}
-
-// Agua que sale por la purga: sin línea de fangos, la purga; con ella, el fango deshidratado.
-inline double caudalPurgado(const modeloPlanta& m) {
-    const int n = m.nUnidades;
-    if (!m.recPrinc)
-        return 0;
-    if (!m.retFangos)
-        return m.qpurg;
-    return (1 - m.fraccCaudalFangos(n - 1, 0)) * m.caudales(n - 1, 0);
-}
 
 // Alguna unidad deja salir agua (reparte menos que toda su salida).
 inline bool hayDescargas(const modeloPlanta& m) {
@@ -395,10 +378,10 @@ public:
     // decantador, por las descargas del mezclador y de las zonas y por la purga.
     void comprobarBalanceAgua() {
         const modeloPlanta& m = w.modelo;
-        const double salida = m.caudalEfluente + caudalDescargado(m) + caudalPurgado(m);
+        const double salida = m.caudalEfluente + salidaPorDescargas(m) + salidaPorPurga(m);
         ASSERT_NEAR(salida, m.qtrat, toleranciaBalanceAgua * m.qtrat)
             << "balance de agua: efluente " << m.caudalEfluente * 86400 << ", descargas "
-            << caudalDescargado(m) * 86400 << ", purga " << caudalPurgado(m) * 86400
+            << salidaPorDescargas(m) * 86400 << ", purga " << salidaPorPurga(m) * 86400
             << " m3/día para un influente de " << m.qtrat * 86400 << " m3/día";
     }
 

@@ -73,3 +73,23 @@ inline modeloPlanta plantaUnaLinea(int zonas) {
     prepararHidraulica(m);
     return m;
 }
+
+// Agua que sale de la planta en el mezclador y en las zonas: la parte de su salida que no
+// reparten sus enlaces.
+inline double salidaPorDescargas(const modeloPlanta& m) {
+    double salida = 0;
+    for (int u = 0; u <= m.nUnidades - 5; ++u)
+        salida += m.caudales(u, 0) * m.fraccionSalida(u, 0);
+    return salida;
+}
+
+// Agua que sale de la planta sin ser efluente: la purga sin línea de fangos, el fango
+// deshidratado con ella.
+inline double salidaPorPurga(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    if (!m.recPrinc)
+        return 0;
+    if (!m.retFangos)
+        return m.qpurg;
+    return (1 - m.fraccCaudalFangos(n - 1, 0)) * m.caudales(n - 1, 0);
+}
