@@ -24,6 +24,19 @@ inline double leerNumero(const QString& texto) {
     return valor;
 }
 
+// La regla de todo campo o celda numérica que escribe en el modelo: el texto ha de ser un número
+// finito dentro de [minimo, maximo]. Un texto vacío, a medio escribir ("1e"), con coma decimal,
+// "nan", "inf" o un número que desborda no lo es. Si no lo es, *valor queda como estaba: el
+// modelo conserva su último valor válido.
+inline bool leerNumeroEnRango(const QString& texto, double minimo, double maximo, double* valor) {
+    bool ok = false;
+    const double v = texto.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < minimo || v > maximo)
+        return false;
+    *valor = v;
+    return true;
+}
+
 // La notación C con que se teclean y se leen los campos numéricos, sea cual sea la
 // configuración regional de la aplicación: punto decimal y sin separador de miles.
 inline QLocale localeNumerosC() {
