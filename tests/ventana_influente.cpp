@@ -228,14 +228,15 @@ TEST(influente, archivoCargadoEnLaTabla) {
     EXPECT_EQ(a.tabla()->rowCount(), 0);
     const mensajeVisto aviso = elegirArchivo(a.d, f.ruta());
     EXPECT_EQ(aviso.titulo, "Aviso");
-    EXPECT_TRUE(aviso.texto.contains("Fila 7 del archivo, columna 2 (Caudal): el texto \"3,2e2\""))
-        << aviso.texto.toStdString();
+    // Las filas separan con punto y coma o tabulador: la coma es decimal.
+    EXPECT_EQ(aviso.texto, "Archivo influente.txt cargado.\n1 valor con coma decimal se ha leído "
+                           "como número con punto decimal (250,5 es 250.5).");
     QTableWidget* t = a.tabla();
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->item(0, 3)->text(), "241.5");
     EXPECT_EQ(t->item(0, 4)->text(), "0"); // campo que falta
-    EXPECT_EQ(t->item(1, 1)->text(), "3,2e2");
-    EXPECT_EQ(t->item(2, 3)->text(), ""); // campo vacío, tal cual
+    EXPECT_EQ(t->item(1, 1)->text(), "3.2e2");
+    EXPECT_EQ(t->item(2, 3)->text(), "0"); // campo vacío: vale 0 y así se ve
     EXPECT_EQ(t->item(2, 4)->text(), "7");
     EXPECT_EQ(t->verticalHeaderItem(0)->text(), "");
     // La tabla sirve al modo dinámico; en t = 0 da la primera fila.
@@ -273,10 +274,16 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
         {(cabeceraInfluente() + "0;100\n\n").toUtf8(), "Fila 6 del archivo: es la única fila"},
         {(cabeceraInfluente() + "0.5;1\n1;2\n").toUtf8(),
          "Fila 6 del archivo: la primera fila de datos"},
-        {(cabeceraInfluente() + "0;1\n0.5;\"a\nb\"\n1;1\n1;3\n").toUtf8(),
+        {(cabeceraInfluente() + "0;1\n0.5;\"2\n\"\n1;1\n1;3\n").toUtf8(),
          "Fila 10 del archivo: el tiempo 1 no"},
         {(cabeceraInfluente() + "0;1\n1;-2\n").toUtf8(), "Fila 7 del archivo, columna 2 (Caudal)"},
         {(cabeceraInfluente() + "0;1\n1;2;inf\n").toUtf8(), "no es un número finito"},
+        {(cabeceraInfluente() + "0;1\n1;2;abc\n").toUtf8(),
+         "Fila 7 del archivo, columna 3 (Si): el valor \"abc\" no es un número."},
+        {(cabeceraInfluente() + "0;1e308\n1;2\n").toUtf8(),
+         "Fila 6 del archivo, columna 2 (Caudal): el valor 1e308 pasa de 1000000, el máximo."},
+        {(cabeceraInfluente() + "0;1\n1;2\n").toUtf8() + QByteArray(1, '\0'),
+         "La línea 8 tiene un byte nulo: no es un archivo de texto."},
         {unicode, "No se ha cargado el archivo influente.txt.\nEstá en UTF-16; guárdelo como "
                   "texto UTF-8.\n"},
     };
@@ -347,37 +354,102 @@ TEST(influente, archivoConRetornosDeCarroSolos) {
     EXPECT_EQ(t->item(2, 1)->text(), "250");
 }
 
-TEST(influente, celdaEditada) {
-    dialogoAbierto a;
-    archivoTemporal f(cabeceraInfluente() + "0;100\n0.5;200\n1;300\n");
-    elegirArchivo(a.d, f.ruta());
-    QTableWidget* t = a.tabla();
-    // Un tiempo que no crece se rechaza y la celda vuelve a su valor.
+namespace {
+
+// Edita una celda de la tabla dinámica con el teclado: F2, borrar, teclear e Intro. Devuelve el
+// mensaje que haya mostrado.
+mensajeVisto editarCelda(QTableWidget* t, int fila, int columna, const QString& texto) {
     mensajeVisto m;
     auto vigia = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
-    t->item(1, 0)->setText("2");
-    EXPECT_EQ(m.titulo, "Error");
-    EXPECT_TRUE(m.texto.contains("Fila 3 de la tabla: el tiempo 1 no es mayor"))
-        << m.texto.toStdString();
-    EXPECT_EQ(t->item(1, 0)->text(), "0.5");
-    // Una coma decimal en el tiempo se lee como 0: el rechazo recuerda el punto decimal.
-    auto vigiaComa = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
-    t->item(1, 0)->setText("0,7");
-    EXPECT_EQ(m.texto, "No se admite el cambio.\nFila 2 de la tabla: el tiempo 0 no es mayor que "
-                       "el de la fila anterior (0). Los tiempos deben crecer de una fila a la "
-                       "siguiente. La fila tiene una coma decimal: los decimales se escriben con "
-                       "punto y la coma separa campos.");
-    EXPECT_EQ(t->item(1, 0)->text(), "0.5");
-    // Un caudal válido se usa en la siguiente consulta.
-    t->item(1, 1)->setText("400");
+    t->setCurrentCell(fila, columna);
+    QTest::keyClick(t, Qt::Key_F2);
+    QLineEdit* editor = nullptr; // el de una edición anterior sigue oculto hasta borrarse
+    for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    EXPECT_NE(editor, nullptr);
+    if (!editor)
+        return m;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // el delegado confirma la edición en diferido
+    return m;
+}
+
+// Caudal (m3/día) que da la tabla del diálogo a los 0.5 días.
+double caudalMedioDia(influente& d) {
     int fila = 0;
     matriz x;
     double q = 0;
     const int medioDia = 43200;
-    a.d.buscarFilaInfluente(medioDia, &fila);
-    a.d.influenteEnTiempo(&medioDia, x, q, &fila);
-    EXPECT_EQ(fila, 1);
-    EXPECT_EQ(q, 400.0 / 24 / 3600);
+    d.buscarFilaInfluente(medioDia, &fila);
+    d.influenteEnTiempo(&medioDia, x, q, &fila);
+    return q * 24 * 3600;
+}
+
+} // namespace
+
+TEST(influente, celdaEditada) {
+    dialogoAbierto a;
+    archivoTemporal f(cabeceraInfluente() + "0;100\n0.5;200\n1;300\n");
+    elegirArchivo(a.d, f.ruta());
+    a.pestanas()->setCurrentIndex(3); // la tabla a la vista
+    QTableWidget* t = a.tabla();
+    // Un tiempo que no crece se rechaza y la celda vuelve a su valor.
+    mensajeVisto m = editarCelda(t, 1, 0, "2");
+    EXPECT_EQ(m.titulo, "Error");
+    EXPECT_TRUE(m.texto.contains("Fila 3 de la tabla: el tiempo 1 no es mayor"))
+        << m.texto.toStdString();
+    EXPECT_EQ(t->item(1, 0)->text(), "0.5");
+    // Un caudal válido se usa en la siguiente consulta.
+    EXPECT_FALSE(editarCelda(t, 1, 1, "400").visto);
+    EXPECT_DOUBLE_EQ(caudalMedioDia(a.d), 400.0);
+}
+
+// Una celda que no es un número en su intervalo (0 a 1000000, el de los campos del diálogo) se
+// rechaza nombrando fila y columna, y vuelve a mostrar el valor que la tabla sigue usando.
+TEST(influente, celdaQueNoEsNumeroEnRangoSeRechaza) {
+    dialogoAbierto a;
+    archivoTemporal f(cabeceraInfluente() + "0;100\n0.5;200\n1;300\n");
+    elegirArchivo(a.d, f.ruta());
+    a.pestanas()->setCurrentIndex(3); // la tabla a la vista
+    QTableWidget* t = a.tabla();
+    const QString caudal = "No se admite el cambio.\nFila 2 de la tabla, columna 2 (Caudal): ";
+    const QString pista = " La fila tiene una coma decimal: los decimales se escriben con punto y "
+                          "la coma separa campos.";
+    const struct {
+        int columna;
+        QString texto, mensaje;
+    } casos[] = {
+        {1, "", caudal + "la celda está vacía."},
+        {1, "abc", caudal + "el valor \"abc\" no es un número."},
+        {1, "1e", caudal + "el valor \"1e\" no es un número."},
+        {1, "1,5", caudal + "el valor \"1,5\" no es un número." + pista},
+        {1, "nan", caudal + "el valor \"nan\" no es un número finito."},
+        {1, "inf", caudal + "el valor \"inf\" no es un número finito."},
+        {1, "1e309", caudal + "el valor \"1e309\" no es un número finito."},
+        {1, "-1", caudal + "el valor -1 es negativo."},
+        {1, "1e308", caudal + "el valor 1e308 pasa de 1000000, el máximo."},
+        {0, "0,7",
+         "No se admite el cambio.\nFila 2 de la tabla, columna 1 (Tiempo): el valor \"0,7\" no "
+         "es un número." +
+             pista},
+    };
+    for (const auto& c : casos) {
+        const mensajeVisto m = editarCelda(t, 1, c.columna, c.texto);
+        const std::string nombre = c.texto.toStdString();
+        EXPECT_EQ(m.titulo, "Error") << nombre;
+        EXPECT_EQ(m.texto, c.mensaje) << nombre;
+        EXPECT_EQ(t->item(1, 0)->text(), "0.5") << nombre;
+        EXPECT_EQ(t->item(1, 1)->text(), "200") << nombre;
+        EXPECT_DOUBLE_EQ(caudalMedioDia(a.d), 200.0) << nombre;
+    }
+    // El máximo sí vale.
+    EXPECT_FALSE(editarCelda(t, 1, 1, "1000000").visto);
+    EXPECT_EQ(t->item(1, 1)->text(), "1000000");
+    EXPECT_DOUBLE_EQ(caudalMedioDia(a.d), 1000000.0);
 }
 
 // El ejemplo del manual (README) se carga tal como se muestra: bloque sangrado de la sección
@@ -520,7 +592,7 @@ TEST(influente, tablaGrandeSeVeEnteraYSeEdita) {
     for (int i = 0; i < filas; ++i)
         texto += QString("%1;%2;21;241.5\n")
                      .arg(static_cast<double>(i) / 96, 0, 'g', 12)
-                     .arg(i == larga ? "1234567.125" : "250");
+                     .arg(i == larga ? "123456.0625" : "250");
     archivoTemporal f(texto);
     dialogoAbierto a;
     a.pestanas()->setCurrentIndex(3);
@@ -529,7 +601,7 @@ TEST(influente, tablaGrandeSeVeEnteraYSeEdita) {
     ASSERT_EQ(t->rowCount(), filas);
     EXPECT_EQ(t->item(0, 0)->text(), "0");
     // El caudal más largo cabe en su columna aunque su fila no se haya visto aún.
-    EXPECT_GE(t->columnWidth(1), t->fontMetrics().horizontalAdvance("1234567.125"));
+    EXPECT_GE(t->columnWidth(1), t->fontMetrics().horizontalAdvance("123456.0625"));
     // Al bajar hasta el final se ven las últimas filas, sin número en la cabecera.
     t->scrollToBottom();
     t->viewport()->repaint();

@@ -107,19 +107,55 @@ TEST(analizarFilas, rechazos) {
     }
 }
 
-TEST(analizarFilas, textoQueNoEsNumeroValeCeroYSeAvisa) {
+// Cada celda ha de ser un número en notación C dentro de su intervalo: el tiempo desde 0, el
+// caudal y las concentraciones de 0 a 1000000, como los campos del diálogo. Si no lo es, la
+// tabla se rechaza nombrando la fila y la columna.
+TEST(analizarFilas, celdaQueNoEsNumeroEnRangoSeRechaza) {
     const QStringList f0 = fila(0, 100, 10), f1 = fila(1, 200, 20);
-    const analisis a = analizar({f0, cambiar(cambiar(f1, 6, "12,5"), 7, "x")});
-    ASSERT_TRUE(a.valida) << a.error.toStdString();
-    EXPECT_EQ(a.tabla.concentraciones(7, 1), 0.0); // Snh, columna 7
-    EXPECT_EQ(a.tabla.concentraciones(8, 1), 0.0); // Snd, columna 8
-    EXPECT_TRUE(a.aviso.startsWith("Fila 7 del archivo, columna 7 (Snh): el texto \"12,5\""))
-        << a.aviso.toStdString();
+    const struct {
+        int columna;
+        QString texto;
+        QString error; // vacío: se acepta
+    } casos[] = {
+        {1, "", "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía."},
+        {1, "  ", "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía."},
+        {6, "abc", "Fila 7 del archivo, columna 7 (Snh): el valor \"abc\" no es un número."},
+        {6, "1e", "Fila 7 del archivo, columna 7 (Snh): el valor \"1e\" no es un número."},
+        {6, "1,5",
+         "Fila 7 del archivo, columna 7 (Snh): el valor \"1,5\" no es un número. La fila tiene "
+         "una coma decimal: los decimales se escriben con punto y la coma separa campos."},
+        {3, "nan", "Fila 7 del archivo, columna 4 (Ss): el valor \"nan\" no es un número finito."},
+        {3, "-inf",
+         "Fila 7 del archivo, columna 4 (Ss): el valor \"-inf\" no es un número finito."},
+        {1, "1e309",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"1e309\" no es un número finito."},
+        {1, "-1", "Fila 7 del archivo, columna 2 (Caudal): el valor -1 es negativo."},
+        {1, "1e308",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor 1e308 pasa de 1000000, el "
+         "máximo."},
+        {14, "1000000.5",
+         "Fila 7 del archivo, columna 15 (Xnd): el valor 1000000.5 pasa de "
+         "1000000, el máximo."},
+        {0, "x", "Fila 7 del archivo, columna 1 (Tiempo): el valor \"x\" no es un número."},
+        {0, "-1", "Fila 7 del archivo, columna 1 (Tiempo): el valor -1 es negativo."},
+        {1, "1000000", ""},
+        {1, "0", ""},
+        {14, " 1e6 ", ""},
+        {0, "1e7", ""}, // el tiempo no tiene máximo
+    };
+    for (const auto& c : casos) {
+        const analisis a = analizar({f0, cambiar(f1, c.columna, c.texto)});
+        const std::string nombre = c.texto.toStdString();
+        EXPECT_EQ(a.valida, c.error.isEmpty()) << nombre;
+        EXPECT_EQ(a.error, c.error) << nombre;
+        EXPECT_TRUE(a.aviso.isEmpty()) << nombre;
+    }
 }
 
 TEST(analizarFilas, filasCortasYCamposDeMas) {
-    // Los campos que faltan o vacíos valen 0 sin aviso; campos de más con texto sí avisan.
-    analisis a = analizar({{"0", "86400"}, {"1", "", "3"}});
+    // Los campos que faltan al final de la fila valen 0 sin aviso; campos de más con texto sí
+    // avisan.
+    analisis a = analizar({{"0", "86400"}, {"1", "0", "3"}});
     ASSERT_TRUE(a.valida);
     EXPECT_TRUE(a.aviso.isEmpty());
     EXPECT_EQ(a.tabla.caudales[0], 1.0);
@@ -348,7 +384,7 @@ TEST(influenteEnTiempo, instantaneasIrregularesYArranqueAMitad) {
 
 TEST(influenteEnTiempo, nuncaDaValoresNoFinitos) {
     // Un tramo minúsculo da un peso enorme al extrapolar: se entrega la fila vigente.
-    const datos d = tablaDe({fila(0, 1e300, 1e300), fila(1e-300, 0, 0), fila(1, 1, 1)});
+    const datos d = tablaDe({fila(0, 1e6, 1e5), fila(1e-300, 0, 0), fila(1, 1, 1)});
     consultas c(d);
     c.arrancar(0);
     c.en(3600);
@@ -405,6 +441,8 @@ analisis archivo(const QString& texto) {
 
 } // namespace
 
+// En un archivo separado por comas, un campo con una coma decimal (entre comillas) no es un
+// número: el rechazo recuerda que ahí los decimales van con punto.
 TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
     struct caso {
         const char* nombre;
@@ -413,19 +451,20 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
         bool conPista;
     };
     const caso casos[] = {
-        {"tiempo con coma", "0;250\n0,5;300\n1;250\n",
-         "Fila 7 del archivo: el tiempo 0 no es mayor que el de la fila anterior (0).", true},
-        {"coma en otra columna de la fila rechazada", "0;250\n1;250,5\n0.5;1\n",
-         "Fila 8 del archivo: el tiempo 0.5 no es mayor", false},
-        {"coma en otra fila", "0;1\n0.5;2,5\n0.2;1\n", "Fila 8 del archivo: el tiempo 0.2", false},
-        {"coma en la fila rechazada", "0;1\n0.5;2\n0.2;1,5\n", "Fila 8 del archivo: el tiempo 0.2",
-         true},
-        {"entre comillas", "0;1\n\"0,5\";2\n", "Fila 7 del archivo: el tiempo 0 no", true},
-        {"primera fila", "2,5;1\n3;1\n", "Fila 6 del archivo: la primera fila", true},
-        {"sin coma", "0;1\n1;-2\n", "Fila 7 del archivo, columna 2 (Caudal): el valor -2 es",
+        {"entre comillas", "0,1\n0.5,\"2,5\"\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"2,5\" no es un número.", true},
+        {"tiempo entre comillas", "0,1\n\"0,5\",2\n",
+         "Fila 7 del archivo, columna 1 (Tiempo): el valor \"0,5\" no es un número.", true},
+        // Sin comillas la coma separa: el tiempo que queda no crece.
+        {"sin comillas", "0,1\n0.5,2\n0.2,1,5\n", "Fila 8 del archivo: el tiempo 0.2", false},
+        {"sin coma decimal", "0,1\n1,-2\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor -2 es", false},
+        {"coma que no es decimal", "0,1\n1,,2\n0.5,1\n", "Fila 8 del archivo: el tiempo 0.5",
          false},
-        {"coma que no es decimal", "0;1\n1,;2\n0.5;1\n", "Fila 8 del archivo: el tiempo 0.5",
-         false},
+        // Con punto y coma la coma es decimal y se ha leído: la pista no vale.
+        {"punto y coma", "0;1\n0.5;2\n0.2;1,5\n", "Fila 8 del archivo: el tiempo 0.2", false},
+        {"punto y coma, valor que no se lee", "0;1\n0.5;2,5,1\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"2,5,1\" no es un número.", false},
     };
     for (const caso& c : casos) {
         const analisis a = archivo(cabecera + c.datos);
@@ -433,6 +472,115 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
         EXPECT_TRUE(a.error.startsWith(c.error)) << c.nombre << ": " << a.error.toStdString();
         EXPECT_EQ(a.error.endsWith(" " + pista), c.conPista)
             << c.nombre << ": " << a.error.toStdString();
+    }
+}
+
+// Una sola regla para todo el archivo: si alguna fila de datos separa con punto y coma o
+// tabulador, la coma es decimal (filas de cualquier longitud) y se avisa una vez; si no, la coma
+// separa campos y no hay aviso, aunque la cabecera tenga punto y coma.
+TEST(analizarArchivo, reglaDeLaComa) {
+    const QString quince1 = "0;250,5;21;241,5;0;0,85;45,9;7,2;100;15,7;225,7;21;0;0;6,77\n";
+    const struct {
+        const char* nombre;
+        QString datos;
+        QStringList fila6; // la primera fila de datos, tal como la muestra la tabla
+        double caudal0;    // m3/día
+        double ss0;        // g/m3
+        QString aviso;
+    } casos[] = {
+        {"punto y coma, fila corta",
+         "0;250,5;21;241,5\n1;250\n",
+         {"0", "250.5", "21", "241.5"},
+         250.5,
+         241.5,
+         "2 valores con coma decimal se han leído como números con punto decimal (250,5 es "
+         "250.5)."},
+        {"punto y coma, quince campos", quince1 + "1;250\n",
+         QString(quince1).remove('\n').replace(',', '.').split(';'), 250.5, 241.5,
+         "8 valores con coma decimal se han leído como números con punto decimal (250,5 es "
+         "250.5)."},
+        {"tabulador",
+         "0\t250,5\n1\t250\n",
+         {"0", "250.5"},
+         250.5,
+         0,
+         "1 valor con coma decimal se ha leído como número con punto decimal (250,5 es 250.5)."},
+        {"entre comillas",
+         "\"0\";\"250,5\"\n1;250\n",
+         {"0", "250.5"},
+         250.5,
+         0,
+         "1 valor con coma decimal se ha leído como número con punto decimal (250,5 es 250.5)."},
+        {"comas y puntos",
+         "0,250.5,21,241.5\n1,250\n",
+         {"0", "250.5", "21", "241.5"},
+         250.5,
+         241.5,
+         ""},
+        {"campos vacíos a 0", "0;250;;5;\n1;250\n", {"0", "250", "0", "5", "0"}, 250, 5, ""},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        // La cabecera con punto y coma no cuenta para decidir el separador.
+        const analisis a = analizarArchivo((cabecera + c.datos).toUtf8(), filas);
+        ASSERT_TRUE(a.valida) << c.nombre << ": " << a.error.toStdString();
+        EXPECT_EQ(filas.value(5), c.fila6) << c.nombre;
+        EXPECT_EQ(a.tabla.caudales[0], c.caudal0 / 24 / 3600) << c.nombre;
+        EXPECT_EQ(a.tabla.concentraciones(0, 0), c.ss0) << c.nombre;
+        EXPECT_EQ(a.aviso, c.aviso) << c.nombre;
+    }
+}
+
+// Finales de línea mezclados y bytes que no son de un texto UTF-8.
+TEST(analizarArchivo, finesDeLineaYBytesNulos) {
+    const QByteArray datos = "0;250\n0.5;300\n1;250\n";
+    auto utf16 = [](const QByteArray& b, bool le) {
+        QByteArray r;
+        for (char ch : b)
+            r += le ? QByteArray(1, ch) + QByteArray(1, '\0')
+                    : QByteArray(1, '\0') + QByteArray(1, ch);
+        return r;
+    };
+    QByteArray utf32;
+    for (char ch : cabecera.toUtf8() + datos)
+        utf32 += QByteArray(1, ch) + QByteArray(3, '\0');
+    QByteArray soloCr = cabecera.toUtf8() + datos;
+    soloCr.replace('\n', '\r');
+    const QByteArray nulo(1, '\0');
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        QString error; // vacío: se leen las tres filas
+    } casos[] = {
+        {"cabecera en LF y datos en CR", cabecera.toUtf8() + QByteArray(datos).replace('\n', '\r'),
+         ""},
+        {"solo CR y un LF al final", soloCr.left(soloCr.size() - 1) + "\n", ""},
+        {"CR LF, LF y CR mezclados", "a\r\nb\nc\rd\r\ne\n0;250\r0.5;300\r\n1;250", ""},
+        {"UTF-16 LE sin marca", utf16(cabecera.toUtf8() + datos, true),
+         "Parece estar en UTF-16 (sin marca de orden de bytes); guárdelo como texto UTF-8."},
+        {"UTF-16 BE sin marca", utf16(cabecera.toUtf8() + datos, false),
+         "Parece estar en UTF-16 (sin marca de orden de bytes); guárdelo como texto UTF-8."},
+        {"UTF-32 LE sin marca", utf32,
+         "Parece estar en UTF-32 (sin marca de orden de bytes); guárdelo como texto UTF-8."},
+        {"byte nulo en una fila", cabecera.toUtf8() + "0;250\n0.5;3" + nulo + "00\n1;250\n",
+         "La línea 7 tiene un byte nulo: no es un archivo de texto."},
+        {"byte nulo en la cabecera", "a\r\nb" + nulo + "\r\nc\nd\ne\n" + datos,
+         "La línea 2 tiene un byte nulo: no es un archivo de texto."},
+        {"byte nulo al final", cabecera.toUtf8() + datos + nulo,
+         "La línea 9 tiene un byte nulo: no es un archivo de texto."},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo(c.bytes, filas);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(a.valida) << c.nombre;
+            EXPECT_EQ(a.error, c.error) << c.nombre;
+            EXPECT_TRUE(filas.isEmpty()) << c.nombre;
+            continue;
+        }
+        ASSERT_TRUE(a.valida) << c.nombre << ": " << a.error.toStdString();
+        EXPECT_EQ(a.tabla.tiempos, std::vector<double>({0, 0.5, 1})) << c.nombre;
+        EXPECT_EQ(a.tabla.caudales[1], 300.0 / 86400) << c.nombre;
     }
 }
 
@@ -503,9 +651,11 @@ TEST(analizarArchivo, tamanoYLineasLimitados) {
     EXPECT_EQ(rechazoPorTamano(200 * 1024 * 1024),
               "El archivo ocupa 200.0 MB y el límite para una tabla de influente es de 16 MB.");
     EXPECT_TRUE(rechazoPorTamano(tamanoMaximoArchivo).isEmpty());
-    // Lo que sigue a un byte nulo no cuenta.
+    // Un byte nulo no es de un texto.
+    bytes.chop(1);
     bytes[10] = '\0';
-    EXPECT_TRUE(analizarArchivo(bytes, filas).error.startsWith("No hay filas de datos"));
+    EXPECT_EQ(analizarArchivo(bytes, filas).error,
+              "La línea 1 tiene un byte nulo: no es un archivo de texto.");
 
     // Líneas: la última sin salto también cuenta.
     QByteArray lineas(lineasMaximasArchivo, '\n');

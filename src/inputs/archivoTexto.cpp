@@ -1,25 +1,94 @@
 #include "archivoTexto.h"
 
+#include "lecturaNumero.h"
+
 #include <QFileInfo>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace archivoTexto {
 
 namespace {
+
+const QString razonCarpeta = QStringLiteral("Es una carpeta, no un archivo.");
+const QString razonNoRegular =
+    QStringLiteral("No es un archivo normal: es una tubería o un dispositivo.");
 
 struct marcaOrden {
     QByteArray bytes;
     const char* codificacion;
 };
 
+// Bytes del principio que se miran para reconocer UTF-16 o UTF-32 sin marca: bastan unas líneas.
+constexpr int bytesMirados = 4096;
+
+// Sin marca de orden de bytes, el texto UTF-32 de cifras y letras latinas lleva tres bytes nulos
+// en cada grupo de cuatro, y el UTF-16 uno de cada dos, siempre en el mismo sitio del grupo.
+// Devuelve la codificación que muestran la mayoría de los grupos, o nullptr.
+const char* codificacionSinMarca(const QByteArray& bytes) {
+    const int n = std::min(static_cast<int>(bytes.size()), bytesMirados);
+    const char* b = bytes.constData();
+    int cuartetos = 0, utf32 = 0;
+    for (int i = 0; i + 3 < n; i += 4, ++cuartetos)
+        if ((b[i] != 0 && !b[i + 1] && !b[i + 2] && !b[i + 3]) ||
+            (!b[i] && !b[i + 1] && !b[i + 2] && b[i + 3] != 0))
+            ++utf32;
+    if (cuartetos > 0 && 2 * utf32 > cuartetos)
+        return "UTF-32";
+    int pares = 0, nuloDetras = 0, nuloDelante = 0;
+    for (int i = 0; i + 1 < n; i += 2, ++pares) {
+        nuloDetras += b[i] != 0 && !b[i + 1];
+        nuloDelante += !b[i] && b[i + 1] != 0;
+    }
+    if (pares > 0 && 2 * std::max(nuloDetras, nuloDelante) > pares)
+        return "UTF-16";
+    return nullptr;
+}
+
 } // namespace
 
-QString rechazoNoRegular(const QString& ruta) {
+apertura abrirParaLeer(const QString& ruta, QFile& archivo, QString* porque) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *porque = QString::fromLocal8Bit(std::strerror(errno));
+        return apertura::noSeAbre;
+    }
+    struct stat estado;
+    if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+        *porque = S_ISDIR(estado.st_mode) ? razonCarpeta : razonNoRegular;
+        ::close(fd);
+        return apertura::noRegular;
+    }
+    // Un archivo normal se lee igual con o sin espera; se deja como lo abriría QFile.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *porque = archivo.errorString();
+        ::close(fd);
+        return apertura::noSeAbre;
+    }
+    return apertura::abierto;
+#else
     const QFileInfo info(ruta);
-    if (!info.exists() || info.isFile())
-        return QString();
-    if (info.isDir())
-        return QStringLiteral("Es una carpeta, no un archivo.");
-    return QStringLiteral("No es un archivo normal: es una tubería o un dispositivo.");
+    if (info.exists() && !info.isFile()) {
+        *porque = info.isDir() ? razonCarpeta : razonNoRegular;
+        return apertura::noRegular;
+    }
+    archivo.setFileName(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        *porque = archivo.errorString();
+        return apertura::noSeAbre;
+    }
+    return apertura::abierto;
+#endif
 }
 
 QString rechazoCodificacion(const QByteArray& bytes) {
@@ -34,15 +103,87 @@ QString rechazoCodificacion(const QByteArray& bytes) {
         if (bytes.startsWith(m.bytes))
             return QStringLiteral("Está en %1; guárdelo como texto UTF-8.")
                 .arg(QLatin1String(m.codificacion));
+    if (const char* codificacion = codificacionSinMarca(bytes))
+        return QStringLiteral("Parece estar en %1 (sin marca de orden de bytes); guárdelo como "
+                              "texto UTF-8.")
+            .arg(QLatin1String(codificacion));
     return QString();
 }
 
 QByteArray normalizarFinesDeLinea(const QByteArray& bytes) {
-    if (bytes.contains('\n') || !bytes.contains('\r'))
+    if (!bytes.contains('\r'))
         return bytes;
-    QByteArray texto = bytes;
-    texto.replace('\r', '\n');
+    QByteArray texto;
+    texto.reserve(bytes.size());
+    bool entreComillas = false;
+    const int n = bytes.size();
+    for (int i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        // Dos comillas seguidas entre comillas dejan el estado como estaba: basta alternarlo.
+        if (c == '"')
+            entreComillas = !entreComillas;
+        if (c != '\r' || entreComillas)
+            texto.append(c);
+        else if (i + 1 >= n || bytes.at(i + 1) != '\n')
+            texto.append('\n');
+    }
     return texto;
+}
+
+QString leerTexto(const QByteArray& bytes, QString* texto) {
+    const QString codificacion = rechazoCodificacion(bytes);
+    if (!codificacion.isEmpty())
+        return codificacion;
+    static const QByteArray marcaUtf8("\xEF\xBB\xBF");
+    const QByteArray lineas =
+        normalizarFinesDeLinea(bytes.startsWith(marcaUtf8) ? bytes.mid(marcaUtf8.size()) : bytes);
+    const int nulo = lineas.indexOf('\0');
+    if (nulo >= 0)
+        return QStringLiteral("La línea %1 tiene un byte nulo: no es un archivo de texto.")
+            .arg(lineas.left(nulo).count('\n') + 1);
+    *texto = QString::fromUtf8(lineas);
+    return QString();
+}
+
+filasLeidas
+partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& partir,
+                     const std::function<bool(int fila, const QStringList& campos)>& esFilaDatos) {
+    filasLeidas r;
+    r.filas = partir(false);
+    bool otroSeparador = false;
+    for (int i = 0; i < r.filas.size() && !otroSeparador; ++i)
+        otroSeparador = r.filas[i].size() > 1 && esFilaDatos(i, r.filas[i]);
+    if (!otroSeparador) {
+        r.filas = partir(true);
+        return r;
+    }
+    r.comaSepara = false;
+    for (int i = 0; i < r.filas.size(); ++i) {
+        if (!esFilaDatos(i, r.filas[i]))
+            continue;
+        for (QString& campo : r.filas[i]) {
+            if (campo.count(QLatin1Char(',')) != 1)
+                continue;
+            const QString conPunto = QString(campo).replace(QLatin1Char(','), QLatin1Char('.'));
+            double valor;
+            if (leerNumeroFinito(conPunto, &valor)) {
+                campo = conPunto;
+                ++r.comasDecimales;
+            }
+        }
+    }
+    return r;
+}
+
+QString avisoComasDecimales(int comasDecimales) {
+    if (comasDecimales <= 0)
+        return QString();
+    if (comasDecimales == 1)
+        return QStringLiteral("1 valor con coma decimal se ha leído como número con punto "
+                              "decimal (250,5 es 250.5).");
+    return QStringLiteral("%1 valores con coma decimal se han leído como números con punto "
+                          "decimal (250,5 es 250.5).")
+        .arg(comasDecimales);
 }
 
 } // namespace archivoTexto

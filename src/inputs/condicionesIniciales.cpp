@@ -188,18 +188,22 @@ void condicionesIniciales::ajustarMensajeArchivo() {
     for (QWidget* w : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isVisible() && !w->isWindow())
             derecha = std::min(derecha, w->x() - 2);
+    // El mensaje puede llevar texto del archivo: se parte por el primer %1 en lugar de usar
+    // arg(), que también sustituiría marcas de ese texto.
+    const int marca = plantillaMensaje.indexOf(QStringLiteral("%1"));
+    const QString antes = plantillaMensaje.left(marca), despues = plantillaMensaje.mid(marca + 2);
     const QFontMetrics letra(barra->font());
-    const int resto = letra.horizontalAdvance(plantillaMensaje.arg(QString()));
+    const int resto = letra.horizontalAdvance(antes + despues);
     // Aun sin sitio, el nombre conserva algo de su principio y de su final.
     const int minimo = letra.horizontalAdvance(QStringLiteral("condic…ales.csv"));
     const QString nombre =
         letra.elidedText(nombreMensaje, Qt::ElideMiddle, std::max(derecha - 6 - resto, minimo));
     ajustandoMensaje = true;
-    barra->showMessage(plantillaMensaje.arg(nombre));
+    barra->showMessage(antes + nombre + despues);
     ajustandoMensaje = false;
 }
 
-// La razón va entre el nombre del archivo y lo que le pasa a la tabla; no lleva marcadores %.
+// La razón va entre el nombre del archivo y lo que le pasa a la tabla; puede citar el archivo.
 static QString plantillaRechazo(const QString& razon) {
     return QStringLiteral("No se leyó el archivo %1. ") + razon +
            QStringLiteral(" La tabla no ha cambiado.");
@@ -207,17 +211,18 @@ static QString plantillaRechazo(const QString& razon) {
 
 void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
     const QString nombreCorto = QFileInfo(nombreArchivo).fileName();
-    // Antes de abrir: abrir una tubería con nombre dejaría la ventana esperando sin fin.
-    const QString noRegular = archivoTexto::rechazoNoRegular(nombreArchivo);
-    if (!noRegular.isEmpty()) {
-        mensajeArchivo(plantillaRechazo(noRegular), nombreCorto);
+    QFile archivo;
+    QString porque;
+    switch (archivoTexto::abrirParaLeer(nombreArchivo, archivo, &porque)) {
+    case archivoTexto::apertura::noRegular:
+        mensajeArchivo(plantillaRechazo(porque), nombreCorto);
         return;
-    }
-    QFile archivo(nombreArchivo);
-    if (!archivo.open(QIODevice::ReadOnly)) {
+    case archivoTexto::apertura::noSeAbre:
         mensajeArchivo(QStringLiteral("No se pudo abrir el archivo %1. La tabla no ha cambiado."),
                        nombreCorto);
         return;
+    case archivoTexto::apertura::abierto:
+        break;
     }
     if (archivo.size() > tamanoMaximoArchivo) {
         mensajeArchivo(
@@ -233,21 +238,25 @@ void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
         return;
     }
     archivo.close();
-    const QString codificacion = archivoTexto::rechazoCodificacion(contenido);
-    if (!codificacion.isEmpty()) {
-        mensajeArchivo(plantillaRechazo(codificacion), nombreCorto);
+    QString texto;
+    const QString ilegible = archivoTexto::leerTexto(contenido, &texto);
+    if (!ilegible.isEmpty()) {
+        mensajeArchivo(plantillaRechazo(ilegible), nombreCorto);
         return;
     }
-    const QString texto = QString::fromUtf8(archivoTexto::normalizarFinesDeLinea(contenido));
-    filasArchivo = leerTablaCsv(texto);
+    const lecturaCsv leido = analizarCsv(texto, ui->tableWidget->columnCount());
+    if (!leido.error.isEmpty()) {
+        mensajeArchivo(plantillaRechazo(leido.error), nombreCorto);
+        return;
+    }
+    filasArchivo = leido.filas;
     statusBar()->showMessage(QStringLiteral("Condiciones iniciales leídas."), 3000);
     prepararTabla();
     llenarTabla(true);
     // La tabla ya muestra lo leído, para que el usuario vea de qué habla el aviso.
-    const QString aviso = avisoComaDecimal(texto, filasArchivo, ui->tableWidget->columnCount());
-    if (!aviso.isEmpty())
+    if (!leido.aviso.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Aviso"),
-                             QStringLiteral("Archivo %1 leído.\n%2").arg(nombreCorto, aviso));
+                             QStringLiteral("Archivo %1 leído.\n%2").arg(nombreCorto, leido.aviso));
 }
 
 void condicionesIniciales::closeEvent(QCloseEvent* event) {
@@ -256,7 +265,7 @@ void condicionesIniciales::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto) {
+QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto, bool comaSepara) {
     QList<QStringList> filas;
     QStringList fila;
     QString campo;
@@ -273,7 +282,7 @@ QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto) {
                 entreComillas = false;
         } else if (ch == QLatin1Char('"')) {
             entreComillas = true;
-        } else if (ch == QLatin1Char(',') || ch == QLatin1Char(';')) {
+        } else if ((ch == QLatin1Char(',') && comaSepara) || ch == QLatin1Char(';')) {
             fila.append(campo);
             campo.clear();
         } else if (ch == QLatin1Char('\n')) {
@@ -285,8 +294,8 @@ QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto) {
             campo.append(ch);
         }
     }
-    // Una última línea sin salto final cuenta si su último campo no está vacío.
-    if (!campo.isEmpty()) {
+    // Una última línea sin salto final es una fila, aunque acabe en separador.
+    if (!campo.isEmpty() || !fila.isEmpty()) {
         fila.append(campo);
         filas.append(fila);
     }
@@ -295,31 +304,29 @@ QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto) {
 
 namespace {
 
-// Primera fila de datos (1 a 13) con una coma fuera de comillas entre dos cifras, en un texto
-// que separa campos con punto y coma; -1 si no la hay.
-int filaConComaDecimal(const QString& texto) {
-    int fila = 0, primera = -1;
-    bool entreComillas = false, conPuntoYComa = false;
-    for (int i = 0; i < texto.size(); ++i) {
-        const QChar ch = texto.at(i);
-        if (ch == QLatin1Char('"'))
-            entreComillas = !entreComillas; // dos seguidas vuelven a dejarlo como estaba
-        else if (entreComillas)
-            continue;
-        else if (ch == QLatin1Char('\n'))
-            ++fila;
-        else if (ch == QLatin1Char(';'))
-            conPuntoYComa = true;
-        else if (ch == QLatin1Char(',') && primera < 0 && fila >= 1 && fila <= nComponentes &&
-                 i > 0 && i + 1 < texto.size() && texto.at(i - 1).isDigit() &&
-                 texto.at(i + 1).isDigit())
-            primera = fila;
-    }
-    return conPuntoYComa ? primera : -1;
+const QString unidadRotulo = QStringLiteral("(g/m3)");
+
+// Nombre del componente i, sin la unidad de su rótulo de fila.
+QString nombreComponente(int i) {
+    return condicionesIniciales::cabeceraComponente(i).section(QLatin1Char(' '), 0, 0);
 }
 
-// Un rótulo de fila más largo no es el nombre de un componente: se acorta en el aviso.
+// Un rótulo más largo no es el nombre de un componente: se acorta en los mensajes.
 const int longitudRotulo = 20;
+
+QString rotuloVisto(const QString& rotulo) {
+    QString visto = rotulo.simplified();
+    if (visto.size() > longitudRotulo)
+        visto = visto.left(longitudRotulo) + QStringLiteral("…");
+    return visto;
+}
+
+bool filaEnBlanco(const QStringList& fila) {
+    for (const QString& campo : fila)
+        if (!campo.trimmed().isEmpty())
+            return false;
+    return true;
+}
 
 // Valores de una fila de datos: sus campos con texto tras el rótulo, hasta el último.
 int valoresFila(const QStringList& fila) {
@@ -329,31 +336,99 @@ int valoresFila(const QStringList& fila) {
     return 0;
 }
 
+QString listaComponentes() {
+    QStringList nombres;
+    for (int i = 0; i < nComponentes; ++i)
+        nombres << nombreComponente(i);
+    return nombres.join(QStringLiteral(", "));
+}
+
 } // namespace
 
-QString condicionesIniciales::avisoComaDecimal(const QString& texto,
-                                               const QList<QStringList>& filas, int zonas) {
-    auto nombreFila = [&](int r) {
-        QString rotulo = r < filas.size() ? filas[r].value(0).simplified() : QString();
-        if (rotulo.size() > longitudRotulo)
-            rotulo = rotulo.left(longitudRotulo) + QStringLiteral("…");
-        return rotulo.isEmpty() ? QStringLiteral("Fila %1 del archivo").arg(r + 1)
-                                : QStringLiteral("Fila %1 del archivo (%2)").arg(r + 1).arg(rotulo);
-    };
-    const int conComa = filaConComaDecimal(texto);
-    if (conComa >= 0)
-        return nombreFila(conComa) +
-               QStringLiteral(": tiene una coma decimal. Los decimales se escriben con punto y "
-                              "la coma separa campos.");
-    for (int r = 1; r <= nComponentes && r < filas.size(); ++r) {
-        const int valores = valoresFila(filas[r]);
-        if (valores > zonas)
-            return nombreFila(r) +
-                   QStringLiteral(": tiene %1 valores y la planta %2 zonas; los que sobran se "
-                                  "ignoran. ¿Hay comas decimales? Los decimales se escriben "
-                                  "con punto.")
-                       .arg(valores)
-                       .arg(zonas);
+int condicionesIniciales::componenteDeRotulo(const QString& rotulo) {
+    QString nombre = rotulo.simplified();
+    if (nombre.endsWith(unidadRotulo, Qt::CaseInsensitive))
+        nombre = nombre.left(nombre.size() - unidadRotulo.size()).trimmed();
+    for (int i = 0; i < nComponentes; ++i)
+        if (nombre.compare(nombreComponente(i), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString& texto,
+                                                                   int zonas) {
+    // Sin la coma como separador, el rótulo de una fila separada por comas es el principio de su
+    // primer campo.
+    const archivoTexto::filasLeidas leidas = archivoTexto::partirConReglaDeComa(
+        [&](bool comaSepara) { return leerTablaCsv(texto, comaSepara); },
+        [](int, const QStringList& fila) {
+            return componenteDeRotulo(fila.value(0).section(QLatin1Char(','), 0, 0)) >= 0;
+        });
+    lecturaCsv r;
+    r.filas = QVector<QStringList>(nComponentes + 1).toList();
+    QVector<int> filaDe(nComponentes, -1);
+    bool primera = true;
+    int extra = -1; // primera fila con más valores que zonas
+    for (int i = 0; i < leidas.filas.size(); ++i) {
+        const QStringList& fila = leidas.filas[i];
+        if (filaEnBlanco(fila))
+            continue;
+        const int c = componenteDeRotulo(fila.value(0));
+        const bool encabezado = primera && c < 0;
+        primera = false;
+        if (encabezado) {
+            r.filas[0] = fila;
+            continue;
+        }
+        if (c < 0) {
+            const QString visto = rotuloVisto(fila.value(0));
+            r.error = (visto.isEmpty()
+                           ? QStringLiteral("Fila %1 del archivo: no empieza por el nombre de un "
+                                            "componente (%2).")
+                                 .arg(i + 1)
+                           : QStringLiteral("Fila %1 del archivo: «%2» no es el nombre de un "
+                                            "componente (%3).")
+                                 .arg(i + 1)
+                                 .arg(visto))
+                          .arg(listaComponentes());
+            return r;
+        }
+        if (filaDe[c] >= 0) {
+            r.error = QStringLiteral("Fila %1 del archivo: repite el componente %2 de la fila %3.")
+                          .arg(i + 1)
+                          .arg(nombreComponente(c))
+                          .arg(filaDe[c] + 1);
+            return r;
+        }
+        filaDe[c] = i;
+        r.filas[c + 1] = fila;
+        if (extra < 0 && valoresFila(fila) > zonas)
+            extra = i;
     }
-    return QString();
+    if (std::all_of(filaDe.begin(), filaDe.end(), [](int f) { return f < 0; })) {
+        r.error = r.filas[0].isEmpty()
+                      ? QStringLiteral("Está vacío.")
+                      : QStringLiteral("No tiene ninguna fila de componente: cada una empieza "
+                                       "por su nombre (%1).")
+                            .arg(listaComponentes());
+        return r;
+    }
+    QStringList avisos;
+    if (leidas.comasDecimales > 0)
+        avisos << archivoTexto::avisoComasDecimales(leidas.comasDecimales);
+    if (extra >= 0) {
+        const QStringList& fila = leidas.filas[extra];
+        QString aviso = QStringLiteral("Fila %1 del archivo (%2): tiene %3 valores y la planta %4 "
+                                       "zonas; los que sobran se ignoran.")
+                            .arg(extra + 1)
+                            .arg(rotuloVisto(fila.value(0)))
+                            .arg(valoresFila(fila))
+                            .arg(zonas);
+        // Con la coma como separador, una coma decimal parte cada valor en dos.
+        if (leidas.comaSepara)
+            aviso += QStringLiteral(" ¿Hay comas decimales? Los decimales se escriben con punto.");
+        avisos << aviso;
+    }
+    r.aviso = avisos.join(QLatin1Char('\n'));
+    return r;
 }

@@ -30,15 +30,26 @@ public:
     // modelo no cambia). Si no se puede abrir, lo dice y la tabla queda como estaba.
     void importarArchivo(const QString& nombreArchivo);
 
-    // Parte un texto CSV en filas de campos: separan la coma y el punto y coma, las comillas
-    // dobles agrupan, los retornos de carro fuera de comillas se descartan.
-    static QList<QStringList> leerTablaCsv(const QString& texto);
-    // Aviso sobre un archivo ya partido en filas que quizá tenga comas decimales, como las que
-    // escribe una hoja de cálculo en español: una fila de datos con una coma entre dos cifras en
-    // un archivo que separa campos con punto y coma, o con más valores que zonas tiene la planta.
-    // Vacío si no hay nada que avisar.
-    static QString avisoComaDecimal(const QString& texto, const QList<QStringList>& filas,
-                                    int zonas);
+    // Parte un texto CSV en filas de campos: separan el punto y coma y, si `comaSepara`, la
+    // coma; las comillas dobles agrupan, los retornos de carro fuera de comillas se descartan.
+    // Una última línea sin salto final es una fila aunque acabe en separador.
+    static QList<QStringList> leerTablaCsv(const QString& texto, bool comaSepara = true);
+
+    // Lo leído de un archivo de condiciones iniciales.
+    struct lecturaCsv {
+        QString error; // por qué no se lee, nombrando la fila (vacío si se lee)
+        QString aviso; // comas decimales leídas o más valores que zonas (vacío si nada)
+        // Fila 0, el encabezado (vacía si no lo hay); fila 1 + i, la del componente i, con su
+        // rótulo en el campo 0 (vacía si el archivo no la trae).
+        QList<QStringList> filas;
+    };
+    // Lee el texto de un archivo de condiciones iniciales para una planta de `zonas` zonas: cada
+    // fila de datos empieza por el nombre de su componente (Ss, Xs, ..., Xi; también "ss" o
+    // "Ss (g/m3)"), en cualquier orden, y puede haber antes una fila de encabezado. La coma es
+    // decimal si las filas separan con punto y coma (archivoTexto::partirConReglaDeComa).
+    static lecturaCsv analizarCsv(const QString& texto, int zonas);
+    // Componente (0..12) cuyo nombre es el rótulo dado, o -1.
+    static int componenteDeRotulo(const QString& rotulo);
     // Rótulo de la fila del componente i (0..12); vacío fuera de ese intervalo.
     static QString cabeceraComponente(int i);
 

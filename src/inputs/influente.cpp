@@ -319,17 +319,19 @@ bool influente::cargarArchivoInfluente(const QString& nombre) {
                                  .arg(archivo, porque));
         return false;
     };
-    // Antes de abrir: abrir una tubería con nombre dejaría la ventana esperando sin fin.
-    const QString noRegular = archivoTexto::rechazoNoRegular(nombre);
-    if (!noRegular.isEmpty())
-        return rechazar(noRegular);
-    QFile f(nombre);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    QString porque;
+    switch (archivoTexto::abrirParaLeer(nombre, f, &porque)) {
+    case archivoTexto::apertura::noRegular:
+        return rechazar(porque);
+    case archivoTexto::apertura::noSeAbre:
         QMessageBox::warning(this, QStringLiteral("Error"),
                              QStringLiteral("No se puede abrir el archivo %1:\n%2\nSe conserva "
                                             "la tabla anterior.")
-                                 .arg(archivo, f.errorString()));
+                                 .arg(archivo, porque));
         return false;
+    case archivoTexto::apertura::abierto:
+        break;
     }
     // Un archivo demasiado grande no se llega a leer entero.
     const QString grande = tablaInfluente::rechazoPorTamano(f.size());

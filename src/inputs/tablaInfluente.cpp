@@ -1,12 +1,14 @@
 #include "tablaInfluente.h"
 
 #include "archivoTexto.h"
+#include "lecturaNumero.h"
 
 #include <QChar>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace tablaInfluente {
 
@@ -17,7 +19,7 @@ QString nombreColumna(int columna) {
     return columna >= 0 && columna < nColumnas ? QString::fromLatin1(nombres[columna]) : QString();
 }
 
-QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas) {
+QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas, bool comaSepara) {
     QList<QStringList> resultado;
     QStringList fila;
     QString campo;
@@ -41,8 +43,8 @@ QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas) {
             }
             continue;
         }
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char(',') ||
-            c == QLatin1Char(';')) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            (c == QLatin1Char(',') && comaSepara) || c == QLatin1Char(';')) {
             // Copia del tamaño justo: el campo de trabajo conserva su memoria para el siguiente.
             fila.append(QString(campo.constData(), campo.size()));
             campo.resize(0);
@@ -79,23 +81,31 @@ bool filaEnBlanco(const QStringList& fila) {
 
 namespace {
 
-enum class lectura { vacio, numero, noNumero, noFinito };
-
-// QString::toDouble da 0 a un texto que no es un número, y un infinito (sin ok) a un número
-// que no cabe en un double.
-lectura leerNumero(const QString& texto, double& valor) {
-    bool ok = false;
-    valor = texto.toDouble(&ok);
-    if (!std::isfinite(valor))
-        return lectura::noFinito;
-    if (ok)
-        return lectura::numero;
-    valor = 0;
-    return texto.trimmed().isEmpty() ? lectura::vacio : lectura::noNumero;
-}
+// Valor máximo de un caudal (m3/día) o una concentración (g/m3): el de los campos del diálogo.
+constexpr double maximoValor = 1000000;
 
 QString numeroTexto(double v) {
     return QString::number(v, 'g', 7);
+}
+
+// Lee una celda con la regla de todo valor que llega al modelo: un número finito entre `minimo`
+// y `maximo`. Si no lo es, devuelve por qué (vacío si vale).
+QString leerCelda(const QString& texto, double minimo, double maximo, double& valor) {
+    if (leerNumeroEnRango(texto, minimo, maximo, &valor))
+        return QString();
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("la celda está vacía.");
+    // Solo para nombrar el motivo; la regla es la de arriba.
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!std::isfinite(v))
+        return QStringLiteral("el valor \"%1\" no es un número finito.").arg(t);
+    if (!ok)
+        return QStringLiteral("el valor \"%1\" no es un número.").arg(t);
+    if (v < minimo)
+        return QStringLiteral("el valor %1 es negativo.").arg(t);
+    return QStringLiteral("el valor %1 pasa de %2, el máximo.").arg(t, numeroTexto(maximo));
 }
 
 } // namespace
@@ -131,21 +141,13 @@ bool convertirFila(const QStringList& fila, int i, double anterior,
         return nombreFila(i) + QStringLiteral(", columna %1 (%2)").arg(k + 1).arg(nombreColumna(k));
     };
     for (int k = 0; k < nColumnas; ++k) {
-        const QString texto = k < fila.size() ? fila[k] : QString();
-        const lectura l = leerNumero(texto, valores[k]);
-        if (l == lectura::noFinito) {
-            rechazar(r, i,
-                     donde(k) + QStringLiteral(": el valor \"%1\" no es un número finito.")
-                                    .arg(texto.trimmed()));
-            return false;
-        }
-        if (l == lectura::noNumero && r.aviso.isEmpty())
-            r.aviso = donde(k) + QStringLiteral(": el texto \"%1\" no es un número y se lee como "
-                                                "0. Los decimales se escriben con punto.")
-                                     .arg(texto.trimmed());
-        if (k > 0 && valores[k] < 0) {
-            rechazar(r, i,
-                     donde(k) + QStringLiteral(": el valor %1 es negativo.").arg(texto.trimmed()));
+        // Un campo que falta vale 0, como lo muestra la tabla.
+        const QString texto = k < fila.size() ? fila[k] : QStringLiteral("0");
+        // El tiempo no tiene más límite que el de crecer de fila en fila.
+        const double maximo = k == 0 ? std::numeric_limits<double>::max() : maximoValor;
+        const QString porque = leerCelda(texto, 0, maximo, valores[k]);
+        if (!porque.isEmpty()) {
+            rechazar(r, i, donde(k) + QStringLiteral(": ") + porque);
             return false;
         }
     }
@@ -241,7 +243,7 @@ analisis analizarFilaEditada(const QList<QStringList>& filas, int i, const QStri
     valoresFila vecina;
     vecina[0] = 0;
     if (i > 0)
-        leerNumero(filas[i - 1].value(0), vecina[0]);
+        vecina[0] = leerNumero(filas[i - 1].value(0));
     bool valida = convertirFila(filas[i], i, vecina[0], nombreFila, r, valores);
     if (valida && i + 1 < filas.size()) {
         // Su aviso, si lo tiene, ya se dio al cargarla.
@@ -269,16 +271,19 @@ QString rechazoPorTamano(qint64 bytes) {
 
 namespace {
 
-// Texto de las líneas [desde, hasta) del texto, contando desde 1 (hasta <= 0: hasta el final).
-QString lineasDelTexto(const QString& texto, int desde, int hasta) {
-    int linea = 1, inicio = -1;
-    for (int i = 0; i < texto.size(); ++i) {
-        if (linea == desde && inicio < 0)
-            inicio = i;
-        if (texto.at(i) == QLatin1Char('\n') && ++linea == hasta)
-            return texto.mid(inicio, i - inicio);
-    }
-    return inicio < 0 ? QString() : texto.mid(inicio);
+// Una fila de datos como la muestra la tabla: un campo vacío o en blanco vale 0, como uno que
+// falta.
+void rellenarCamposVacios(QStringList& fila) {
+    const QString cero = numeroTexto(0);
+    for (int k = 0; k < nColumnas && k < fila.size(); ++k)
+        if (fila[k].trimmed().isEmpty())
+            fila[k] = cero;
+}
+
+// Cuántas líneas tiene un texto con los finales de línea ya normalizados (la última sin salto
+// también cuenta).
+int contarLineas(const QString& texto) {
+    return texto.count(QLatin1Char('\n')) + (texto.isEmpty() || texto.endsWith('\n') ? 0 : 1);
 }
 
 } // namespace
@@ -286,19 +291,15 @@ QString lineasDelTexto(const QString& texto, int desde, int hasta) {
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
     filas.clear();
     analisis r;
-    // Antes de cortar en el primer byte nulo: en UTF-16 casi todos los caracteres llevan uno.
-    r.error = archivoTexto::rechazoCodificacion(bytes);
+    r.error = rechazoPorTamano(bytes.size());
     if (!r.error.isEmpty())
         return r;
-    const int nulo = bytes.indexOf('\0');
-    const QByteArray contenido =
-        archivoTexto::normalizarFinesDeLinea(nulo >= 0 ? bytes.left(nulo) : bytes);
-    r.error = rechazoPorTamano(contenido.size());
+    QString texto;
+    r.error = archivoTexto::leerTexto(bytes, &texto);
     if (!r.error.isEmpty())
         return r;
     // Se cuentan las líneas antes de dividir: cada fila ocupa mucha más memoria que su texto.
-    const int lineas =
-        contenido.count('\n') + (contenido.isEmpty() || contenido.endsWith('\n') ? 0 : 1);
+    const int lineas = contarLineas(texto);
     if (lineas > lineasMaximasArchivo) {
         r.error = QStringLiteral("El archivo tiene %1 líneas y el límite para una tabla de "
                                  "influente es de %2 (cinco de cabecera y una por fila).")
@@ -307,25 +308,32 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
         return r;
     }
     QList<int> inicios;
-    const QString texto = QString::fromUtf8(contenido);
-    filas = leerTablaTexto(texto, &inicios);
+    const archivoTexto::filasLeidas leidas = archivoTexto::partirConReglaDeComa(
+        [&](bool comaSepara) {
+            inicios.clear();
+            return leerTablaTexto(texto, &inicios, comaSepara);
+        },
+        [](int j, const QStringList& fila) { return j >= nFilasCabecera && !filaEnBlanco(fila); });
+    filas = leidas.filas;
     QList<QStringList> datos;
     QList<int> numeros, indices;
     for (int j = nFilasCabecera; j < filas.size(); ++j) {
         if (filaEnBlanco(filas[j]))
             continue;
+        rellenarCamposVacios(filas[j]);
         datos.append(filas[j]);
         numeros.append(inicios[j]);
         indices.append(j);
     }
     r = analizarFilas(datos, numeros, QStringLiteral("Fila %1 del archivo"));
-    // En el archivo la coma separa campos: la coma decimal se busca en el texto de la fila.
-    if (!r.valida && r.filaRechazada >= 0 && !r.error.endsWith(pistaComaDecimal)) {
-        const int j = indices[r.filaRechazada];
-        if (tieneComaDecimal(
-                lineasDelTexto(texto, inicios[j], j + 1 < inicios.size() ? inicios[j + 1] : 0)))
-            r.error += pistaComaDecimal;
+    if (r.valida) {
+        const QString comas = archivoTexto::avisoComasDecimales(leidas.comasDecimales);
+        if (!comas.isEmpty())
+            r.aviso = r.aviso.isEmpty() ? comas : comas + QLatin1Char('\n') + r.aviso;
     }
+    // Si la coma es decimal en este archivo, la pista de escribir los decimales con punto no vale.
+    if (!leidas.comaSepara && r.error.endsWith(pistaComaDecimal))
+        r.error.chop(pistaComaDecimal.size());
     return r;
 }
 

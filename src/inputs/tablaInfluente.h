@@ -31,11 +31,12 @@ constexpr int columnaComponente[nComponentes] = {3, 10, 11, 12, 13, 4, 5, 6, 7, 
 // Nombre corto de cada columna para los mensajes.
 QString nombreColumna(int columna);
 
-// Divide un texto en filas de campos. Separan campos el tabulador, la coma y el punto y coma;
-// separa filas el salto de línea. Las comillas dobles agrupan un campo (dos seguidas valen una)
-// y el retorno de carro fuera de comillas se descarta. Si `lineas` no es nulo recibe, por fila,
-// la línea del texto (contando desde 1) en la que empieza.
-QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas = nullptr);
+// Divide un texto en filas de campos. Separan campos el tabulador, el punto y coma y, si
+// `comaSepara`, la coma; separa filas el salto de línea. Las comillas dobles agrupan un campo
+// (dos seguidas valen una) y el retorno de carro fuera de comillas se descarta. Si `lineas` no
+// es nulo recibe, por fila, la línea del texto (contando desde 1) en la que empieza.
+QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas = nullptr,
+                                  bool comaSepara = true);
 
 // Tabla convertida a números.
 struct datos {
@@ -53,16 +54,18 @@ using valoresFila = double[nColumnas];
 struct analisis {
     bool valida = false;
     QString error;          // por qué se rechaza (vacío si es válida)
-    QString aviso;          // primer texto leído como 0 o fila con campos de más (la tabla vale)
+    QString aviso;          // comas decimales leídas o fila con campos de más (la tabla vale)
     int filaRechazada = -1; // índice de la fila que se rechaza, -1 si no la hay o es válida
     datos tabla;
 };
 
 // Comprueba y convierte las filas de datos (ya sin cabecera). `numeros` da, por fila, el número
 // con el que el usuario la reconoce y `lugar` cómo nombrarla ("Fila %1 del archivo").
-// Los números se leen con QString::toDouble; un texto que no es un número vale 0 y lo dice el
-// aviso. Se rechaza la tabla sin filas o con una sola, la que no empieza en tiempo 0, la de
-// tiempos que no crecen estrictamente, y la que tiene valores no finitos o negativos. Si la fila
+// Cada celda ha de ser un número en notación C: el tiempo, desde 0; el caudal y las
+// concentraciones, de 0 a 1000000, como en los campos del diálogo. Una celda vacía, un texto que
+// no es un número o un valor fuera de ese intervalo rechazan la tabla nombrando fila y columna;
+// un campo que falta al final de la fila vale 0. Se rechaza también la tabla sin filas o con una
+// sola, la que no empieza en tiempo 0 y la de tiempos que no crecen estrictamente. Si la fila
 // rechazada tiene una coma decimal, el mensaje recuerda que los decimales van con punto.
 analisis analizarFilas(const QList<QStringList>& filas, const QList<int>& numeros,
                        const QString& lugar);
@@ -80,10 +83,11 @@ void guardarFila(datos& tabla, int i, const valoresFila& valores);
 // Rechazo de un archivo por su tamaño en bytes (vacío si cabe): nombra el tamaño y el límite.
 QString rechazoPorTamano(qint64 bytes);
 
-// Lee el contenido de un archivo de influente: texto UTF-8 hasta el primer byte nulo, filas,
-// cinco de cabecera que se ignoran y, de las demás, las que no están en blanco. `filas` recibe
-// todas las filas leídas. Un contenido de más de `tamanoMaximoArchivo` bytes o de más de
-// `lineasMaximasArchivo` líneas se rechaza sin dividirlo en filas.
+// Lee el contenido de un archivo de influente: texto UTF-8 (archivoTexto::leerTexto), filas con
+// la regla de la coma (archivoTexto::partirConReglaDeComa), cinco de cabecera que se ignoran y,
+// de las demás, las que no están en blanco, con sus campos vacíos a 0. `filas` recibe todas las
+// filas leídas, tal como las mostrará la tabla. Un contenido de más de `tamanoMaximoArchivo`
+// bytes o de más de `lineasMaximasArchivo` líneas se rechaza sin dividirlo en filas.
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas);
 
 // Una fila sin ningún campo con texto (línea en blanco): no es una fila de datos.
