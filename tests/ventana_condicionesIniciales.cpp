@@ -269,17 +269,25 @@ TEST_F(ventanaCondiciones, dialogoDeArchivos) {
     EXPECT_EQ(columna(0), columnaPorDefecto);
 }
 
-// Archivos que muestran cada regla: los finales de línea CR LF o solo CR, una última línea sin
-// salto, los separadores mezclados y entre comillas, y más zonas que la planta. Un archivo que
-// quizá tenga comas decimales se lee igual, pero con un aviso que lo dice.
+// Archivos que muestran cada regla: los finales de línea CR LF o solo CR (también con un LF
+// suelto o mezclados), una última línea sin salto (aunque acabe en separador), los separadores
+// entre comillas, el encabezado que puede faltar, las filas por el nombre de su componente en
+// cualquier orden, más zonas que la planta y la coma decimal de los archivos que separan con
+// punto y coma, que se lee con un aviso.
 TEST_F(ventanaCondiciones, importarArchivos) {
     QStringList esperado1, esperado2;
     for (int r = 0; r < 13; ++r) {
         esperado1 << QString::number(r + 1);
         esperado2 << QString::number(100 + r + 0.5);
     }
-    const QString comaDecimal = "Fila 2 del archivo (Ss): tiene una coma decimal. Los decimales "
-                                "se escriben con punto y la coma separa campos.";
+    QByteArray sinEncabezado = archivoDosZonas(";", "\n", true);
+    sinEncabezado.remove(0, sinEncabezado.indexOf('\n') + 1);
+    QByteArray crLfFinal = archivoDosZonas(";", "\r", true);
+    crLfFinal.back() = '\n';
+    QByteArray lfYCr = archivoDosZonas(";", "\r", true);
+    lfYCr[lfYCr.indexOf('\r')] = '\n';
+    const QString unaComa = "1 valor con coma decimal se ha leído como número con punto decimal "
+                            "(250,5 es 250.5).";
     const struct {
         const char* nombre;
         QByteArray bytes;
@@ -290,33 +298,50 @@ TEST_F(ventanaCondiciones, importarArchivos) {
         {"crlf.csv", archivoDosZonas(";", "\r\n", true), esperado1, esperado2, ""},
         {"cr.csv", archivoDosZonas(";", "\r", true), esperado1, esperado2, ""},
         {"crSinSaltoFinal.csv", archivoDosZonas(",", "\r", false), esperado1, esperado2, ""},
+        {"crYUnLfAlFinal.csv", crLfFinal, esperado1, esperado2, ""},
+        {"encabezadoLfDatosCr.csv", lfYCr, esperado1, esperado2, ""},
         {"sinSaltoFinal.csv", archivoDosZonas(",", "\r\n", false), esperado1, esperado2, ""},
+        {"sinEncabezado.csv", sinEncabezado, esperado1, esperado2, ""},
+        {"otroOrden.csv", "h;z1;z2\nXs;3;4\nSs;1;2\n",
+         QStringList({"1", "3"}) + columnaPorDefecto.mid(2),
+         QStringList({"2", "4"}) + columnaPorDefecto.mid(2), ""},
+        {"rotulos.csv", "Componente;Zona 1\nXBH;5\nss (g/m3);7;8\n",
+         QStringList({"7", "50", "5"}) + columnaPorDefecto.mid(3),
+         QStringList({"8"}) + columnaPorDefecto.mid(1), ""},
+        {"separadorAlFinalSinSalto.csv", "h\nSs;11;12;",
+         QStringList({"11"}) + columnaPorDefecto.mid(1),
+         QStringList({"12"}) + columnaPorDefecto.mid(1), ""},
         {"comillas.csv",
-         "h\nSs;\"1;5\";\"2,5\"\nXs,\"\"\"3\"\"\",4\n", // "1;5" queda entero; ""3"" es "3"
+         "h\nSs;\"1;5\";\"2,5\"\nXs;\"\"\"3\"\"\";4\n", // "1;5" queda entero; ""3"" es "3"
          QStringList({"1;5", "\"3\""}) + columnaPorDefecto.mid(2),
-         QStringList({"2,5", "4"}) + columnaPorDefecto.mid(2), ""},
+         QStringList({"2.5", "4"}) + columnaPorDefecto.mid(2), unaComa},
         {"tresZonas.csv", "h;z1;z2;z3\nSs;1;2;3\nXs;4;5;6\n",
          QStringList({"1", "4"}) + columnaPorDefecto.mid(2),
          QStringList({"2", "5"}) + columnaPorDefecto.mid(2),
+         "Fila 2 del archivo (Ss): tiene 3 valores y la planta 2 zonas; los que sobran se "
+         "ignoran."},
+        {"tresZonasConComas.csv", "h,z1,z2,z3\nSs,1,2,3\n",
+         QStringList({"1"}) + columnaPorDefecto.mid(1),
+         QStringList({"2"}) + columnaPorDefecto.mid(1),
          "Fila 2 del archivo (Ss): tiene 3 valores y la planta 2 zonas; los que sobran se "
          "ignoran. ¿Hay comas decimales? Los decimales se escriben con punto."},
         {"pocasFilas.csv", "cabecera\nSs;7\nXs\nXbh;;8\n",
          QStringList({"7", "50", ""}) + columnaPorDefecto.mid(3),
          QStringList({"10", "50", "8"}) + columnaPorDefecto.mid(3), ""},
-        {"vacio.csv", "", columnaPorDefecto, columnaPorDefecto, ""},
         // Lo que escribe una hoja de cálculo en español: punto y coma y coma decimal.
-        {"comaDecimal.csv", "h;z1;z2\nSs;10,5;8\n", QStringList({"10"}) + columnaPorDefecto.mid(1),
-         QStringList({"5"}) + columnaPorDefecto.mid(1), comaDecimal},
+        {"comaDecimal.csv", "h;z1;z2\nSs;10,5;8\n",
+         QStringList({"10.5"}) + columnaPorDefecto.mid(1),
+         QStringList({"8"}) + columnaPorDefecto.mid(1), unaComa},
         {"comaDecimalSoloUnaZona.csv", "h;z1;z2\nSs;10,5\n",
-         QStringList({"10"}) + columnaPorDefecto.mid(1),
-         QStringList({"5"}) + columnaPorDefecto.mid(1), comaDecimal},
-        {"comaDecimalEnLaSegundaFila.csv", "h;z1;z2\nSs;1;2\n\"Xs\";3;4,5\n",
-         QStringList({"1", "3"}) + columnaPorDefecto.mid(2),
-         QStringList({"2", "4"}) + columnaPorDefecto.mid(2),
-         "Fila 3 del archivo (Xs): tiene una coma decimal. Los decimales se escriben con punto y "
-         "la coma separa campos."},
-        // Sin aviso: comas que separan campos, un separador final, cifras en la cabecera.
-        {"comasYPuntos.csv", "h,z1,z2\nSs,10.5,8\n",
+         QStringList({"10.5"}) + columnaPorDefecto.mid(1), columnaPorDefecto, unaComa},
+        {"comaDecimalEnLaSegundaFila.csv", "h;z1;z2\nSs;1,25;2\n\"Xs\";3;4,5\n",
+         QStringList({"1.25", "3"}) + columnaPorDefecto.mid(2),
+         QStringList({"2", "4.5"}) + columnaPorDefecto.mid(2),
+         "2 valores con coma decimal se han leído como números con punto decimal (250,5 es "
+         "250.5)."},
+        // Sin aviso: comas que separan campos aunque el encabezado tenga punto y coma, un
+        // separador final, cifras en la cabecera.
+        {"comasYPuntos.csv", "Componente;Zona 1;Zona 2\nSs,10.5,8\n",
          QStringList({"10.5"}) + columnaPorDefecto.mid(1),
          QStringList({"8"}) + columnaPorDefecto.mid(1), ""},
         {"separadorFinal.csv", "h;1,2;3,4\nSs;1;2;\nXs;3;4;;\n",
@@ -337,34 +362,66 @@ TEST_F(ventanaCondiciones, importarArchivos) {
     }
 }
 
-// El aviso de las comas decimales según el texto y las zonas de la planta.
-TEST(condicionesInicialesSinVentana, avisoComaDecimal) {
+// Lo que se lee de un texto: las filas por componente, o el rechazo que nombra la fila.
+TEST(condicionesInicialesSinVentana, analizarCsv) {
     const struct {
         const char* texto;
         int zonas;
+        const char* error; // exacto, o vacío
         const char* aviso; // comienzo, o vacío
     } casos[] = {
-        {"h;a;b;c\nSs;1;2;3\n", 3, ""},
-        {"h;a;b;c\nSs;1;2;3\n", 2, "Fila 2 del archivo (Ss): tiene 3 valores y la planta 2"},
-        {"h;a\nSs;1,5\n", 3, "Fila 2 del archivo (Ss): tiene una coma decimal."},
-        {"h;a\nSs;\"1,5\"\n", 3, ""}, // entre comillas queda en la celda, que ya avisa
-        {"h\n\"a\nb\";1\nSs;1,5\n", 3, "Fila 3 del archivo (Ss): tiene una coma"},
-        {"h;a\n;1,5\n", 3, "Fila 2 del archivo: tiene una coma"}, // fila sin rótulo
-        {"h;a\nSs;1, 5\n", 3, ""},                                // no está entre dos cifras
-        {"h;a\nSs;1;2\n", 0, "Fila 2 del archivo (Ss): tiene 2 valores y la planta 0"},
+        {"h;a;b;c\nSs;1;2;3\n", 3, "", ""},
+        {"h;a;b;c\nSs;1;2;3\n", 2, "", "Fila 2 del archivo (Ss): tiene 3 valores y la planta 2"},
+        {"h;a\nSs;1,5\n", 3, "", "1 valor con coma decimal"},
+        {"h;a\nSs;\"1,5\"\n", 3, "", "1 valor con coma decimal"},
+        {"h;a\nSs;1, 5\n", 3, "", ""},  // no es un número: queda tal cual
+        {"h;a\nSs;1,2,3\n", 3, "", ""}, // tampoco
+        {"h;a\nSs;1;2\n", 0, "", "Fila 2 del archivo (Ss): tiene 2 valores y la planta 0"},
+        {"", 2, "Está vacío.", ""},
+        {"\n;;\n", 2, "Está vacío.", ""},
+        {"Componente;Zona 1\n", 2, "Ninguna fila empieza por un componente (Ss, Xs, …, Xi).", ""},
+        {"h\nSs;1\nTotal;2\n", 2,
+         "Fila 3 del archivo: «Total» no es un componente (Ss, Xs, …, Xi).", ""},
+        {"h\nSs;1\n;2\n", 2, "Fila 3 del archivo: no empieza por un componente (Ss, Xs, …, Xi).",
+         ""},
+        {"h\nSs;1\n\nss;2\n", 2, "Fila 4 del archivo: repite Ss, ya leído en la fila 2.", ""},
+        // Sin encabezado, la primera fila ya es de datos: Ss recibe sus valores, no los de Xs.
+        {"Xs;1\nSs;2\n", 2, "", ""},
+        // En un archivo que separa con punto y coma, una fila separada por comas no tiene rótulo.
+        {"h\nSs;1\nXs,2,3\n", 2,
+         "Fila 3 del archivo: «Xs,2,3» no es un componente (Ss, Xs, …, Xi).", ""},
     };
     for (const auto& c : casos) {
-        const QString texto = QString::fromUtf8(c.texto);
-        const QString aviso = condicionesIniciales::avisoComaDecimal(
-            texto, condicionesIniciales::leerTablaCsv(texto), c.zonas);
-        EXPECT_TRUE(QString(c.aviso).isEmpty() ? aviso.isEmpty() : aviso.startsWith(c.aviso))
-            << c.texto << " -> " << aviso.toStdString();
+        const auto l = condicionesIniciales::analizarCsv(QString::fromUtf8(c.texto), c.zonas);
+        EXPECT_EQ(l.error, QString::fromUtf8(c.error)) << c.texto;
+        const QString aviso = QString::fromUtf8(c.aviso);
+        EXPECT_TRUE(aviso.isEmpty() ? l.aviso.isEmpty() : l.aviso.startsWith(aviso))
+            << c.texto << " -> " << l.aviso.toStdString();
     }
-    // Un rótulo largo se acorta.
-    const QString largo = "h;a\n" + QString(40, 'x') + ";1,5\n";
-    EXPECT_TRUE(
-        condicionesIniciales::avisoComaDecimal(largo, condicionesIniciales::leerTablaCsv(largo), 2)
-            .startsWith("Fila 2 del archivo (" + QString(20, 'x') + "…): "));
+    const auto l = condicionesIniciales::analizarCsv("Xs;1\nSs;2\n", 2);
+    ASSERT_EQ(l.filas.size(), 14);
+    EXPECT_TRUE(l.filas[0].isEmpty());
+    EXPECT_EQ(l.filas[1], QStringList({"Ss", "2"}));
+    EXPECT_EQ(l.filas[2], QStringList({"Xs", "1"}));
+    EXPECT_TRUE(l.filas[3].isEmpty());
+    // Un rótulo largo se acorta; un %1 del archivo queda tal cual.
+    EXPECT_TRUE(condicionesIniciales::analizarCsv("h\nSs;1\n" + QString(40, 'x') + ";1\n", 2)
+                    .error.startsWith("Fila 3 del archivo: «" + QString(20, 'x') + "…» no es"));
+    EXPECT_EQ(condicionesIniciales::analizarCsv("h\nSs;1\n%1 %2;1\n", 2).error,
+              "Fila 3 del archivo: «%1 %2» no es un componente (Ss, Xs, …, Xi).");
+}
+
+TEST(condicionesInicialesSinVentana, componenteDeRotulo) {
+    const struct {
+        const char* rotulo;
+        int componente;
+    } casos[] = {{"Ss", 0},        {"ss", 0},           {" Xi ", 12},  {"Salk (g/m3)", 10},
+                 {"SNH(G/M3)", 7}, {"Snd  (g/m3) ", 8}, {"S s", -1},   {"Ss (mg/L)", -1},
+                 {"", -1},         {"(g/m3)", -1},      {"Xbh;1", -1}, {"Componente", -1}};
+    for (const auto& c : casos)
+        EXPECT_EQ(condicionesIniciales::componenteDeRotulo(QString::fromUtf8(c.rotulo)),
+                  c.componente)
+            << c.rotulo;
 }
 
 TEST_F(ventanaCondiciones, importarYActualizar) {
@@ -430,8 +487,9 @@ TEST_F(ventanaCondiciones, nombreLargoAcortadoJuntoAlAviso) {
     EXPECT_EQ(mensajeEstado(), "Condiciones iniciales leídas.");
 }
 
-// Un archivo que no se puede abrir (desaparecido entre elegirlo y leerlo, o una carpeta) o que
-// no puede serlo por su tamaño no se da por leído y la tabla, con lo ya tecleado, no cambia.
+// Un archivo que no se puede abrir (desaparecido entre elegirlo y leerlo, o una carpeta), que no
+// puede serlo por su tamaño, que no es texto UTF-8 o del que no se lee nada no se da por leído y
+// la tabla, con lo ya tecleado, no cambia.
 TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
     importar(escribirArchivo(dir, "bueno.csv", "h\nSs;1;2\n"));
     editar(1, 1, "77");
@@ -467,10 +525,28 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
         {escribirArchivo(dir, "utf32.csv", QByteArray("\xFF\xFE\0\0S\0\0\0", 8)),
          "No se leyó el archivo utf32.csv. Está en UTF-32; guárdelo como texto UTF-8. La tabla "
          "no ha cambiado."},
+        {escribirArchivo(dir, "utf16sinMarca.csv", utf16le.mid(2)),
+         "No se leyó el archivo utf16sinMarca.csv. Parece estar en UTF-16; guárdelo como texto "
+         "UTF-8. La tabla no ha cambiado."},
+        {escribirArchivo(dir, "nulo.csv", QByteArray("h\nSs;1;2\nXs;3;4\0\nXbh;5;6\n", 22)),
+         "No se leyó el archivo nulo.csv. La línea 3 tiene un byte nulo: no es un archivo de "
+         "texto. La tabla no ha cambiado."},
+        {escribirArchivo(dir, "vacio.csv", ""),
+         "No se leyó el archivo vacio.csv. Está vacío. La tabla no ha cambiado."},
+        {escribirArchivo(dir, "soloEncabezado.csv", "Componente;Zona 1;Zona 2\r\n"),
+         "No se leyó el archivo soloEncabezado.csv. Ninguna fila empieza por un componente (Ss, "
+         "Xs, …, Xi). La tabla no ha cambiado."},
+        {escribirArchivo(dir, "rotulo.csv", "h\nSs;1;2\n8%1;3;4\n"),
+         "No se leyó el archivo rotulo.csv. Fila 3 del archivo: «8%1» no es un componente (Ss, "
+         "Xs, …, Xi). La tabla no ha cambiado."},
     };
     for (const auto& c : casos) {
         ventana->importarArchivo(c.ruta);
         EXPECT_EQ(mensajeEstado(), c.mensaje);
+        // Se lee entero junto al aviso de celdas, sin acortar el nombre.
+        EXPECT_LE(ventana->statusBar()->fontMetrics().horizontalAdvance(c.mensaje),
+                  ventana->findChild<QLabel*>("avisoCeldas")->x() - 8)
+            << c.mensaje.toStdString();
         EXPECT_EQ(columna(0), z1);
         EXPECT_EQ(columna(1), z2);
     }
@@ -545,9 +621,9 @@ TEST(condicionesInicialesSinVentana, leerTablaCsv) {
         {"a\rb;c\n", {{"ab", "c"}}},                  // CR suelto fuera de comillas
         {"a;;b\n", {{"a", "", "b"}}},                 // dos separadores: campo vacío
         {";\n", {{"", ""}}},
-        {"\n\n", {{""}, {""}}}, // líneas vacías: un campo vacío
-        {"a;b;", {}},           // termina en separador: fila perdida
-        {"x\na;b;", {{"x"}}},
+        {"\n\n", {{""}, {""}}},     // líneas vacías: un campo vacío
+        {"a;b;", {{"a", "b", ""}}}, // termina en separador sin salto: también es una fila
+        {"x\na;b;", {{"x"}, {"a", "b", ""}}},
         {"\"1;5\";2\n", {{"1;5", "2"}}},              // separador entre comillas
         {"\"a\nb\";c\n", {{"a\nb", "c"}}},            // salto de línea entre comillas
         {"\"a\r\nb\"\n", {{"a\r\nb"}}},               // CR entre comillas se conserva
@@ -563,6 +639,9 @@ TEST(condicionesInicialesSinVentana, leerTablaCsv) {
         EXPECT_EQ(condicionesIniciales::leerTablaCsv(QString::fromUtf8(c.texto)), c.esperado)
             << c.texto;
     }
+    // Sin la coma como separador.
+    EXPECT_EQ(condicionesIniciales::leerTablaCsv("Ss;1,5;\"2,5\"\nXs,1\n", false),
+              filas({{"Ss", "1,5", "2,5"}, {"Xs,1"}}));
 }
 
 } // namespace
@@ -578,9 +657,8 @@ QList<QStringList> partirSinComillas(QString texto) {
     QList<QStringList> filas;
     for (const QString& l : lineas)
         filas.append(l.split(separador));
-    const QStringList campos = ultima.split(separador);
-    if (!campos.last().isEmpty())
-        filas.append(campos);
+    if (!ultima.isEmpty())
+        filas.append(ultima.split(separador));
     return filas;
 }
 
@@ -630,23 +708,35 @@ QByteArray variante(const QByteArray& b, int i) {
 }
 
 // Miles de entradas al azar y de mutaciones de un archivo válido: el lector nunca falla; cada
-// archivo importado se lee con su mensaje, o se rechaza por su codificación, la tabla sigue
-// con sus 13 x 2 celdas, el aviso de comas decimales aparece cuando toca y "Actualizar" no deja
-// en el modelo nada que no sea un número finito.
+// archivo importado se lee con su mensaje, o se rechaza con el motivo, la tabla sigue con sus
+// 13 x 2 celdas (cada fila la de su componente), el aviso aparece cuando toca y "Actualizar" no
+// deja en el modelo nada que no sea un número finito.
 TEST(condicionesInicialesSinVentana, entradasAlAzar) {
     std::mt19937 azar(20261217);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ruta = dir.filePath("azar.csv");
     const QByteArray valido = archivoDosZonas(";", "\r\n", true);
+    // El mismo con las comas decimales de una hoja de cálculo en español.
+    const QByteArray validoConComas = QByteArray(valido).replace(".5", ",5");
     matriz modelo = matriz::Constant(13, 7, 1.0);
     condicionesIniciales v;
     auto* tabla = v.findChild<QTableWidget*>("tableWidget");
     int sinComillas = 0, rechazados = 0, avisados = 0, leidos = 0;
     for (int i = 0; i < 4000; ++i) {
-        const QByteArray bytes = variante(i % 2 ? bytesAlAzar(azar) : mutar(valido, azar), i);
-        const bool rechazado = !archivoTexto::rechazoCodificacion(bytes).isEmpty();
-        const QString texto = QString::fromUtf8(archivoTexto::normalizarFinesDeLinea(bytes));
+        const QByteArray bytes =
+            variante(i % 2 ? bytesAlAzar(azar) : mutar(i % 4 ? valido : validoConComas, azar), i);
+        QString texto;
+        const bool ilegible = !archivoTexto::leerTexto(bytes, &texto).isEmpty();
+        const condicionesIniciales::lecturaCsv leido = condicionesIniciales::analizarCsv(texto, 2);
+        const bool rechazado = ilegible || !leido.error.isEmpty();
+        if (!rechazado) {
+            ASSERT_EQ(leido.filas.size(), 14) << i;
+            for (int r = 1; r < leido.filas.size(); ++r)
+                ASSERT_TRUE(leido.filas[r].isEmpty() ||
+                            condicionesIniciales::componenteDeRotulo(leido.filas[r][0]) == r - 1)
+                    << i;
+        }
         const QList<QStringList> filas = condicionesIniciales::leerTablaCsv(texto);
         int caracteres = 0;
         for (const QStringList& f : filas) {
@@ -677,22 +767,19 @@ TEST(condicionesInicialesSinVentana, entradasAlAzar) {
                 cuandoAparezca<QMessageBox>([&](QMessageBox* b) { aviso = cerrarMensaje(b); });
             v.importarArchivo(ruta);
         }
-        const bool conAviso =
-            !rechazado && !condicionesIniciales::avisoComaDecimal(texto, filas, 2).isEmpty();
+        const bool conAviso = !rechazado && !leido.aviso.isEmpty();
         ASSERT_EQ(aviso.visto, conAviso) << i << " " << aviso.texto.toStdString();
         ++(rechazado ? rechazados : (conAviso ? avisados : leidos));
         ASSERT_TRUE(v.statusBar()->currentMessage().startsWith(
-            rechazado ? "No se leyó el archivo azar.csv. Está en UTF-"
-                      : "Condiciones iniciales leídas."))
+            rechazado ? "No se leyó el archivo azar.csv. " : "Condiciones iniciales leídas."))
             << i;
         ASSERT_EQ(tabla->rowCount(), 13);
         ASSERT_EQ(tabla->columnCount(), 2);
         for (int r = 0; r < 13; ++r)
             for (int c = 0; c < 2; ++c) {
-                const QString esperado =
-                    !rechazado && r + 1 < filas.size() && c + 1 < filas[r + 1].size()
-                        ? filas[r + 1][c + 1]
-                        : QStringLiteral("1");
+                const QString esperado = !rechazado && c + 1 < leido.filas[r + 1].size()
+                                             ? leido.filas[r + 1][c + 1]
+                                             : QStringLiteral("1");
                 ASSERT_EQ(tabla->item(r, c)->text(), esperado) << i;
             }
         QTest::mouseClick(v.findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);

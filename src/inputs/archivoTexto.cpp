@@ -104,8 +104,7 @@ QString rechazoCodificacion(const QByteArray& bytes) {
             return QStringLiteral("Está en %1; guárdelo como texto UTF-8.")
                 .arg(QLatin1String(m.codificacion));
     if (const char* codificacion = codificacionSinMarca(bytes))
-        return QStringLiteral("Parece estar en %1 (sin marca de orden de bytes); guárdelo como "
-                              "texto UTF-8.")
+        return QStringLiteral("Parece estar en %1; guárdelo como texto UTF-8.")
             .arg(QLatin1String(codificacion));
     return QString();
 }

@@ -336,12 +336,8 @@ int valoresFila(const QStringList& fila) {
     return 0;
 }
 
-QString listaComponentes() {
-    QStringList nombres;
-    for (int i = 0; i < nComponentes; ++i)
-        nombres << nombreComponente(i);
-    return nombres.join(QStringLiteral(", "));
-}
+// Los mensajes van a la barra de estado, que no parte líneas: la lista de componentes se abrevia.
+const QString listaComponentes = QStringLiteral(" (Ss, Xs, …, Xi).");
 
 } // namespace
 
@@ -380,24 +376,21 @@ condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString
             r.filas[0] = fila;
             continue;
         }
+        // El rótulo viene del archivo: se concatena, no se pasa por arg(), que sustituiría sus %.
+        const QString enFila = QStringLiteral("Fila %1 del archivo: ").arg(i + 1);
         if (c < 0) {
             const QString visto = rotuloVisto(fila.value(0));
-            r.error = (visto.isEmpty()
-                           ? QStringLiteral("Fila %1 del archivo: no empieza por el nombre de un "
-                                            "componente (%2).")
-                                 .arg(i + 1)
-                           : QStringLiteral("Fila %1 del archivo: «%2» no es el nombre de un "
-                                            "componente (%3).")
-                                 .arg(i + 1)
-                                 .arg(visto))
-                          .arg(listaComponentes());
+            r.error = enFila +
+                      (visto.isEmpty() ? QStringLiteral("no empieza por un componente")
+                                       : QStringLiteral("«") + visto +
+                                             QStringLiteral("» no es un componente")) +
+                      listaComponentes;
             return r;
         }
         if (filaDe[c] >= 0) {
-            r.error = QStringLiteral("Fila %1 del archivo: repite el componente %2 de la fila %3.")
-                          .arg(i + 1)
-                          .arg(nombreComponente(c))
-                          .arg(filaDe[c] + 1);
+            r.error = enFila + QStringLiteral("repite %1, ya leído en la fila %2.")
+                                   .arg(nombreComponente(c))
+                                   .arg(filaDe[c] + 1);
             return r;
         }
         filaDe[c] = i;
@@ -408,9 +401,7 @@ condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString
     if (std::all_of(filaDe.begin(), filaDe.end(), [](int f) { return f < 0; })) {
         r.error = r.filas[0].isEmpty()
                       ? QStringLiteral("Está vacío.")
-                      : QStringLiteral("No tiene ninguna fila de componente: cada una empieza "
-                                       "por su nombre (%1).")
-                            .arg(listaComponentes());
+                      : QStringLiteral("Ninguna fila empieza por un componente") + listaComponentes;
         return r;
     }
     QStringList avisos;
