@@ -316,14 +316,13 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
         [](int j, const QStringList& fila) { return j >= nFilasCabecera && !filaEnBlanco(fila); });
     filas = leidas.filas;
     QList<QStringList> datos;
-    QList<int> numeros, indices;
+    QList<int> numeros;
     for (int j = nFilasCabecera; j < filas.size(); ++j) {
         if (filaEnBlanco(filas[j]))
             continue;
         rellenarCamposVacios(filas[j]);
         datos.append(filas[j]);
         numeros.append(inicios[j]);
-        indices.append(j);
     }
     r = analizarFilas(datos, numeros, QStringLiteral("Fila %1 del archivo"));
     if (r.valida) {
