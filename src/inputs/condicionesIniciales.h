@@ -27,7 +27,8 @@ public:
     void cargarCondicionesIniciales(matriz* estadoInicial);
 
     // Lee el archivo elegido en "Importar desde archivo" y pone sus valores en la tabla (el
-    // modelo no cambia). Si no se puede abrir, lo dice y la tabla queda como estaba.
+    // modelo no cambia). Si no se puede abrir o no se lee nada de él, lo dice y la tabla queda
+    // como estaba.
     void importarArchivo(const QString& nombreArchivo);
 
     // Parte un texto CSV en filas de campos: separan el punto y coma y, si `comaSepara`, la
