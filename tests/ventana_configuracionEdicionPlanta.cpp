@@ -277,9 +277,9 @@ TEST(edicionPlanta, recirculacionExternaYPurga) {
     }
 }
 
-// Teclear "1.5" sobre el rendimiento del espesador (0.96), tecla a tecla, guarda 0 al vaciar
-// el campo y deja después un campo en rojo que no se guarda: "Actualizar" no acepta la planta
-// con el valor oculto, nombra el campo y la ventana principal no cambia. Lo mismo con el
+// Teclear "1.5" sobre el rendimiento del espesador (0.96), tecla a tecla, no guarda nada (ni el
+// campo vacío ni "1.5" son un rendimiento) y deja un campo en rojo: "Actualizar" no acepta la
+// planta con el valor oculto, nombra el campo y la ventana principal no cambia. Lo mismo con el
 // deshidratador.
 TEST(edicionPlanta, unCampoEnRojoNoOcultaElValorGuardado) {
     const struct {
@@ -303,7 +303,7 @@ TEST(edicionPlanta, unCampoEnRojoNoOcultaElValorGuardado) {
         p.teclear(caja, "1.5");
         EXPECT_EQ(caja->text(), QString("1.5"));
         EXPECT_EQ(caja->styleSheet(), estiloRojo);
-        EXPECT_EQ(m.rendFangos(c.unidad, 0), 0) << "lo guardado al vaciar el campo";
+        EXPECT_EQ(m.rendFangos(c.unidad, 0), 0.96) << "el último valor válido";
 
         QSignalSpy actualizado(v, SIGNAL(cRactualizado()));
         p.pulsar("actualizarButton");
