@@ -22,24 +22,6 @@ QString mensajeCampo(const QString& nombre) {
            ": el campo en rojo no se ha guardado. Corríjalo antes de actualizar.";
 }
 
-// Lo que los campos de valor escriben en el modelo, y lo que de ello se deriva.
-void comprobarMismosValores(const modeloPlanta& a, const modeloPlanta& b) {
-    EXPECT_TRUE(mismaMatriz(a.fclinea, b.fclinea));
-    EXPECT_TRUE(mismaMatriz(a.vol, b.vol));
-    EXPECT_TRUE(mismaMatriz(a.csg, b.csg));
-    EXPECT_TRUE(mismaMatriz(a.tablaEnlaces, b.tablaEnlaces));
-    EXPECT_EQ(a.qrec, b.qrec);
-    EXPECT_EQ(a.qpurg, b.qpurg);
-    EXPECT_EQ(a.rendig, b.rendig);
-    EXPECT_EQ(a.rhoFangos, b.rhoFangos);
-    EXPECT_EQ(a.tsdq, b.tsdq);
-    EXPECT_TRUE(mismaMatriz(a.fraccCaudalFangos, b.fraccCaudalFangos));
-    EXPECT_TRUE(mismaMatriz(a.rendFangos, b.rendFangos));
-    EXPECT_TRUE(mismaMatriz(a.factorParticulados, b.factorParticulados));
-    EXPECT_TRUE(mismaMatriz(a.caudales, b.caudales));
-    EXPECT_EQ(a.caudalEfluente, b.caudalEfluente);
-}
-
 // Un campo numérico de la planta por defecto: dónde está, cómo lo nombra "Actualizar", qué
 // valor del modelo muestra (en las unidades del campo), los valores fuera de su rango y
 // algunos válidos.
@@ -166,7 +148,7 @@ TEST(camposNumericos, unTextoNoValidoNoLlegaAlModeloYBloqueaActualizar) {
             ponerTexto(caja, malo);
             EXPECT_EQ(caja->text(), malo);
             EXPECT_EQ(caja->styleSheet(), estiloRojo);
-            comprobarMismosValores(p.m, antes);
+            comprobarMismoModelo(p.m, antes);
             p.pulsar("actualizarButton");
             EXPECT_TRUE(p.v->isVisible());
             EXPECT_EQ(actualizado.count(), 0);
@@ -177,7 +159,7 @@ TEST(camposNumericos, unTextoNoValidoNoLlegaAlModeloYBloqueaActualizar) {
                                     numero && std::isfinite(v) && v > 1;
             EXPECT_EQ(p.mensaje(), rendigAlto ? QString("rendig introducido mayor que 1.")
                                               : mensajeCampo(c.nombre));
-            comprobarMismosValores(p.m, antes);
+            comprobarMismoModelo(p.m, antes);
         }
         for (const char* valido : c.validos) {
             SCOPED_TRACE(valido);
