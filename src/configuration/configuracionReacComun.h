@@ -21,8 +21,9 @@ inline constexpr int banderasHabilitado = Qt::ItemIsSelectable | Qt::ItemIsEnabl
 // Rangos de los campos numéricos de la ventana. Un texto que no es un número finito dentro del
 // rango de su campo pone el campo en rojo y no llega al modelo.
 //
-// Volumen de zona (m3): un litro como poco, para que el paso de la ejecución tenga sentido
-// frente al tiempo de residencia; como mucho, el tope de su validador.
+// Volumen de zona (m3): un litro como poco, pues un volumen menor solo puede ser un error de
+// escritura y con él la ejecución se vuelve inestable en sus primeros pasos; como mucho, el
+// tope de su validador.
 inline constexpr double volumenMinimo = 1e-3;
 inline constexpr double volumenMaximo = 1e10;
 // Consigna de oxígeno (g/m3) o kLa (1/h): 0 es una zona sin airear. Ninguna consigna llega a
