@@ -9,6 +9,7 @@
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <cmath>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+// Lo que el estilo deja a cada lado del mensaje de la barra de estado.
+const int margenBarra = 8;
 
 QString mensajeCampo(const QString& nombre) {
     return "Valor fuera de rango en " + nombre +
@@ -159,6 +163,10 @@ TEST(camposNumericos, unTextoNoValidoNoLlegaAlModeloYBloqueaActualizar) {
                                     numero && std::isfinite(v) && v > 1;
             EXPECT_EQ(p.mensaje(), rendigAlto ? QString("rendig introducido mayor que 1.")
                                               : mensajeCampo(c.nombre));
+            // El mensaje cabe en la barra de estado de la ventana a su tamaño mínimo.
+            QStatusBar* barra = p.w<QStatusBar>("statusBar");
+            EXPECT_LE(QFontMetrics(barra->font()).horizontalAdvance(p.mensaje()),
+                      barra->width() - 2 * margenBarra);
             comprobarMismoModelo(p.m, antes);
         }
         for (const char* valido : c.validos) {
