@@ -60,9 +60,10 @@ modeloPlanta comoLaSimularia(const modeloPlanta& editada) {
 
 } // namespace
 
-// Zona sin volumen, purga nula con la línea de fangos y densidad del fango nula: "Actualizar"
-// los rechaza con el mensaje del inicio de una ejecución (el salto de línea como un espacio),
-// la ventana sigue abierta y la ventana principal no cambia; corregido el valor, se acepta.
+// Purga nula con la línea de fangos: "Actualizar" la rechaza con el mensaje del inicio de una
+// ejecución (el salto de línea como un espacio), la ventana sigue abierta y la ventana principal
+// no cambia; corregido el valor, se acepta. (Un volumen o una densidad del fango nulos ya no
+// llegan al modelo: sus campos los rechazan nombrándose.)
 TEST(comprobacionesActualizar, rechazaLoQueRechazaElCalculo) {
     struct caso {
         const char* nombre;
@@ -72,19 +73,10 @@ TEST(comprobacionesActualizar, rechazaLoQueRechazaElCalculo) {
         const char* mensaje;
     };
     const caso casos[] = {
-        {"zona 1 sin volumen", [](ventanaEdicion& p) { return p.caja("zonaTable", 0, 0); }, "0",
-         "100",
-         "La zona 1 tiene volumen nulo. Asigne un volumen mayor que 0 en la configuración del "
-         "reactor antes de calcular."},
         {"purga nula con la línea de fangos",
          [](ventanaEdicion& p) { return p.caja("recPrincTable", 0, 1); }, "0", "5",
          "No llega caudal al espesador. Revise los enlaces y los caudales de la configuración "
          "del reactor antes de calcular."},
-        {"densidad del fango nula",
-         [](ventanaEdicion& p) { return p.w<QLineEdit>("rhoFangos_newBox"); }, "0", "1070000",
-         "No se puede calcular la sequedad de la purga del espesador. Su fracción de caudal debe "
-         "ser mayor que 0 y menor que 1, su rendimiento menor que 1 y la densidad del fango "
-         "mayor que 0."},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -188,26 +180,30 @@ TEST(comprobacionesActualizar, elRechazoDelEfluenteNombraSuCausa) {
 }
 
 // "Rendimiento Decantador" en rojo bloquea "Actualizar" mientras se puede corregir; con la
-// recirculación externa desactivada la caja queda deshabilitada, su valor no se usa y la
-// planta se acepta con el último rendimiento admitido.
+// recirculación externa desactivada la caja queda deshabilitada y vuelve a mostrar, en negro, el
+// último rendimiento admitido, el que se usa al volver a activarla y con el que se acepta la
+// planta.
 TEST(comprobacionesActualizar, rendimientoEnRojoDeshabilitadoNoBloquea) {
     ventanaEdicion p(plantaPorDefecto());
     QLineEdit* rendig = p.caja("recPrincTable", 0, 2);
     p.teclear(rendig, "1.01");
     ASSERT_EQ(rendig->styleSheet(), estiloRojo);
     QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
-
-    p.marcar("RecPrinccheckBox");
-    EXPECT_FALSE(rendig->isEnabled());
-    p.marcar("RecPrinccheckBox");
-    EXPECT_TRUE(rendig->isEnabled());
     p.pulsar("actualizarButton");
     EXPECT_EQ(p.mensaje(), QString("rendig introducido mayor que 1."));
     EXPECT_EQ(actualizado.count(), 0);
 
     p.marcar("RecPrinccheckBox");
+    EXPECT_FALSE(rendig->isEnabled());
+    EXPECT_EQ(rendig->text(), QString("1"));
+    EXPECT_EQ(rendig->styleSheet(), estiloNegro);
+    p.marcar("RecPrinccheckBox");
+    EXPECT_TRUE(rendig->isEnabled());
+    EXPECT_EQ(rendig->text(), QString("1"));
+    EXPECT_EQ(rendig->styleSheet(), estiloNegro);
+
+    p.marcar("RecPrinccheckBox");
     EXPECT_FALSE(p.m.recPrinc);
-    EXPECT_EQ(rendig->styleSheet(), estiloRojo);
     p.pulsar("actualizarButton");
     EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
     EXPECT_FALSE(p.v->isVisible());

@@ -104,3 +104,37 @@ struct ventanaEdicion : controlesConfiguracion {
     }
     int filas(const char* tablaNombre) { return tabla(tablaNombre)->rowCount(); }
 };
+
+// Cada miembro que la ventana recibe por puntero, igual en los dos modelos (tamaños incluidos).
+inline void comprobarMismoModelo(const modeloPlanta& a, const modeloPlanta& b) {
+    EXPECT_EQ(a.nLineas, b.nLineas);
+    EXPECT_TRUE(mismaMatriz(a.nzonasLinea, b.nzonasLinea));
+    EXPECT_TRUE(mismaMatriz(a.fclinea, b.fclinea));
+    EXPECT_EQ(a.nUnidades, b.nUnidades);
+    EXPECT_TRUE(mismaMatriz(a.primeraZonaLinea, b.primeraZonaLinea));
+    EXPECT_TRUE(mismaMatriz(a.tipoUnidad, b.tipoUnidad));
+    EXPECT_TRUE(mismaMatriz(a.vol, b.vol));
+    EXPECT_TRUE(mismaMatriz(a.csg, b.csg));
+    EXPECT_TRUE(mismaMatriz(a.tipoCsg, b.tipoCsg));
+    EXPECT_EQ(a.nEnlaces, b.nEnlaces);
+    EXPECT_TRUE(mismaMatriz(a.tablaEnlaces, b.tablaEnlaces));
+    EXPECT_TRUE(mismaMatriz(a.fraccionSalida, b.fraccionSalida));
+    EXPECT_EQ(a.nEnlacesDecantador, b.nEnlacesDecantador);
+    EXPECT_TRUE(mismaMatriz(a.enlacesDecantador, b.enlacesDecantador));
+    EXPECT_EQ(a.qrec, b.qrec);
+    EXPECT_EQ(a.qpurg, b.qpurg);
+    EXPECT_EQ(a.rendig, b.rendig);
+    EXPECT_TRUE(mismaMatriz(a.caudales, b.caudales));
+    EXPECT_TRUE(mismaMatriz(a.terminoCaudales, b.terminoCaudales));
+    EXPECT_TRUE(mismaMatriz(a.matrizCaudales, b.matrizCaudales));
+    EXPECT_EQ(a.qtrat, b.qtrat);
+    EXPECT_EQ(a.caudalEfluente, b.caudalEfluente);
+    EXPECT_TRUE(mismaMatriz(a.fraccCaudalFangos, b.fraccCaudalFangos));
+    EXPECT_TRUE(mismaMatriz(a.factorParticulados, b.factorParticulados));
+    EXPECT_EQ(a.rhoFangos, b.rhoFangos);
+    EXPECT_EQ(a.tsdq, b.tsdq);
+    EXPECT_TRUE(mismaMatriz(a.rendFangos, b.rendFangos));
+    EXPECT_TRUE(mismaMatriz(a.historiaSequedad.front(), b.historiaSequedad.front()));
+    EXPECT_EQ(a.recPrinc, b.recPrinc);
+    EXPECT_EQ(a.retFangos, b.retFangos);
+}

@@ -10,40 +10,6 @@
 
 namespace {
 
-// Cada miembro que la ventana recibe por puntero, igual en los dos modelos (tamaños incluidos).
-void comprobarMismoModelo(const modeloPlanta& a, const modeloPlanta& b) {
-    EXPECT_EQ(a.nLineas, b.nLineas);
-    EXPECT_TRUE(mismaMatriz(a.nzonasLinea, b.nzonasLinea));
-    EXPECT_TRUE(mismaMatriz(a.fclinea, b.fclinea));
-    EXPECT_EQ(a.nUnidades, b.nUnidades);
-    EXPECT_TRUE(mismaMatriz(a.primeraZonaLinea, b.primeraZonaLinea));
-    EXPECT_TRUE(mismaMatriz(a.tipoUnidad, b.tipoUnidad));
-    EXPECT_TRUE(mismaMatriz(a.vol, b.vol));
-    EXPECT_TRUE(mismaMatriz(a.csg, b.csg));
-    EXPECT_TRUE(mismaMatriz(a.tipoCsg, b.tipoCsg));
-    EXPECT_EQ(a.nEnlaces, b.nEnlaces);
-    EXPECT_TRUE(mismaMatriz(a.tablaEnlaces, b.tablaEnlaces));
-    EXPECT_TRUE(mismaMatriz(a.fraccionSalida, b.fraccionSalida));
-    EXPECT_EQ(a.nEnlacesDecantador, b.nEnlacesDecantador);
-    EXPECT_TRUE(mismaMatriz(a.enlacesDecantador, b.enlacesDecantador));
-    EXPECT_EQ(a.qrec, b.qrec);
-    EXPECT_EQ(a.qpurg, b.qpurg);
-    EXPECT_EQ(a.rendig, b.rendig);
-    EXPECT_TRUE(mismaMatriz(a.caudales, b.caudales));
-    EXPECT_TRUE(mismaMatriz(a.terminoCaudales, b.terminoCaudales));
-    EXPECT_TRUE(mismaMatriz(a.matrizCaudales, b.matrizCaudales));
-    EXPECT_EQ(a.qtrat, b.qtrat);
-    EXPECT_EQ(a.caudalEfluente, b.caudalEfluente);
-    EXPECT_TRUE(mismaMatriz(a.fraccCaudalFangos, b.fraccCaudalFangos));
-    EXPECT_TRUE(mismaMatriz(a.factorParticulados, b.factorParticulados));
-    EXPECT_EQ(a.rhoFangos, b.rhoFangos);
-    EXPECT_EQ(a.tsdq, b.tsdq);
-    EXPECT_TRUE(mismaMatriz(a.rendFangos, b.rendFangos));
-    EXPECT_TRUE(mismaMatriz(a.historiaSequedad.front(), b.historiaSequedad.front()));
-    EXPECT_EQ(a.recPrinc, b.recPrinc);
-    EXPECT_EQ(a.retFangos, b.retFangos);
-}
-
 // Las historias de la ventana principal, iguales en los dos modelos.
 void comprobarMismasHistorias(const modeloPlanta& a, const modeloPlanta& b) {
     EXPECT_EQ(a.historiaTiempos, b.historiaTiempos);
@@ -277,9 +243,9 @@ TEST(edicionPlanta, recirculacionExternaYPurga) {
     }
 }
 
-// Teclear "1.5" sobre el rendimiento del espesador (0.96), tecla a tecla, guarda 0 al vaciar
-// el campo y deja después un campo en rojo que no se guarda: "Actualizar" no acepta la planta
-// con el valor oculto, nombra el campo y la ventana principal no cambia. Lo mismo con el
+// Teclear "1.5" sobre el rendimiento del espesador (0.96), tecla a tecla, no guarda nada (ni el
+// campo vacío ni "1.5" son un rendimiento) y deja un campo en rojo: "Actualizar" no acepta la
+// planta con el valor oculto, nombra el campo y la ventana principal no cambia. Lo mismo con el
 // deshidratador.
 TEST(edicionPlanta, unCampoEnRojoNoOcultaElValorGuardado) {
     const struct {
@@ -303,7 +269,7 @@ TEST(edicionPlanta, unCampoEnRojoNoOcultaElValorGuardado) {
         p.teclear(caja, "1.5");
         EXPECT_EQ(caja->text(), QString("1.5"));
         EXPECT_EQ(caja->styleSheet(), estiloRojo);
-        EXPECT_EQ(m.rendFangos(c.unidad, 0), 0) << "lo guardado al vaciar el campo";
+        EXPECT_EQ(m.rendFangos(c.unidad, 0), 0.96) << "el último valor válido";
 
         QSignalSpy actualizado(v, SIGNAL(cRactualizado()));
         p.pulsar("actualizarButton");

@@ -333,11 +333,11 @@ TEST(edicionValores, aireacionNegativa) {
         QLineEdit* valor = p.caja("zonaTable", 1, 1);
         p.teclear(valor, "-1");
         EXPECT_EQ(valor->styleSheet(), estiloRojo);
-        // Lo guardado es lo último admitido al teclear ("-" se lee como 0), nunca -1.
-        EXPECT_EQ(p.m.csg(2, 0), 0);
+        // Ni el campo vacío ni "-" ni -1 son una aireación: queda el valor de antes.
+        EXPECT_EQ(p.m.csg(2, 0), 2);
         EXPECT_EQ(accesoConfiguracion::zonas(*p.v)[2]->getTexto(),
-                  modo == 0 ? QString("Zona 2\n128 m3\nSo 0 g/m3")
-                            : QString("Zona 2\n128 m3\nkla 0 1/h"));
+                  modo == 0 ? QString("Zona 2\n128 m3\nSo 2 g/m3")
+                            : QString("Zona 2\n128 m3\nkla 2 1/h"));
         QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
         p.pulsar("actualizarButton");
         EXPECT_EQ(actualizado.count(), 0);

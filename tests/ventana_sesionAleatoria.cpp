@@ -9,9 +9,13 @@
 #include "ui_programaASM1.h"
 #include "ventana_sesionAleatoriaApoyo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,58 @@ std::string ordenRepetir(unsigned semilla, int acciones, const limitesSesion& l)
            "--gtest_filter=sesionAleatoria.semillaElegida";
 }
 
+// Los campos numéricos de la ventana de configuración y el valor del modelo que cada uno
+// muestra, en las unidades del campo.
+std::vector<std::pair<QLineEdit*, double>> camposConValor(const modeloPlanta& m,
+                                                          ventanaEdicion& e) {
+    std::vector<std::pair<QLineEdit*, double>> campos;
+    const int zonas = m.nUnidades - 5;
+    EXPECT_EQ(e.filas("lineaTable"), m.nLineas);
+    EXPECT_EQ(e.filas("zonaTable"), zonas);
+    EXPECT_EQ(e.filas("enlacesTable"), m.tablaEnlaces.rows() - m.nLineas - 4);
+    for (int k = 0; k < e.filas("lineaTable") && k < m.fclinea.rows(); ++k)
+        campos.push_back({e.caja("lineaTable", k, 0), m.fclinea(k, 0)});
+    for (int k = 0; k < e.filas("zonaTable") && k + 1 < m.vol.rows(); ++k) {
+        campos.push_back({e.caja("zonaTable", k, 0), m.vol(k + 1, 0)});
+        campos.push_back({e.caja("zonaTable", k, 1), m.csg(k + 1, 0)});
+    }
+    for (int k = 0; k < e.filas("enlacesTable") && m.nLineas + 1 + k < m.tablaEnlaces.rows(); ++k)
+        campos.push_back({e.caja("enlacesTable", k, 2), m.tablaEnlaces(m.nLineas + 1 + k, 2)});
+    campos.push_back({e.caja("recPrincTable", 0, 0), m.qrec * segundosDia});
+    campos.push_back({e.caja("recPrincTable", 0, 1), m.qpurg * segundosDia});
+    campos.push_back({e.caja("recPrincTable", 0, 2), m.rendig});
+    const int n = m.nUnidades;
+    campos.push_back({e.w<QLineEdit>("rhoFangos_newBox"), m.rhoFangos});
+    campos.push_back({e.w<QLineEdit>("tsdq_newBox"), m.tsdq});
+    campos.push_back({e.w<QLineEdit>("fraccEsp_newBox"), m.fraccCaudalFangos(n - 3, 0)});
+    campos.push_back({e.w<QLineEdit>("rendEsp_newBox"), m.rendFangos(n - 3, 0)});
+    campos.push_back({e.w<QLineEdit>("fraccDesh_newBox"), m.fraccCaudalFangos(n - 1, 0)});
+    campos.push_back({e.w<QLineEdit>("rendDesh_newBox"), m.rendFangos(n - 1, 0)});
+    return campos;
+}
+
+// Ningún campo numérico de la ventana de configuración muestra un valor distinto del que guarda
+// el modelo, salvo en rojo: lo que el usuario ve en negro es lo que se simulará. Los campos se
+// muestran con 7 cifras significativas, y una fracción de línea despreciable como 0.
+void comprobarCamposConfiguracion(const modeloPlanta& m, ventanaEdicion& e) {
+    const double toleranciaRelativa = 1e-6;
+    for (const auto& campo : camposConValor(m, e)) {
+        QLineEdit* caja = campo.first;
+        ASSERT_NE(caja, nullptr);
+        if (caja->styleSheet() == estiloRojo)
+            continue;
+        bool numero = false;
+        const double visto = caja->text().toDouble(&numero);
+        EXPECT_TRUE(numero && std::isfinite(visto))
+            << caja->objectName().toStdString() << " en negro con '" << caja->text().toStdString()
+            << "'";
+        EXPECT_LE(std::abs(visto - campo.second),
+                  toleranciaRelativa * std::max(1.0, std::abs(campo.second)))
+            << caja->objectName().toStdString() << " muestra '" << caja->text().toStdString()
+            << "' y el modelo guarda " << campo.second;
+    }
+}
+
 // Una sesión completa con su propia ventana principal. Devuelve las acciones hechas.
 int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
     SCOPED_TRACE("semilla " + std::to_string(semilla) +
@@ -46,6 +102,9 @@ int correrSemilla(unsigned semilla, int acciones, limitesSesion limites) {
     programaASM1 w;
     w.show();
     sesionAleatoria s(w, semilla, limites);
+    s.trasEdicionConfiguracion = [&w](ventanaEdicion& e) {
+        comprobarCamposConfiguracion(w.modelo, e);
+    };
     s.comprobar();
     s.ejecutar(acciones);
     std::printf(

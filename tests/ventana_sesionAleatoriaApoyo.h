@@ -714,12 +714,16 @@ public:
                               "addEnlaceButton", "remEnlaceButton"})
             ASSERT_EQ(e.w<QPushButton>(b)->isEnabled(), sinResultados) << b;
         ASSERT_EQ(e.w<QCheckBox>("RecPrinccheckBox")->isEnabled(), sinResultados);
+        if (trasEdicionConfiguracion)
+            trasEdicionConfiguracion(e);
         for (int k = entre(1, 8); k > 0; --k) {
             ++acciones;
             edicionConfiguracion(e);
             if (::testing::Test::HasFailure())
                 return;
             comprobarModelo(false);
+            if (trasEdicionConfiguracion)
+                trasEdicionConfiguracion(e);
             if (::testing::Test::HasFailure())
                 return;
         }
@@ -881,23 +885,27 @@ public:
             e.pulsar("duniformepushButton");
             return;
         case 7:
-            return teclearEnTabla(e, "lineaTable", 0, {"0", "0.3", "0.5", "1", "0.25", ""});
+            return teclearEnTabla(e, "lineaTable", 0,
+                                  {"0", "0.3", "0.5", "1", "0.25", "", "1e", "1.5", "abc"});
         case 8:
             return teclearEnTabla(e, "zonaTable", entre(0, 1),
-                                  {"0", "50", "128", "1000", "2", "0.5", "", "1e5"});
+                                  {"0", "50", "128", "1000", "2", "0.5", "", "1e5", "-2", "1e",
+                                   "1e308", "1e-320", "nan"});
         case 9:
             return elegirEnTabla(e, "zonaTable", 2);
         case 10:
             if (entre(0, 2) == 0)
-                return teclearEnTabla(e, "enlacesTable", 2, {"0", "0.5", "1", "0.3", "0.99", ""});
+                return teclearEnTabla(e, "enlacesTable", 2,
+                                      {"0", "0.5", "1", "0.3", "0.99", "", "1e", "2"});
             return elegirEnTabla(e, "enlacesTable", entre(0, 1));
         case 11: {
             const int col = entre(0, 2);
             QLineEdit* c = e.caja("recPrincTable", 0, col);
             if (!c || !c->isEnabled())
                 return;
-            const QString texto = col == 2 ? elegir<QString>({"0.995", "0.9", "1", "1.5", "0", ""})
-                                           : elegir<QString>({"250", "5", "0", "400", "10", ""});
+            const QString texto =
+                col == 2 ? elegir<QString>({"0.995", "0.9", "1", "1.5", "0", "", "2", "1e"})
+                         : elegir<QString>({"250", "5", "0", "400", "10", "", "1e11", "1e"});
             anotar(QString("  recirculación col %1 := '%2'").arg(col).arg(texto));
             e.teclear(c, texto);
             return;
@@ -908,7 +916,8 @@ public:
             QLineEdit* c = e.w<QLineEdit>(cajas[entre(0, 5)]);
             if (!c->isEnabled())
                 return;
-            const QString texto = elegir<QString>({"0", "0.5", "0.85", "0.96", "1", "1070000", ""});
+            const QString texto = elegir<QString>(
+                {"0", "0.5", "0.85", "0.96", "1", "1070000", "", "1e", "1e-320", "1e308"});
             anotar("  " + c->objectName() + " := '" + texto + "'");
             e.teclear(c, texto);
             return;
@@ -1289,6 +1298,8 @@ public:
     int ejecuciones = 0, ejecucionesTresZonas = 0, ejecucionesDosLineas = 0;
     int plantasAceptadas = 0, plantasConstruidas = 0;
     size_t revisadas = 0; // instantáneas ya comprobadas
+    // Comprobación de la ventana de configuración abierta tras cada edición (y al abrirla).
+    std::function<void(ventanaEdicion&)> trasEdicionConfiguracion;
 
 private:
     QTimer contestador;

@@ -281,6 +281,7 @@ void configuracionReac::llenarCajasFangos() {
         caja.first->setEnabled(fangosActivos);
         caja.first->setText(numeroCaja(caja.second));
         caja.first->setStyleSheet(estiloNormal);
+        caja.first->setProperty(propiedadNoValido, false);
     }
 }
 
@@ -533,8 +534,6 @@ void configuracionReac::on_actualizarButton_clicked() {
     }
     if (!plantaAceptable())
         return;
-    avisoSalidas = textoSalidasSinDecantar(false);
-    avisoSalidasCompleto = textoSalidasSinDecantar(true);
     aceptado = true;
     emit cRactualizado();
     close();
@@ -546,26 +545,56 @@ bool configuracionReac::rendigBloquea() const {
     return errorRendig && cajasRecPrinc.size() >= 3 && cajasRecPrinc[2]->isEnabled();
 }
 
-// Un campo en rojo muestra un valor que no se ha guardado: el modelo tiene el último valor
-// admitido. Aceptar la planta así simularía con un valor que el usuario no ve. Un campo
-// deshabilitado (la línea de fangos apagada) no cuenta: su valor no se usa, no se puede
-// corregir y la próxima apertura muestra el guardado.
+// Un campo en rojo muestra un texto que no se ha guardado: el modelo tiene el último valor
+// válido. Aceptar la planta así simularía con un valor que el usuario no ve. Un campo
+// deshabilitado ya no está en rojo: muestra de nuevo lo guardado.
 QString configuracionReac::campoFueraDeRango() const {
-    auto enRojo = [](const QLineEdit* caja) {
-        return caja->isEnabled() && caja->styleSheet() == estiloError;
-    };
-    for (int k = 1; k <= cajasCsg.size(); ++k)
-        if (enRojo(cajasCsg[k - 1]))
-            return QString("el valor de aireación de la Zona %1").arg(k);
-    const QList<QPair<const QLineEdit*, const char*>> fangos = {
-        {ui->fraccEsp_newBox, "\"Fracc. Clarificado\""},
-        {ui->rendEsp_newBox, "el rendimiento del espesador (ηesp)"},
-        {ui->fraccDesh_newBox, "\"Fracc. Escurrido\""},
-        {ui->rendDesh_newBox, "el rendimiento del deshidratador (ηdesh)"}};
-    for (const auto& caja : fangos)
-        if (enRojo(caja.first))
-            return caja.second;
+    for (const campoNumerico& campo : camposNumericos())
+        if (campo.caja->isEnabled() && campo.caja->property(propiedadNoValido).toBool())
+            return campo.nombre;
     return QString();
+}
+
+// Todos los campos numéricos de la ventana, en el orden en que se ven, con el nombre con que
+// los mensajes se refieren a ellos y el valor del modelo que muestran.
+QList<configuracionReac::campoNumerico> configuracionReac::camposNumericos() const {
+    QList<campoNumerico> campos;
+    if (!modeloCargado())
+        return campos;
+    auto valor = [](const matriz* m, int fila, int columna) {
+        return (fila >= 0 && fila < m->rows() && columna < m->cols()) ? (*m)(fila, columna) : 0.0;
+    };
+    for (int k = 1; k <= cajasFclinea.size(); ++k) {
+        const double fraccion = valor(p.fclinea, k - 1, 0);
+        campos.append({cajasFclinea[k - 1], QString("la fracción de caudal de la Línea %1").arg(k),
+                       fraccion > epsilon ? fraccion : 0});
+    }
+    for (int k = 1; k <= cajasVol.size() && k <= cajasCsg.size(); ++k) {
+        campos.append(
+            {cajasVol[k - 1], QString("el volumen de la Zona %1").arg(k), valor(p.vol, k, 0)});
+        campos.append({cajasCsg[k - 1], QString("el valor de aireación de la Zona %1").arg(k),
+                       valor(p.csg, k, 0)});
+    }
+    for (int k = 1; k <= cajasFc.size(); ++k)
+        campos.append({cajasFc[k - 1], QString("la fracción de caudal del Enlace %1").arg(k),
+                       valor(p.tablaEnlaces, filaEnlaceMostrado(*p.nLineas, k), 2)});
+    if (cajasRecPrinc.size() >= 3) {
+        campos.append({cajasRecPrinc[0], "el caudal a cabecera", *p.qrec * segundosDia});
+        campos.append({cajasRecPrinc[1], "el caudal purgado", *p.qpurg * segundosDia});
+        campos.append({cajasRecPrinc[2], "el rendimiento del decantador", *p.rendig});
+    }
+    const unidadesFinales fin = unidadesDe(*p.nUnidades);
+    campos.append({ui->rhoFangos_newBox, "la densidad del fango (ρfangos)", *p.rhoFangos});
+    campos.append({ui->tsdq_newBox, "la relación SST/DQO", *p.tsdq});
+    campos.append({ui->fraccEsp_newBox, "\"Fracc. Clarificado\"",
+                   valor(p.fraccCaudalFangos, fin.clarificado, 0)});
+    campos.append({ui->rendEsp_newBox, "el rendimiento del espesador (ηesp)",
+                   valor(p.rendFangos, fin.clarificado, 0)});
+    campos.append({ui->fraccDesh_newBox, "\"Fracc. Escurrido\"",
+                   valor(p.fraccCaudalFangos, fin.deshidratador, 0)});
+    campos.append({ui->rendDesh_newBox, "el rendimiento del deshidratador (ηdesh)",
+                   valor(p.rendFangos, fin.deshidratador, 0)});
+    return campos;
 }
 
 void configuracionReac::on_cancelarButton_clicked() {

@@ -63,11 +63,12 @@ public:
                                   QPointF* posEtiquetaEfluente, int* largoFlechaSalida,
                                   int* largoFlechaEntrada);
 
-    // Aviso de la última planta aceptada: las unidades por las que sale agua sin decantar y sus
-    // caudales. Vacío si toda el agua sale por el decantador.
-    QString avisoAceptacion() const { return avisoSalidas; }
-    // El mismo aviso con cada unidad nombrada, para el cuadro de mensajes.
-    QString avisoAceptacionCompleto() const { return avisoSalidasCompleto; }
+    // Aviso de una planta aceptada: las unidades por las que sale agua sin decantar con los
+    // caudales dados. Vacío si toda el agua sale por el decantador. Con `todas`, el aviso
+    // nombra cada unidad (para el cuadro de mensajes); si no, abrevia la lista para una barra
+    // de estado.
+    static QString textoSalidasSinDecantar(const matriz& tablaEnlaces, const matriz& caudales,
+                                           int nUnidades, bool todas);
 
     void construirZonas(int unidad);
     void construirEnlaces(int numeroEnlace);
@@ -212,12 +213,23 @@ private:
     // Las comprobaciones de la planta que hace el inicio de una ejecución, sobre la planta
     // editada. Devuelve el problema (vacío si no hay ninguno).
     QString problemaAlSimular() const;
-    // Unidades por las que sale agua sin decantar en la planta editada, con sus caudales.
-    QString textoSalidasSinDecantar(bool todas) const;
     // El rendimiento del decantador en rojo cuenta sólo si se puede corregir.
     bool rendigBloquea() const;
-    // Nombre del primer campo de valor en rojo (fuera de rango, no guardado); vacío si no hay.
+    // Un campo numérico de la ventana: su caja, su nombre en los mensajes y el valor del
+    // modelo que muestra.
+    struct campoNumerico {
+        QLineEdit* caja;
+        QString nombre;
+        double valorModelo;
+    };
+    QList<campoNumerico> camposNumericos() const;
+    // Nombre del primer campo habilitado cuyo texto no es un número de su rango; vacío si no
+    // hay ninguno.
     QString campoFueraDeRango() const;
+    // Lee el texto de un campo con su rango; si no vale, la caja queda en rojo y *valor igual.
+    bool leerCampo(QLineEdit* caja, const QString& texto, double minimo, double maximo,
+                   double* valor);
+    void mostrarModeloEnCamposDeshabilitados();
     void rellenarTablas();
     // Lo que sigue a quitar (o a no poder quitar) la línea L: lista de zonas, tablas y mensaje.
     void informarEliminarLinea(resultadoEliminarLinea resultado, int L);
@@ -225,8 +237,6 @@ private:
     // Fila (desde 1) de la caja o lista que llamó al slot, por su nombre; -1 si no es de la clase.
     int filaEmisor(const QString& prefijo) const;
     int filaSeleccionada(QTableWidget* tabla) const;
-    // Valor de la línea de fangos: colorea la caja y dice si se puede guardar.
-    bool valorFangosAdmitido(QLineEdit* caja, bool admitido);
     void mostrarMensaje(const QString& texto, int ms);
 
     void limpiarTablaLineas();
@@ -287,7 +297,6 @@ private:
     bool aceptado = false;
     bool errorFracciones = false;
     bool errorRendig = false;
-    QString avisoSalidas, avisoSalidasCompleto;
 
     QStringList textosLineaZona;
     QStringList textosOrigen;

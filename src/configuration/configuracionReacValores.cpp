@@ -16,9 +16,6 @@
 using namespace apoyoConfiguracion;
 
 namespace {
-// Tolerancia por encima de 1 que admiten el rendimiento del decantador y los valores de la
-// línea de fangos.
-const double maximoUnidad = 1.000001;
 // Milisegundos que la barra de estado muestra por qué "Actualizar" no acepta la planta.
 const int duracionRechazo = 5000;
 } // namespace
@@ -45,20 +42,35 @@ void ponerEstilo(QLineEdit* caja, bool error) {
     if (caja->styleSheet() != estilo)
         caja->setStyleSheet(estilo);
 }
+
+bool textoNoValido(const QLineEdit* caja) {
+    return caja->property(propiedadNoValido).toBool();
+}
 } // namespace
+
+// La regla de todo campo numérico: el texto ha de ser un número finito dentro del rango del
+// campo. Si no lo es, la caja queda en rojo y marcada, y *valor (el modelo) como estaba.
+bool configuracionReac::leerCampo(QLineEdit* caja, const QString& texto, double minimo,
+                                  double maximo, double* valor) {
+    const bool valido = leerNumeroEnRango(texto, minimo, maximo, valor);
+    caja->setProperty(propiedadNoValido, !valido);
+    ponerEstilo(caja, !valido);
+    return valido;
+}
 
 bool configuracionReac::colorearFracciones() {
     *p.fraccionSalida = calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades);
     auto excede = [this](int u) {
         return u >= 0 && u < p.fraccionSalida->rows() && (*p.fraccionSalida)(u, 0) + epsilon < 0;
     };
+    // Una caja con un texto no válido sigue en rojo aunque su unidad reparta bien.
     const bool mezclador = excede(0);
     for (QLineEdit* caja : qAsConst(cajasFclinea))
-        ponerEstilo(caja, mezclador);
+        ponerEstilo(caja, mezclador || textoNoValido(caja));
     bool error = mezclador;
     for (int j = 0; j < combosOrigen.size() && j < cajasFc.size(); ++j) {
         const bool unidad = excede(combosOrigen[j]->currentIndex() + 1);
-        ponerEstilo(cajasFc[j], unidad);
+        ponerEstilo(cajasFc[j], unidad || textoNoValido(cajasFc[j]));
         error = error || unidad;
     }
     return error;
@@ -131,10 +143,9 @@ QString configuracionReac::problemaAlSimular() const {
     return QString::fromStdString(textoProblema(problema)).replace('\n', ' ');
 }
 
-// Con `todas`, la lista nombra cada unidad; si no, la abrevia para la barra de estado.
-QString configuracionReac::textoSalidasSinDecantar(bool todas) const {
-    const int n = static_cast<int>(p.vol->rows());
-    const std::vector<salidaPlanta> salidas = salidasSinDecantar(*p.tablaEnlaces, *p.caudales, n);
+QString configuracionReac::textoSalidasSinDecantar(const matriz& tablaEnlaces,
+                                                   const matriz& caudales, int n, bool todas) {
+    const std::vector<salidaPlanta> salidas = salidasSinDecantar(tablaEnlaces, caudales, n);
     if (salidas.empty())
         return QString();
     const std::string lista = textoSalidas(
@@ -149,9 +160,12 @@ QString configuracionReac::textoSalidasSinDecantar(bool todas) const {
 
 void configuracionReac::fclinea_lineedit_textChanged(QString texto) {
     const int k = filaEmisor("fclineaedit");
-    if (!modeloCargado() || k < 1 || k > p.fclinea->rows() || k >= p.tablaEnlaces->rows())
+    if (!modeloCargado() || k < 1 || k > p.fclinea->rows() || k >= p.tablaEnlaces->rows() ||
+        k > cajasFclinea.size())
         return;
-    const double valor = leerNumero(texto);
+    double valor = 0;
+    if (!leerCampo(cajasFclinea[k - 1], texto, 0, fraccionMaxima, &valor))
+        return;
     (*p.tablaEnlaces)(k, 2) = valor;
     (*p.fclinea)(k - 1, 0) = valor;
     comprobarFracciones();
@@ -167,9 +181,10 @@ void configuracionReac::actualizarTextoZona(int k) {
 
 void configuracionReac::vol_lineedit_textChanged(QString texto) {
     const int k = filaEmisor("voledit");
-    if (!modeloCargado() || k < 1 || k >= p.vol->rows())
+    if (!modeloCargado() || k < 1 || k >= p.vol->rows() || k > cajasVol.size())
         return;
-    (*p.vol)(k, 0) = leerNumero(texto);
+    if (!leerCampo(cajasVol[k - 1], texto, volumenMinimo, volumenMaximo, &(*p.vol)(k, 0)))
+        return;
     actualizarTextoZona(k);
     escena->update();
 }
@@ -179,11 +194,8 @@ void configuracionReac::csg_lineedit_textChanged(QString texto) {
     if (!modeloCargado() || k < 1 || k >= p.csg->rows() || k > cajasCsg.size())
         return;
     // Una consigna de oxígeno o un kLa negativos no existen: se marcan y no se guardan.
-    const double valor = leerNumero(texto);
-    ponerEstilo(cajasCsg[k - 1], !aireacionAdmitida(valor));
-    if (!aireacionAdmitida(valor))
+    if (!leerCampo(cajasCsg[k - 1], texto, 0, aireacionMaxima, &(*p.csg)(k, 0)))
         return;
-    (*p.csg)(k, 0) = valor;
     actualizarTextoZona(k);
     escena->update();
 }
@@ -235,9 +247,11 @@ void configuracionReac::destEnlaces_comboBox_itemChanged(int destino) {
 void configuracionReac::fc_lineedit_textChanged(QString texto) {
     const int k = filaEmisor("fcedit");
     if (!modeloCargado() || k < 1 || k > enlacesMostrados(*p.tablaEnlaces, *p.nLineas) ||
-        k > combosOrigen.size())
+        k > combosOrigen.size() || k > cajasFc.size())
         return;
-    (*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 2) = leerNumero(texto);
+    if (!leerCampo(cajasFc[k - 1], texto, 0, fraccionMaxima,
+                   &(*p.tablaEnlaces)(filaEnlaceMostrado(*p.nLineas, k), 2)))
+        return;
     comprobarFracciones();
 }
 
@@ -245,17 +259,21 @@ void configuracionReac::fc_lineedit_textChanged(QString texto) {
 // Recirculación externa, purga y decantador
 
 void configuracionReac::qrec_lineedit_textChanged(QString texto) {
-    if (!modeloCargado())
+    double caudalDia = 0;
+    if (!modeloCargado() || cajasRecPrinc.size() < 3 ||
+        !leerCampo(cajasRecPrinc[0], texto, 0, caudalMaximoDia, &caudalDia))
         return;
-    *p.qrec = leerNumero(texto) / segundosDia;
+    *p.qrec = caudalDia / segundosDia;
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
 }
 
 void configuracionReac::qpurg_lineedit_textChanged(QString texto) {
-    if (!modeloCargado())
+    double caudalDia = 0;
+    if (!modeloCargado() || cajasRecPrinc.size() < 3 ||
+        !leerCampo(cajasRecPrinc[1], texto, 0, caudalMaximoDia, &caudalDia))
         return;
-    *p.qpurg = leerNumero(texto) / segundosDia;
+    *p.qpurg = caudalDia / segundosDia;
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
 }
@@ -263,15 +281,12 @@ void configuracionReac::qpurg_lineedit_textChanged(QString texto) {
 void configuracionReac::rendig_lineedit_textChanged(QString texto) {
     if (!modeloCargado() || cajasRecPrinc.size() < 3)
         return;
-    const double valor = leerNumero(texto);
-    if (valor <= maximoUnidad) {
-        cajasRecPrinc[2]->setStyleSheet(estiloNormal);
-        errorRendig = false;
-        *p.rendig = valor;
-    } else {
-        cajasRecPrinc[2]->setStyleSheet(estiloError);
-        errorRendig = true;
-    }
+    const bool valido =
+        leerCampo(cajasRecPrinc[2], texto, 0, rendimientoDecantadorMaximo, p.rendig);
+    // Un número por encima de 1 tiene su propio mensaje; otro texto no válido se nombra como
+    // el de cualquier campo.
+    double valor = 0;
+    errorRendig = !valido && leerNumeroFinito(texto, &valor) && valor > rendimientoDecantadorMaximo;
     actualizarEtiquetasEsquema();
 }
 
@@ -295,6 +310,7 @@ void configuracionReac::recPrinc_activacion(bool click) {
         *p.retFangos = false;
         for (QLineEdit* caja : cajasFangos)
             caja->setEnabled(false);
+        mostrarModeloEnCamposDeshabilitados();
     }
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
@@ -308,8 +324,24 @@ void configuracionReac::retFangos_activacion(bool click) {
     for (QLineEdit* caja : {ui->rhoFangos_newBox, ui->tsdq_newBox, ui->fraccEsp_newBox,
                             ui->rendEsp_newBox, ui->fraccDesh_newBox, ui->rendDesh_newBox})
         caja->setEnabled(click);
+    mostrarModeloEnCamposDeshabilitados();
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
+}
+
+// Un campo deshabilitado en rojo no se puede corregir: vuelve a mostrar, en negro, el último
+// valor válido, que es el que el modelo guarda y el que se usa si se vuelve a habilitar.
+void configuracionReac::mostrarModeloEnCamposDeshabilitados() {
+    for (const campoNumerico& campo : camposNumericos()) {
+        if (campo.caja->isEnabled() || !textoNoValido(campo.caja))
+            continue;
+        const QSignalBlocker bloqueo(campo.caja);
+        campo.caja->setText(numeroCaja(campo.valorModelo));
+        campo.caja->setProperty(propiedadNoValido, false);
+        ponerEstilo(campo.caja, false);
+        if (cajasRecPrinc.size() >= 3 && campo.caja == cajasRecPrinc[2])
+            errorRendig = false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,23 +350,18 @@ void configuracionReac::retFangos_activacion(bool click) {
 // Los factores de concentración dividen por la fracción de clarificado, por su complemento y
 // por la fracción de escurrido, y la sequedad de cada purga por (1 - fracción) y
 // (1 - rendimiento): las fracciones han de quedar entre 0 y 1 sin tocarlos y los rendimientos
-// por debajo de 1. Un valor fuera de rango se marca en rojo y no se guarda.
-
-bool configuracionReac::valorFangosAdmitido(QLineEdit* caja, bool admitido) {
-    caja->setStyleSheet(admitido ? estiloNormal : estiloError);
-    return admitido;
-}
+// por debajo de 1 (los rangos de configuracionReacComun.h).
 
 void configuracionReac::rhoFangos_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
-    *p.rhoFangos = leerNumero(texto);
+    leerCampo(ui->rhoFangos_newBox, texto, densidadMinima, densidadMaxima, p.rhoFangos);
 }
 
 void configuracionReac::tsdq_lineedit_textChanged(QString texto) {
-    if (!modeloCargado())
+    if (!modeloCargado() ||
+        !leerCampo(ui->tsdq_newBox, texto, relacionSolidosMinima, relacionSolidosMaxima, p.tsdq))
         return;
-    *p.tsdq = leerNumero(texto);
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
 }
@@ -343,8 +370,8 @@ void configuracionReac::fraccEsp_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    const double f = leerNumero(texto);
-    if (valorFangosAdmitido(ui->fraccEsp_newBox, f > 0 && f < 1)) {
+    double f = 0;
+    if (leerCampo(ui->fraccEsp_newBox, texto, fraccionFangosMinima, fraccionFangosMaxima, &f)) {
         matriz& fracc = *p.fraccCaudalFangos;
         matriz& factor = *p.factorParticulados;
         const matriz& rend = *p.rendFangos;
@@ -361,8 +388,8 @@ void configuracionReac::rendEsp_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    const double eta = leerNumero(texto);
-    if (valorFangosAdmitido(ui->rendEsp_newBox, eta < 1)) {
+    double eta = 0;
+    if (leerCampo(ui->rendEsp_newBox, texto, 0, rendimientoFangosMaximo, &eta)) {
         matriz& fracc = *p.fraccCaudalFangos;
         matriz& factor = *p.factorParticulados;
         (*p.rendFangos)(fin.clarificado, 0) = eta;
@@ -376,8 +403,8 @@ void configuracionReac::fraccDesh_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    const double f = leerNumero(texto);
-    if (valorFangosAdmitido(ui->fraccDesh_newBox, f > 0 && f < 1)) {
+    double f = 0;
+    if (leerCampo(ui->fraccDesh_newBox, texto, fraccionFangosMinima, fraccionFangosMaxima, &f)) {
         (*p.fraccCaudalFangos)(fin.deshidratador, 0) = f;
         (*p.factorParticulados)(fin.deshidratador, 0) =
             (1 - (*p.rendFangos)(fin.deshidratador, 0)) / f;
@@ -391,8 +418,8 @@ void configuracionReac::rendDesh_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    const double eta = leerNumero(texto);
-    if (valorFangosAdmitido(ui->rendDesh_newBox, eta < 1)) {
+    double eta = 0;
+    if (leerCampo(ui->rendDesh_newBox, texto, 0, rendimientoFangosMaximo, &eta)) {
         (*p.rendFangos)(fin.deshidratador, 0) = eta;
         (*p.factorParticulados)(fin.deshidratador, 0) =
             (1 - eta) / (*p.fraccCaudalFangos)(fin.deshidratador, 0);

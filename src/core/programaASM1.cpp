@@ -60,6 +60,7 @@ public:
     void finEjecucion() override {
         principal.configuracionVentana->actualizarEtiquetasEsquema();
         principal.dibujarReactor();
+        principal.mostrarAvisoSalidas();
         QCoreApplication::processEvents();
     }
 
@@ -317,15 +318,27 @@ void programaASM1::cRact() {
     prepararHidraulica(modelo);
     modelo.estadoInicial = estadoInicialPorDefecto(modelo.nUnidades);
     // La ventana de configuración se cierra al aceptar: el agua que sale sin decantar se nombra
-    // aquí, donde el usuario sigue.
-    // La barra de estado abrevia una lista larga; el cuadro de mensajes nombra cada unidad.
-    const QString aviso = configuracionVentana->avisoAceptacion();
-    if (aviso.isEmpty()) {
+    // aquí, donde el usuario sigue, y el cuadro de mensajes nombra cada unidad.
+    if (mostrarAvisoSalidas())
+        agregarMensaje(configuracionReac::textoSalidasSinDecantar(modelo.tablaEnlaces,
+                                                                  modelo.historiaCaudales.back(),
+                                                                  modelo.nUnidades, true) +
+                       "\n");
+}
+
+// La barra de estado nombra el agua que sale sin decantar con los caudales vigentes: se rehace
+// cada vez que se resuelven de nuevo (planta aceptada, influente cambiado, reinicio, fin de una
+// ejecución). Una lista larga se abrevia. Devuelve si sale agua sin decantar.
+bool programaASM1::mostrarAvisoSalidas() {
+    const matriz& caudales =
+        modelo.historiaCaudales.empty() ? modelo.caudales : modelo.historiaCaudales.back();
+    const QString aviso = configuracionReac::textoSalidasSinDecantar(modelo.tablaEnlaces, caudales,
+                                                                     modelo.nUnidades, false);
+    if (aviso.isEmpty())
         ui->statusBar->clearMessage();
-    } else {
+    else
         ui->statusBar->showMessage(aviso);
-        agregarMensaje(configuracionVentana->avisoAceptacionCompleto() + "\n");
-    }
+    return !aviso.isEmpty();
 }
 
 void programaASM1::cRcanc() {
@@ -360,6 +373,7 @@ void programaASM1::infAct(int modoInfluente) {
     modelo.historiaQpurg.back() = modelo.qpurg;
     prepararHidraulica(modelo);
     dibujarReactor();
+    mostrarAvisoSalidas();
 }
 
 void programaASM1::infCanc() {
@@ -424,6 +438,7 @@ void programaASM1::reiniciarSimulacion() {
         entregarElementos();
         dibujarReactor();
     }
+    mostrarAvisoSalidas();
     ui->pushButton_cond_iniciales->setEnabled(true);
     ui->pushButton_verRes->setEnabled(false);
 }

@@ -31,6 +31,10 @@ public:
     explicit programaASM1(QWidget* parent = nullptr);
     ~programaASM1() override;
 
+    // Nombra en la barra de estado el agua que sale sin decantar con los caudales vigentes;
+    // devuelve si sale alguna.
+    bool mostrarAvisoSalidas();
+
     // El modelo de la planta (parámetros, planta, influente, estado inicial, historias).
     modeloPlanta modelo;
 

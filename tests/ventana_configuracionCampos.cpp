@@ -1,0 +1,322 @@
+// Ventana de configuración: la regla común de sus campos numéricos. Un texto que no es un número
+// finito dentro del rango del campo lo pone en rojo, no llega al modelo y hace que "Actualizar"
+// rechace la planta nombrando el campo; un campo deshabilitado en rojo y una tabla rehecha
+// muestran el último valor válido. Y el aviso del agua que sale sin decantar de la ventana
+// principal sigue a los caudales vigentes.
+#include "ventana_configuracionEdicionApoyo.h"
+
+#include "dialogosModales.h"
+#include "programaASM1.h"
+#include "ui_programaASM1.h"
+
+#include <QFontMetrics>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Lo que el estilo deja a cada lado del mensaje de la barra de estado.
+const int margenBarra = 8;
+
+QString mensajeCampo(const QString& nombre) {
+    return "Valor fuera de rango en " + nombre +
+           ": el campo en rojo no se ha guardado. Corríjalo antes de actualizar.";
+}
+
+// Un campo numérico de la planta por defecto: dónde está, cómo lo nombra "Actualizar", qué
+// valor del modelo muestra (en las unidades del campo), los valores fuera de su rango y
+// algunos válidos.
+struct campo {
+    const char* nombre;
+    std::function<QLineEdit*(ventanaEdicion&)> caja;
+    std::function<double(const modeloPlanta&)> valor;
+    std::vector<const char*> fuera;
+    std::vector<const char*> validos;
+};
+
+std::function<QLineEdit*(ventanaEdicion&)> enTabla(const char* tabla, int fila, int columna) {
+    return [=](ventanaEdicion& p) { return p.caja(tabla, fila, columna); };
+}
+
+std::function<QLineEdit*(ventanaEdicion&)> fija(const char* nombre) {
+    return [=](ventanaEdicion& p) { return p.w<QLineEdit>(nombre); };
+}
+
+const std::vector<campo>& camposPlantaPorDefecto() {
+    static const std::vector<campo> campos = {
+        {"la fracción de caudal de la Línea 1",
+         enTabla("lineaTable", 0, 0),
+         [](const modeloPlanta& m) { return m.fclinea(0, 0); },
+         {"-0.1", "1.5"},
+         {"0", "0.25", "1"}},
+        {"el volumen de la Zona 1",
+         enTabla("zonaTable", 0, 0),
+         [](const modeloPlanta& m) { return m.vol(1, 0); },
+         {"0", "1e-320", "-5", "2e10", "1e308"},
+         {"0.001", "100", "1e10"}},
+        {"el valor de aireación de la Zona 1",
+         enTabla("zonaTable", 0, 1),
+         [](const modeloPlanta& m) { return m.csg(1, 0); },
+         {"-2", "1001", "1e308"},
+         {"0", "2", "1000"}},
+        // Enlace 1: de la zona 1 a la zona 2, toda su salida.
+        {"la fracción de caudal del Enlace 1",
+         enTabla("enlacesTable", 0, 2),
+         [](const modeloPlanta& m) { return m.tablaEnlaces(2, 2); },
+         {"-0.5", "1.5"},
+         {"0", "0.5", "1"}},
+        {"el caudal a cabecera",
+         enTabla("recPrincTable", 0, 0),
+         [](const modeloPlanta& m) { return m.qrec * segundosDia; },
+         {"-1", "1e11"},
+         {"0", "250", "1e10"}},
+        {"el caudal purgado",
+         enTabla("recPrincTable", 0, 1),
+         [](const modeloPlanta& m) { return m.qpurg * segundosDia; },
+         {"-1", "1e11"},
+         {"0", "5", "1e10"}},
+        {"el rendimiento del decantador",
+         enTabla("recPrincTable", 0, 2),
+         [](const modeloPlanta& m) { return m.rendig; },
+         {"-0.5", "1.01", "2"},
+         {"0", "0.5", "1.0000005"}},
+        // La densidad tecleada en kg/L o en kg/m3 la explica el aviso de sequedad: se admite.
+        {"la densidad del fango (ρfangos)",
+         fija("rhoFangos_newBox"),
+         [](const modeloPlanta& m) { return m.rhoFangos; },
+         {"0", "1e-320", "-1", "1e11"},
+         {"1", "1.07", "1000", "1070000", "1e10"}},
+        {"la relación SST/DQO",
+         fija("tsdq_newBox"),
+         [](const modeloPlanta& m) { return m.tsdq; },
+         {"0", "1e-320", "-0.75", "11", "1e308"},
+         {"0.001", "0.75", "1.42", "10"}},
+        {"\"Fracc. Clarificado\"",
+         fija("fraccEsp_newBox"),
+         [](const modeloPlanta& m) { return m.fraccCaudalFangos(4, 0); },
+         {"0", "1e-320", "1", "1.01", "-0.5"},
+         {"0.5", "0.995"}},
+        {"el rendimiento del espesador (ηesp)",
+         fija("rendEsp_newBox"),
+         [](const modeloPlanta& m) { return m.rendFangos(4, 0); },
+         {"1", "1.0000005", "-0.1"},
+         {"0", "0.96", "0.995"}},
+        {"\"Fracc. Escurrido\"",
+         fija("fraccDesh_newBox"),
+         [](const modeloPlanta& m) { return m.fraccCaudalFangos(6, 0); },
+         {"0", "1e-320", "1", "1.01", "-0.5"},
+         {"0.5", "0.995"}},
+        {"el rendimiento del deshidratador (ηdesh)",
+         fija("rendDesh_newBox"),
+         [](const modeloPlanta& m) { return m.rendFangos(6, 0); },
+         {"1", "1.0000005", "-0.1"},
+         {"0", "0.96", "0.995"}},
+    };
+    return campos;
+}
+
+// Textos que no son un número de ningún campo.
+std::vector<QString> textosQueNoSonNumero() {
+    return {"", "abc", "1e", "1e309", "nan", "inf", "-inf", "1" + QString(399, '0'), "1,5"};
+}
+
+// El texto entra entero en el campo. El validador filtra las teclas, pero la regla del campo
+// no cuenta con él: lo que llega al slot es el texto de la caja, sea cual sea.
+void ponerTexto(QLineEdit* caja, const QString& texto) {
+    caja->setText(texto);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// Cada campo con cada texto que no es un número y con cada valor fuera de su rango: rojo,
+// "Actualizar" rechaza nombrando el campo, la ventana sigue abierta y el modelo no cambia.
+// Los valores válidos del campo se guardan y el campo queda en negro.
+TEST(camposNumericos, unTextoNoValidoNoLlegaAlModeloYBloqueaActualizar) {
+    for (const campo& c : camposPlantaPorDefecto()) {
+        SCOPED_TRACE(c.nombre);
+        ventanaEdicion p(plantaPorDefecto());
+        const modeloPlanta antes = p.m;
+        QLineEdit* caja = c.caja(p);
+        ASSERT_NE(caja, nullptr);
+        const QString original = caja->text();
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+
+        std::vector<QString> malos = textosQueNoSonNumero();
+        malos.insert(malos.end(), c.fuera.begin(), c.fuera.end());
+        for (const QString& malo : malos) {
+            SCOPED_TRACE("'" + malo.left(12).toStdString() + "'");
+            ponerTexto(caja, malo);
+            EXPECT_EQ(caja->text(), malo);
+            EXPECT_EQ(caja->styleSheet(), estiloRojo);
+            comprobarMismoModelo(p.m, antes);
+            p.pulsar("actualizarButton");
+            EXPECT_TRUE(p.v->isVisible());
+            EXPECT_EQ(actualizado.count(), 0);
+            // Un rendimiento del decantador por encima de 1 tiene su propio mensaje.
+            bool numero = false;
+            const double v = malo.toDouble(&numero);
+            const bool rendigAlto = c.nombre == std::string("el rendimiento del decantador") &&
+                                    numero && std::isfinite(v) && v > 1;
+            EXPECT_EQ(p.mensaje(), rendigAlto ? QString("rendig introducido mayor que 1.")
+                                              : mensajeCampo(c.nombre));
+            // El mensaje cabe en la barra de estado de la ventana a su tamaño mínimo.
+            QStatusBar* barra = p.w<QStatusBar>("statusBar");
+            EXPECT_LE(QFontMetrics(barra->font()).horizontalAdvance(p.mensaje()),
+                      barra->width() - 2 * margenBarra);
+            comprobarMismoModelo(p.m, antes);
+        }
+        for (const char* valido : c.validos) {
+            SCOPED_TRACE(valido);
+            ponerTexto(caja, valido);
+            EXPECT_EQ(caja->styleSheet(), estiloNegro);
+            EXPECT_DOUBLE_EQ(c.valor(p.m), QString(valido).toDouble());
+        }
+        ponerTexto(caja, original);
+        EXPECT_EQ(caja->styleSheet(), estiloNegro);
+        p.pulsar("actualizarButton");
+        EXPECT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+        EXPECT_EQ(actualizado.count(), 1);
+    }
+}
+
+// Tecla a tecla, como el usuario: tras cada texto tecleado el campo muestra el valor del
+// modelo o está en rojo, y en rojo "Actualizar" lo nombra.
+TEST(camposNumericos, tecleadoElCampoMuestraElModeloOEstaEnRojo) {
+    for (const campo& c : camposPlantaPorDefecto()) {
+        SCOPED_TRACE(c.nombre);
+        ventanaEdicion p(plantaPorDefecto());
+        QLineEdit* caja = c.caja(p);
+        std::vector<QString> textos = textosQueNoSonNumero();
+        textos.insert(textos.end(), c.fuera.begin(), c.fuera.end());
+        textos.insert(textos.end(), c.validos.begin(), c.validos.end());
+        for (const QString& texto : textos) {
+            SCOPED_TRACE("'" + texto.left(12).toStdString() + "'");
+            p.teclear(caja, texto);
+            if (caja->styleSheet() == estiloRojo) {
+                p.pulsar("actualizarButton");
+                ASSERT_TRUE(p.v->isVisible());
+                EXPECT_TRUE(p.mensaje().contains(c.nombre) ||
+                            p.mensaje() == "rendig introducido mayor que 1.")
+                    << p.mensaje().toStdString();
+            } else {
+                EXPECT_EQ(caja->styleSheet(), estiloNegro);
+                EXPECT_DOUBLE_EQ(c.valor(p.m), caja->text().toDouble())
+                    << caja->text().toStdString();
+            }
+        }
+    }
+}
+
+// Un campo en rojo que se deshabilita vuelve a mostrar, en negro, el último valor válido; la
+// planta se acepta con él y, al volver a abrir y habilitar el campo, es el que se ve y se usa.
+TEST(camposNumericos, unCampoDeshabilitadoEnRojoMuestraElUltimoValorValido) {
+    struct caso {
+        const char* nombre;
+        std::function<QLineEdit*(ventanaEdicion&)> caja;
+        const char* casilla;
+        const char* tecleado;
+        const char* guardado;
+        std::function<double(const modeloPlanta&)> valor;
+    };
+    const caso casos[] = {
+        {"rendimiento del decantador", enTabla("recPrincTable", 0, 2), "RecPrinccheckBox", "2",
+         "0.995", [](const modeloPlanta& m) { return m.rendig; }},
+        {"rendimiento del deshidratador vacío", fija("rendDesh_newBox"), "retFangoscheckBox", "",
+         "0.96", [](const modeloPlanta& m) { return m.rendFangos(6, 0); }},
+        {"relación SST/DQO", fija("tsdq_newBox"), "retFangoscheckBox", "0", "0.75",
+         [](const modeloPlanta& m) { return m.tsdq; }},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ventanaEdicion p(plantaPorDefecto());
+        QLineEdit* caja = c.caja(p);
+        p.teclear(caja, c.tecleado);
+        ASSERT_EQ(caja->styleSheet(), estiloRojo);
+        EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
+        p.marcar(c.casilla);
+        ASSERT_FALSE(caja->isEnabled());
+        EXPECT_EQ(caja->text(), QString(c.guardado));
+        EXPECT_EQ(caja->styleSheet(), estiloNegro);
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        p.pulsar("actualizarButton");
+        ASSERT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+        EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
+
+        cargarModelo(*p.v, p.m);
+        p.v->show();
+        p.marcar(c.casilla);
+        caja = c.caja(p);
+        ASSERT_TRUE(caja->isEnabled());
+        EXPECT_EQ(caja->text(), QString(c.guardado));
+        EXPECT_EQ(caja->styleSheet(), estiloNegro);
+    }
+}
+
+// Un valor a medio teclear en rojo en la zona 2 (128 m3, 2 g/m3) y después "Añadir zona" (en la
+// línea 1, tras la zona 2): la tabla rehecha muestra en negro
+// el último valor válido, que es el del modelo, y la planta se acepta con él.
+TEST(camposNumericos, unaTablaRehechaMuestraElUltimoValorValido) {
+    struct caso {
+        const char* nombre;
+        int columna;
+        const char* tecleado;
+        const char* guardado;
+        std::function<double(const modeloPlanta&)> valor;
+    };
+    const caso casos[] = {
+        {"aireación negativa", 1, "-2", "2", [](const modeloPlanta& m) { return m.csg(2, 0); }},
+        {"volumen vacío", 0, "", "128", [](const modeloPlanta& m) { return m.vol(2, 0); }},
+        {"volumen excesivo", 0, "1e308", "1000", [](const modeloPlanta& m) { return m.vol(2, 0); }},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ventanaEdicion p(plantaPorDefecto());
+        QLineEdit* caja = p.caja("zonaTable", 1, c.columna);
+        p.teclear(caja, c.tecleado);
+        ASSERT_EQ(caja->styleSheet(), estiloRojo);
+        EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
+        p.pulsar("addZonaButton");
+        ASSERT_EQ(p.filas("zonaTable"), 3);
+        caja = p.caja("zonaTable", 1, c.columna);
+        EXPECT_EQ(caja->text(), QString(c.guardado));
+        EXPECT_EQ(caja->styleSheet(), estiloNegro);
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+        EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
+    }
+}
+
+// Aceptada una planta de la que sale agua sin decantar por el mezclador y la zona 2, un cambio
+// del influente a 1000 m3/día rehace el aviso de la barra de estado con los caudales nuevos.
+TEST(avisoSalidas, sigueAlInfluente) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    ventanaEdicion p(w.configuracionVentana);
+    p.teclear(p.caja("lineaTable", 0, 0), "0.9");
+    p.teclear(p.caja("enlacesTable", 2, 2), "0.45");
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+    EXPECT_EQ(w.ui->statusBar->currentMessage(),
+              "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+              "mezclador (90.892 m3/día) y la zona 2 (40.901 m3/día).");
+
+    cuandoHayaModal([](QWidget* d) {
+        QLineEdit* caudal = d->findChild<QLineEdit*>("qtrat_newBox");
+        caudal->selectAll();
+        QTest::keyClicks(caudal, "1000");
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_EQ(w.modelo.qtrat, 1000 / segundosDia);
+    // Del mezclador sale sin decantar el 10 % de su caudal (2272.55 m3/día), y de la zona 2,
+    // que recibe el 90 % y devuelve la mitad al mezclador, el 5 % del suyo.
+    EXPECT_EQ(w.ui->statusBar->currentMessage(),
+              "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+              "mezclador (227.255 m3/día) y la zona 2 (102.265 m3/día).");
+}
