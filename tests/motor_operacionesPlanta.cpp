@@ -1086,6 +1086,25 @@ void completarRepartoConDescargas(planta& x, const std::function<int(int, int)>&
     }
 }
 
+// Ni el mezclador ni ninguna zona dejan salir agua ni reparten de más.
+bool sinDescargas(const modeloPlanta& m) {
+    const matriz fraccion = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+    return (fraccion.topRows(m.nUnidades - 4).array().abs() <= 1e-9).all();
+}
+
+// Además, el balance tiene solución: ningún circuito de enlaces encierra el agua. (Si lo
+// hay, quitar la zona por la que una unidad se devolvía toda su salida deja esa salida sin
+// destino.)
+bool repartoCompletoConSalida(const modeloPlanta& m) {
+    if (!sinDescargas(m))
+        return false;
+    modeloPlanta copia = m;
+    balanceCaudalesConfiguracion(copia);
+    return comprobarBalancePlanta(copia.matrizCaudales, copia.terminoCaudales, copia.caudales,
+                                  copia.caudalEfluente)
+               .tipo != tipoErrorPlanta::balanceSinSolucion;
+}
+
 // Secuencias al azar (con semilla) de ediciones de estructura y de enlaces. Tras cada una se
 // comprueba la coherencia de la tabla y de los vectores; al final de cada secuencia se completa
 // el reparto de caudales, a veces con descargas en el distribuidor o en zonas, y el balance ha
@@ -1095,6 +1114,7 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
     std::mt19937 azar(20261217);
     auto entero = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     int balancesComprobados = 0, circuitosRechazados = 0, conDescargas = 0, sinEfluente = 0;
+    int eliminacionesSinDescargas = 0;
     for (int secuencia = 0; secuencia < 300; ++secuencia) {
         SCOPED_TRACE(secuencia);
         planta x(plantaPorDefecto(entero(0, 5) > 0, entero(0, 2) > 0));
@@ -1105,8 +1125,17 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
         const int pasos = entero(5, 40);
         for (int paso = 0; paso < pasos; ++paso) {
             SCOPED_TRACE(paso);
+            const bool repartoCompleto = repartoCompletoConSalida(m);
+            const int unidades = m.nUnidades, lineas = m.nLineas;
             editarAlAzar(x, entero);
             comprobarCoherencia(m);
+            // Quitar zonas o líneas no deja salir agua donde antes no salía, y añadir una
+            // zona y quitarla no cambia nada.
+            if (repartoCompleto && (m.nUnidades < unidades || m.nLineas < lineas)) {
+                ++eliminacionesSinDescargas;
+                EXPECT_TRUE(sinDescargas(m)) << texto(m.tablaEnlaces);
+            }
+            esperarDeshacerAnadirZona(m);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
                 return;
         }
@@ -1144,9 +1173,11 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
     // Las secuencias han de ejercitar de verdad el balance.
     EXPECT_GT(balancesComprobados, 200);
     EXPECT_GT(conDescargas, 100);
+    EXPECT_GT(eliminacionesSinDescargas, 100);
     std::cout << "balances comprobados " << balancesComprobados << " (" << conDescargas
               << " con descargas), circuitos rechazados " << circuitosRechazados
-              << ", sin efluente " << sinEfluente << "\n";
+              << ", sin efluente " << sinEfluente << "; eliminaciones sin descargas "
+              << eliminacionesSinDescargas << "\n";
 }
 
 // Lo que el mezclador y las zonas no reparten sale de la planta allí, con el caudal que el
