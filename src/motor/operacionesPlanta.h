@@ -189,9 +189,9 @@ struct errorPlanta {
 };
 
 // Planta sin zonas; después, reparto de la salida de cada unidad: excesos y enlaces del
-// decantador. Lo que el mezclador o
-// una zona no reparte sale de la planta en esa unidad (un bypass o un vertido lateral): el
-// esquema lo dibuja como efluente y el balance lo cuenta como salida.
+// decantador. Lo que el mezclador o una zona no reparte sale de la planta en esa unidad (un
+// bypass o un vertido lateral): el esquema lo dibuja como efluente y el balance lo cuenta
+// como salida.
 errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int nUnidades, int nLineas);
 // Balance ya resuelto: solución única, ningún caudal negativo y efluente positivo.
 errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
