@@ -12,6 +12,8 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,6 +44,7 @@ void comprobarCoherencia(const modeloPlanta& m) {
         ASSERT_GE(m.nzonasLinea(i, 0), 0);
         zonas += static_cast<int>(m.nzonasLinea(i, 0));
     }
+    ASSERT_GE(zonas, 1) << "planta sin zonas";
     ASSERT_EQ(n, zonas + 5);
     for (const matriz* v : {&m.vol, &m.csg, &m.fraccionSalida, &m.fraccCaudalFangos,
                             &m.factorParticulados, &m.rendFangos, &m.historiaSequedad.front()})
@@ -269,14 +272,8 @@ TEST(operacionesPlanta, tablaDeEdicionesDeEstructura) {
              repartoUniforme(p);
          },
          {2, 1},
-         {{0, 1, 1},
-          {1, 2, 1.0 / 3},
-          {1, 4, 1.0 / 3},
-          {2, 3, 1},
-          {3, 1, 0.5},
-          {3, 5, 0.5},
-          {4, 5, 1}},
-         false,
+         {{0, 1, 1}, {1, 2, 0.5}, {1, 4, 0.5}, {2, 3, 1}, {3, 1, 0.5}, {3, 5, 0.5}, {4, 5, 1}},
+         true,
          3,
          1},
         {"única zona de la línea 3 de tres",
@@ -285,14 +282,8 @@ TEST(operacionesPlanta, tablaDeEdicionesDeEstructura) {
              repartoUniforme(p);
          },
          {2, 1},
-         {{0, 1, 1},
-          {1, 2, 1.0 / 3},
-          {1, 4, 1.0 / 3},
-          {2, 3, 1},
-          {3, 1, 0.5},
-          {3, 5, 0.5},
-          {4, 5, 1}},
-         false,
+         {{0, 1, 1}, {1, 2, 0.5}, {1, 4, 0.5}, {2, 3, 1}, {3, 1, 0.5}, {3, 5, 0.5}, {4, 5, 1}},
+         true,
          4,
          2},
         // El caso del que partió el arreglo: la línea 1 se queda con su zona 1 y la línea 2
@@ -304,8 +295,8 @@ TEST(operacionesPlanta, tablaDeEdicionesDeEstructura) {
              repartoUniforme(p);
          },
          {3},
-         {{0, 1, 1}, {1, 2, 0.5}, {3, 4, 1}, {2, 3, 1}, {4, 5, 1}},
-         false,
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}},
+         true,
          1,
          0},
         {"zona de una línea de varias: sólo la zona",
@@ -367,24 +358,92 @@ TEST(operacionesPlanta, tablaDeEdicionesDeEstructura) {
     }
 }
 
+// Ningún camino deja la planta sin zonas: ni quitar la línea que las tiene todas (aunque haya
+// otras, vacías) ni quitar la única zona de la planta; nada cambia.
+TEST(operacionesPlanta, laUltimaZonaNoSeQuita) {
+    struct caso {
+        const char* nombre;
+        std::function<void(estructuraPlanta&)> preparar;
+        std::function<bool(estructuraPlanta&)> quitar; // true si quita algo
+    };
+    const caso casos[] = {
+        {"la línea con todas las zonas y otra vacía", [](estructuraPlanta& p) { anadirLinea(p); },
+         [](estructuraPlanta& p) {
+             return eliminarLinea(p, 0) != resultadoEliminarLinea::todasLasZonas;
+         }},
+        {"la única zona, en la primera de dos líneas",
+         [](estructuraPlanta& p) {
+             eliminarZona(p, 2);
+             anadirLinea(p);
+         },
+         [](estructuraPlanta& p) {
+             const resultadoEliminarZona r = eliminarZonaOLinea(p, 1);
+             return !(r.lineaEntera && r.resultadoLinea == resultadoEliminarLinea::todasLasZonas);
+         }},
+        {"la única zona, en la última de tres líneas",
+         [](estructuraPlanta& p) {
+             anadirLinea(p);
+             anadirLinea(p);
+             anadirZona(p, 2);
+             eliminarLinea(p, 0);
+         },
+         [](estructuraPlanta& p) {
+             const resultadoEliminarZona r = eliminarZonaOLinea(p, 1);
+             return !(r.lineaEntera && r.resultadoLinea == resultadoEliminarLinea::todasLasZonas);
+         }},
+        {"la única zona de la única línea", [](estructuraPlanta& p) { eliminarZona(p, 2); },
+         [](estructuraPlanta& p) {
+             return eliminarZonaOLinea(p, 1).resultadoLinea !=
+                    resultadoEliminarLinea::unicaLineaUnaZona;
+         }},
+        {"la última zona, directamente", [](estructuraPlanta& p) { eliminarZona(p, 2); },
+         [](estructuraPlanta& p) { return eliminarZona(p, 1); }},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        planta x(plantaPorDefecto());
+        c.preparar(x.p);
+        comprobarCoherencia(x.m);
+        const modeloPlanta antes = x.m;
+        EXPECT_FALSE(c.quitar(x.p));
+        EXPECT_EQ(x.m.nUnidades, antes.nUnidades);
+        EXPECT_TRUE(mismaMatriz(x.m.tablaEnlaces, antes.tablaEnlaces)) << texto(x.m.tablaEnlaces);
+        EXPECT_TRUE(mismaMatriz(x.m.nzonasLinea, antes.nzonasLinea));
+        EXPECT_TRUE(mismaMatriz(x.m.fclinea, antes.fclinea));
+        EXPECT_TRUE(mismaMatriz(x.m.vol, antes.vol));
+        comprobarCoherencia(x.m);
+    }
+}
+
+// Una planta sin zonas (que las ediciones ya no pueden dejar, pero que un modelo puede traer)
+// no se acepta; una zona añadida a su única línea la alimenta la línea y manda toda su salida
+// al decantador.
 TEST(operacionesPlanta, zonaEnLaUnicaLineaSinZonas) {
-    // Dos líneas, la segunda vacía; al quitar la primera queda una sola línea sin zonas.
     planta x(plantaPorDefecto());
-    anadirLinea(x.p);
-    EXPECT_EQ(eliminarLinea(x.p, 0), resultadoEliminarLinea::eliminada);
-    EXPECT_EQ(x.m.nUnidades, 5);
-    EXPECT_TRUE(mismaMatriz(
-        x.m.tablaEnlaces, tablaDe({{0, 1, 1}, {1, 2, 0}, {3, 1, 1}, {4, 5, 1}, {5, 1, 0.87333}})));
+    eliminarZona(x.p, 2);
+    // La última zona, a mano: ninguna edición la quita.
+    modeloPlanta& m = x.m;
+    m.nzonasLinea(0, 0) = 0;
+    m.nUnidades = 5;
+    m.tablaEnlaces = tablaDe({{0, 1, 1}, {1, 2, 1}, {3, 1, 1}, {4, 5, 1}, {5, 1, 0.87333}});
+    for (matriz* v : {&m.vol, &m.csg, &m.fraccionSalida, &m.fraccCaudalFangos,
+                      &m.factorParticulados, &m.rendFangos, &m.historiaSequedad.front()})
+        eliminarFila(*v, 1);
+    eliminarFila(m.tipoCsg, 1);
+    EXPECT_EQ(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas).tipo,
+              tipoErrorPlanta::sinZonas);
+    EXPECT_EQ(textoErrorPlanta(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas)),
+              "La planta no tiene zonas. Añada al menos una zona a una línea.");
     EXPECT_FALSE(anadirEnlace(x.p)) << "sin zonas no hay origen para un enlace";
     EXPECT_EQ(eliminarLinea(x.p, 0), resultadoEliminarLinea::unicaLineaUnaZona);
 
-    // La zona nueva la alimenta la línea y manda toda su salida al decantador.
     EXPECT_EQ(anadirZona(x.p, 0), 1);
     EXPECT_TRUE(mismaMatriz(
         x.m.tablaEnlaces,
-        tablaDe({{0, 1, 1}, {1, 2, 0}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})))
+        tablaDe({{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})))
         << texto(x.m.tablaEnlaces);
     comprobarCoherencia(x.m);
+    EXPECT_FALSE(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas).hay());
 }
 
 TEST(operacionesPlanta, quitarLaPrimeraZonaDeUnaLinea) {
@@ -428,6 +487,230 @@ TEST(operacionesPlanta, quitarLineas) {
     planta una(plantaPorDefecto());
     EXPECT_EQ(eliminarLinea(una.p, 0), resultadoEliminarLinea::unicaLinea);
     EXPECT_TRUE(mismaMatriz(una.m.tablaEnlaces, plantaPorDefecto().tablaEnlaces));
+}
+
+namespace {
+
+// Un enlace nuevo (números de unidad desde 1) como lo hace el usuario: "Añadir enlace" y
+// después origen, destino y fracción en su fila.
+void enlazar(estructuraPlanta& p, int origen, int destino, double fraccion) {
+    anadirEnlace(p);
+    const int k = enlacesMostrados(*p.tablaEnlaces, *p.nLineas);
+    cambiarOrigenEnlace(p, k, origen);
+    cambiarDestinoEnlace(p, k, destino);
+    cambiarFraccionEnlace(p, k, fraccion);
+}
+
+// La fracción del primer enlace mostrado de `origen` a `destino`.
+void fijarFraccion(estructuraPlanta& p, int origen, int destino, double fraccion) {
+    for (int k = 1; k <= enlacesMostrados(*p.tablaEnlaces, *p.nLineas); ++k) {
+        const int r = filaEnlaceMostrado(*p.nLineas, k);
+        if ((*p.tablaEnlaces)(r, 0) == origen && (*p.tablaEnlaces)(r, 1) == destino) {
+            cambiarFraccionEnlace(p, k, fraccion);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no hay enlace " << origen << " -> " << destino;
+}
+
+// Cada tabla que cambian las ediciones de estructura, igual bit a bit.
+void esperarMismaEstructura(const modeloPlanta& a, const modeloPlanta& b) {
+    EXPECT_EQ(a.nLineas, b.nLineas);
+    EXPECT_EQ(a.nUnidades, b.nUnidades);
+    EXPECT_TRUE(mismaMatriz(a.tablaEnlaces, b.tablaEnlaces))
+        << texto(a.tablaEnlaces) << "\n  en lugar de\n"
+        << texto(b.tablaEnlaces);
+    EXPECT_TRUE(mismaMatriz(a.tipoCsg, b.tipoCsg));
+    for (const auto& [nombre, x, y] :
+         {std::tuple<const char*, const matriz*, const matriz*>{"nzonasLinea", &a.nzonasLinea,
+                                                                &b.nzonasLinea},
+          {"fclinea", &a.fclinea, &b.fclinea},
+          {"vol", &a.vol, &b.vol},
+          {"csg", &a.csg, &b.csg},
+          {"fraccionSalida", &a.fraccionSalida, &b.fraccionSalida},
+          {"fraccCaudalFangos", &a.fraccCaudalFangos, &b.fraccCaudalFangos},
+          {"factorParticulados", &a.factorParticulados, &b.factorParticulados},
+          {"rendFangos", &a.rendFangos, &b.rendFangos},
+          {"sequedad", &a.historiaSequedad.front(), &b.historiaSequedad.front()}})
+        EXPECT_TRUE(mismaMatriz(*x, *y)) << nombre;
+}
+
+// El agua que entra sale por el efluente, la purga y lo que el mezclador y las zonas no
+// reparten. Devuelve esto último.
+double esperarAguaConservada(modeloPlanta& m) {
+    balanceCaudalesConfiguracion(m);
+    EXPECT_TRUE(m.caudales.allFinite()) << texto(m.tablaEnlaces);
+    const double descargas = salidaPorDescargas(m);
+    const double tolerancia = std::max(1e-9 * m.qtrat, 1e-12);
+    EXPECT_NEAR(m.caudalEfluente + salidaPorPurga(m) + descargas, m.qtrat, tolerancia)
+        << texto(m.tablaEnlaces);
+    return descargas;
+}
+
+// "Añadir zona" en cada línea con zonas y "Eliminar zona" de la zona añadida: la planta
+// vuelve a ser exactamente la de antes.
+void esperarDeshacerAnadirZona(const modeloPlanta& m) {
+    for (int a = 0; a < m.nLineas; ++a) {
+        if (m.nzonasLinea(a, 0) == 0)
+            continue;
+        SCOPED_TRACE("zona añadida y quitada en la línea " + std::to_string(a + 1));
+        planta x(m);
+        const int e = anadirZona(x.p, a);
+        const resultadoEliminarZona r = eliminarZonaOLinea(x.p, e);
+        EXPECT_FALSE(r.lineaEntera);
+        esperarMismaEstructura(x.m, m);
+    }
+}
+
+} // namespace
+
+// Secuencias de eliminaciones en varias plantas. Tras cada una la tabla es coherente, el agua
+// se conserva y, si ninguna unidad dejaba salir agua sin decantar, tampoco la deja salir
+// ahora y la planta se acepta; antes de cada una, añadir y quitar una zona no cambia nada.
+TEST(operacionesPlanta, eliminacionesReconectanYConservanElAgua) {
+    struct paso {
+        bool linea; // una línea (índice desde 0) o una zona (índice de unidad)
+        int indice;
+    };
+    struct caso {
+        const char* nombre;
+        std::function<modeloPlanta()> planta;
+        std::vector<paso> pasos;
+    };
+    const caso casos[] = {
+        {"por defecto, la zona 2", [] { return plantaPorDefecto(); }, {{false, 2}}},
+        {"por defecto, la zona 1", [] { return plantaPorDefecto(); }, {{false, 1}}},
+        {"cinco zonas en serie, del medio, primera y última",
+         [] { return plantaUnaLinea(5); },
+         {{false, 3}, {false, 1}, {false, 3}, {false, 2}}},
+        {"tres líneas de 2, 1 y 1 zonas a partes iguales",
+         [] {
+             planta x(plantaPorDefecto());
+             lineasConZonas(x.p, 3, 2, 1);
+             repartoUniforme(x.p);
+             return x.m;
+         },
+         {{false, 3}, {true, 1}, {false, 1}}},
+        {"dos líneas de tres zonas con recirculación a la zona del medio y enlace entre líneas",
+         [] {
+             planta x(plantaPorDefecto());
+             lineasConZonas(x.p, 2, 3, 3);
+             repartoUniforme(x.p);
+             enlazar(x.p, 4, 3, 0.25);
+             fijarFraccion(x.p, 4, 8, 0.75);
+             enlazar(x.p, 2, 6, 0.2);
+             fijarFraccion(x.p, 2, 3, 0.8);
+             return x.m;
+         },
+         {{false, 2}, {false, 5}, {true, 0}, {false, 1}}},
+        {"una zona que deja salir agua",
+         [] {
+             planta x(plantaPorDefecto());
+             anadirZona(x.p, 0);
+             fijarFraccion(x.p, 4, 5, 0.9);
+             return x.m;
+         },
+         {{false, 3}, {false, 1}}},
+        {"líneas de fracciones distintas con una parte sin repartir",
+         [] {
+             planta x(plantaPorDefecto());
+             lineasConZonas(x.p, 3, 2, 2);
+             const double fracciones[] = {0.5, 0.3, 0.1};
+             for (int k = 1; k <= 3; ++k)
+                 x.m.tablaEnlaces(k, 2) = x.m.fclinea(k - 1, 0) = fracciones[k - 1];
+             x.m.fraccionSalida = calcularFraccionSalida(x.m.tablaEnlaces, x.m.nUnidades);
+             return x.m;
+         },
+         {{true, 2}, {false, 3}, {true, 0}}},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        planta x(c.planta());
+        modeloPlanta& m = x.m;
+        m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+        comprobarCoherencia(m);
+        for (size_t i = 0; i < c.pasos.size(); ++i) {
+            SCOPED_TRACE("paso " + std::to_string(i + 1));
+            esperarDeshacerAnadirZona(m);
+            const double descargasAntes = esperarAguaConservada(m);
+            const double mezcladorAntes = m.fraccionSalida(0, 0);
+            const int zonasAntes = m.nUnidades - 5;
+            if (c.pasos[i].linea)
+                EXPECT_EQ(eliminarLinea(x.p, c.pasos[i].indice), resultadoEliminarLinea::eliminada);
+            else
+                eliminarZonaOLinea(x.p, c.pasos[i].indice);
+            ASSERT_LT(m.nUnidades - 5, zonasAntes);
+            comprobarCoherencia(m);
+            // El mezclador reparte lo mismo que antes.
+            EXPECT_NEAR(m.fraccionSalida(0, 0), mezcladorAntes, 1e-15);
+            const double descargas = esperarAguaConservada(m);
+            if (descargasAntes > 1e-12 * m.qtrat)
+                continue;
+            EXPECT_LE(descargas, 1e-12 * m.qtrat) << texto(m.tablaEnlaces);
+            EXPECT_FALSE(comprobarRepartoPlanta(m.tablaEnlaces, m.nUnidades, m.nLineas).hay());
+            const errorPlanta e = comprobarBalancePlanta(m.matrizCaudales, m.terminoCaudales,
+                                                         m.caudales, m.caudalEfluente);
+            EXPECT_FALSE(e.hay()) << textoErrorPlanta(e);
+        }
+        esperarDeshacerAnadirZona(m);
+    }
+}
+
+// Lo que dejan algunas eliminaciones, fila a fila.
+TEST(operacionesPlanta, eliminacionesTablasResultantes) {
+    // La zona del medio de cinco en serie: la planta de cuatro en serie.
+    planta cinco(plantaUnaLinea(5));
+    eliminarZona(cinco.p, 3);
+    EXPECT_TRUE(mismaMatriz(cinco.m.tablaEnlaces, plantaUnaLinea(4).tablaEnlaces))
+        << texto(cinco.m.tablaEnlaces);
+
+    // La zona del medio de tres (la 3 se añadió tras la 2): la zona 1 reparte como la 2.
+    planta tres(plantaPorDefecto());
+    anadirZona(tres.p, 0);
+    eliminarZona(tres.p, 2);
+    EXPECT_TRUE(
+        mismaMatriz(tres.m.tablaEnlaces,
+                    tablaConFangos({{0, 1, 1}, {1, 2, 1}, {2, 3, 0.5}, {2, 1, 0.5}, {3, 4, 1}}, 7)))
+        << texto(tres.m.tablaEnlaces);
+
+    // Un enlace que ya iba adonde lleva la zona quitada se lleva su parte; una recirculación
+    // que volvería a su origen se reparte entre los demás enlaces de ese origen.
+    planta suma(plantaPorDefecto());
+    anadirZona(suma.p, 0); // 1 -> 2 -> 3, 3 manda la mitad al mezclador y 4 todo al decantador
+    fijarFraccion(suma.p, 3, 4, 0.4);
+    enlazar(suma.p, 3, 5, 0.1);
+    enlazar(suma.p, 4, 3, 0.5);
+    fijarFraccion(suma.p, 4, 5, 0.5);
+    eliminarZona(suma.p, 3);
+    EXPECT_TRUE(mismaMatriz(suma.m.tablaEnlaces,
+                            tablaConFangos({{0, 1, 1},
+                                            {1, 2, 1},
+                                            {2, 3, 1},
+                                            {3, 1, 0.5 / (1 - 0.4 * 0.5)},
+                                            {3, 4, (0.1 + 0.4 * 0.5) / (1 - 0.4 * 0.5)}},
+                                           7)))
+        << texto(suma.m.tablaEnlaces);
+
+    // Tres líneas a partes iguales: la que se va reparte su tercio entre las otras dos.
+    planta lineas(plantaPorDefecto());
+    lineasConZonas(lineas.p, 3, 2, 1);
+    repartoUniforme(lineas.p);
+    const resultadoEliminarZona r = eliminarZonaOLinea(lineas.p, 3);
+    EXPECT_TRUE(r.lineaEntera);
+    EXPECT_EQ(r.linea, 1);
+    EXPECT_DOUBLE_EQ(lineas.m.fclinea(0, 0), 0.5);
+    EXPECT_DOUBLE_EQ(lineas.m.fclinea(1, 0), 0.5);
+
+    // Si las demás no recibían nada, reciben lo de la que se va a partes iguales.
+    planta vacias(plantaPorDefecto());
+    anadirLinea(vacias.p);
+    anadirLinea(vacias.p);
+    anadirZona(vacias.p, 1);
+    anadirZona(vacias.p, 2);
+    ASSERT_TRUE(mismaMatriz(vacias.m.fclinea, columna({1, 0, 0})));
+    EXPECT_EQ(eliminarLinea(vacias.p, 0), resultadoEliminarLinea::eliminada);
+    EXPECT_TRUE(mismaMatriz(vacias.m.fclinea, columna({0.5, 0.5})));
+    comprobarCoherencia(vacias.m);
 }
 
 TEST(operacionesPlanta, enlacesNuevosQuitadosYCambiados) {
@@ -803,6 +1086,25 @@ void completarRepartoConDescargas(planta& x, const std::function<int(int, int)>&
     }
 }
 
+// Ni el mezclador ni ninguna zona dejan salir agua ni reparten de más.
+bool sinDescargas(const modeloPlanta& m) {
+    const matriz fraccion = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+    return (fraccion.topRows(m.nUnidades - 4).array().abs() <= 1e-9).all();
+}
+
+// Además, el balance tiene solución: ningún circuito de enlaces encierra el agua. (Si lo
+// hay, quitar la zona por la que una unidad se devolvía toda su salida deja esa salida sin
+// destino.)
+bool repartoCompletoConSalida(const modeloPlanta& m) {
+    if (!sinDescargas(m))
+        return false;
+    modeloPlanta copia = m;
+    balanceCaudalesConfiguracion(copia);
+    return comprobarBalancePlanta(copia.matrizCaudales, copia.terminoCaudales, copia.caudales,
+                                  copia.caudalEfluente)
+               .tipo != tipoErrorPlanta::balanceSinSolucion;
+}
+
 // Secuencias al azar (con semilla) de ediciones de estructura y de enlaces. Tras cada una se
 // comprueba la coherencia de la tabla y de los vectores; al final de cada secuencia se completa
 // el reparto de caudales, a veces con descargas en el distribuidor o en zonas, y el balance ha
@@ -812,6 +1114,7 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
     std::mt19937 azar(20261217);
     auto entero = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     int balancesComprobados = 0, circuitosRechazados = 0, conDescargas = 0, sinEfluente = 0;
+    int eliminacionesSinDescargas = 0;
     for (int secuencia = 0; secuencia < 300; ++secuencia) {
         SCOPED_TRACE(secuencia);
         planta x(plantaPorDefecto(entero(0, 5) > 0, entero(0, 2) > 0));
@@ -822,8 +1125,17 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
         const int pasos = entero(5, 40);
         for (int paso = 0; paso < pasos; ++paso) {
             SCOPED_TRACE(paso);
+            const bool repartoCompleto = repartoCompletoConSalida(m);
+            const int unidades = m.nUnidades, lineas = m.nLineas;
             editarAlAzar(x, entero);
             comprobarCoherencia(m);
+            // Quitar zonas o líneas no deja salir agua donde antes no salía, y añadir una
+            // zona y quitarla no cambia nada.
+            if (repartoCompleto && (m.nUnidades < unidades || m.nLineas < lineas)) {
+                ++eliminacionesSinDescargas;
+                EXPECT_TRUE(sinDescargas(m)) << texto(m.tablaEnlaces);
+            }
+            esperarDeshacerAnadirZona(m);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
                 return;
         }
@@ -861,9 +1173,11 @@ TEST(operacionesPlanta, secuenciasAlAzar) {
     // Las secuencias han de ejercitar de verdad el balance.
     EXPECT_GT(balancesComprobados, 200);
     EXPECT_GT(conDescargas, 100);
+    EXPECT_GT(eliminacionesSinDescargas, 100);
     std::cout << "balances comprobados " << balancesComprobados << " (" << conDescargas
               << " con descargas), circuitos rechazados " << circuitosRechazados
-              << ", sin efluente " << sinEfluente << "\n";
+              << ", sin efluente " << sinEfluente << "; eliminaciones sin descargas "
+              << eliminacionesSinDescargas << "\n";
 }
 
 // Lo que el mezclador y las zonas no reparten sale de la planta allí, con el caudal que el

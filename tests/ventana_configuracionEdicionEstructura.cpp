@@ -105,13 +105,11 @@ TEST(edicionEstructura, quitarZonas) {
     EXPECT_EQ(p.mensaje(), QString("Línea 2 eliminada."));
     EXPECT_EQ(p.m.nLineas, 1);
     EXPECT_EQ(p.m.nUnidades, 7);
-    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
-                                                       {1, 2, 0.5},
-                                                       {2, 3, 1},
-                                                       {3, 4, 1},
-                                                       {5, 1, 1},
-                                                       {6, 7, 1},
-                                                       {7, 1, 0.87333}})));
+    // La línea 1 se lleva también la mitad del caudal que iba a la 2.
+    EXPECT_TRUE(mismaMatriz(
+        p.m.tablaEnlaces,
+        tablaDe(
+            {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {5, 1, 1}, {6, 7, 1}, {7, 1, 0.87333}})));
 
     // Con una sola línea de varias zonas no se quita la línea.
     p.pulsar("remLineaButton");
@@ -143,11 +141,12 @@ TEST(edicionEstructura, quitarLaUnicaZonaDeUnaLineaQuitaSuLinea) {
         EXPECT_EQ(p.m.nLineas, 1);
         EXPECT_TRUE(mismaMatriz(p.m.nzonasLinea, (matriz(1, 1) << 3).finished()));
         EXPECT_EQ(p.m.nUnidades, 8);
-        // La línea que queda es la que tenía las tres zonas en serie, hasta el decantador.
+        // La línea que queda es la que tenía las tres zonas en serie, hasta el decantador, y
+        // recibe ahora todo el caudal que iba a la línea 1.
         EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tablaDe({{0, 1, 1},
-                                                           {1, 2, 0},
-                                                           {3, 4, 1},
+                                                           {1, 2, 1},
                                                            {2, 3, 1},
+                                                           {3, 4, 1},
                                                            {4, 5, 1},
                                                            {6, 1, 1},
                                                            {7, 8, 1},
@@ -179,15 +178,15 @@ TEST(edicionEstructura, quitarLaPrimeraDeTresLineas) {
     EXPECT_EQ(p.m.nLineas, 2);
     EXPECT_EQ(p.m.nUnidades, 7);
     EXPECT_TRUE(mismaMatriz(p.m.nzonasLinea, (matriz(2, 1) << 1, 1).finished()));
-    EXPECT_TRUE(
-        mismaMatriz(p.m.tablaEnlaces.topRows(5),
-                    tablaDe({{0, 1, 1}, {1, 2, 1.0 / 3}, {1, 3, 1.0 / 3}, {2, 4, 1}, {3, 4, 1}})));
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces.topRows(5),
+                            tablaDe({{0, 1, 1}, {1, 2, 0.5}, {1, 3, 0.5}, {2, 4, 1}, {3, 4, 1}})));
     EXPECT_EQ(p.filas("lineaTable"), 2);
     EXPECT_EQ(p.w<QComboBox>("addZonacomboBox")->count(), 2);
-    // Las líneas restantes ya no reciben todo el caudal: el resto sale de la planta en el
-    // distribuidor, que lo dibuja como efluente, y "Actualizar" acepta la planta.
-    EXPECT_NEAR(p.m.fraccionSalida(0, 0), 1.0 / 3, 1e-15);
-    EXPECT_NEAR(accesoConfiguracion::zonas(*p.v)[0]->getFraccionSalida(), 1.0 / 3, 1e-15);
+    // Las líneas restantes se reparten la parte de la que se fue: el distribuidor no deja
+    // salir nada y "Actualizar" acepta la planta.
+    EXPECT_EQ(p.caja("lineaTable", 0, 0)->text(), QString("0.5"));
+    EXPECT_NEAR(p.m.fraccionSalida(0, 0), 0, 1e-15);
+    EXPECT_NEAR(accesoConfiguracion::zonas(*p.v)[0]->getFraccionSalida(), 0, 1e-15);
     QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.pulsar("actualizarButton");
     EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
@@ -236,28 +235,154 @@ TEST(edicionEstructura, enlacesNuevosYQuitados) {
     EXPECT_EQ(p.mensaje(), QString("No hay enlaces para eliminar."));
 }
 
-TEST(edicionEstructura, plantaSinZonas) {
-    // Dos líneas de una zona; quitar la única zona de la primera con la primera línea elegida
-    // deja la segunda, vacía, como única línea.
-    ventanaEdicion p(plantaLineas({1, 0}));
+// Ningún botón deja la planta sin zonas: ni "Eliminar línea" en la línea que las tiene todas
+// (aunque haya otra, vacía) ni "Eliminar zona" en la única zona; la planta no cambia y
+// "Actualizar" la acepta.
+TEST(edicionEstructura, laUltimaZonaNoSeQuita) {
+    struct caso {
+        const char* nombre;
+        modeloPlanta planta;
+        const char* tabla;
+        int fila;
+        const char* boton;
+        QString mensaje;
+    };
+    const caso casos[] = {
+        {"línea 1 de dos, la segunda vacía", plantaLineas({2, 0}), "lineaTable", 0,
+         "remLineaButton", "La línea 1 tiene todas las zonas de la planta. No se puede eliminar."},
+        {"línea 2 de tres, las otras vacías", plantaLineas({0, 1, 0}), "lineaTable", 1,
+         "remLineaButton", "La línea 2 tiene todas las zonas de la planta. No se puede eliminar."},
+        {"la única zona, en la primera de dos líneas", plantaLineas({1, 0}), "zonaTable", 0,
+         "remZonaButton", "Zona 1 es la única zona de la planta. No se puede eliminar."},
+        {"la única zona de la única línea", plantaLineas({1}), "zonaTable", 0, "remZonaButton",
+         "Sólo hay una línea con una zona. No se puede eliminar."},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ventanaEdicion p(c.planta);
+        const modeloPlanta antes = p.m;
+        p.seleccionarFila(c.tabla, c.fila);
+        p.pulsar(c.boton);
+        EXPECT_EQ(p.mensaje(), c.mensaje);
+        EXPECT_EQ(p.m.nUnidades, antes.nUnidades);
+        EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, antes.tablaEnlaces)) << p.m.tablaEnlaces;
+        EXPECT_TRUE(mismaMatriz(p.m.nzonasLinea, antes.nzonasLinea));
+        EXPECT_TRUE(mismaMatriz(p.m.fclinea, antes.fclinea));
+        EXPECT_EQ(p.filas("zonaTable"), antes.nUnidades - 5);
+        EXPECT_EQ(p.filas("lineaTable"), antes.nLineas);
+    }
+    // Desde la planta por defecto, con los botones.
+    ventanaEdicion p(plantaPorDefecto());
+    p.pulsar("addLineaButton");
     p.seleccionarFila("lineaTable", 0);
-    p.seleccionarFila("zonaTable", 0);
-    p.pulsar("remZonaButton");
-    EXPECT_EQ(p.mensaje(), QString("Línea 1 eliminada."));
-    EXPECT_EQ(p.m.nUnidades, 5);
+    p.pulsar("remLineaButton");
+    EXPECT_EQ(p.mensaje(),
+              QString("La línea 1 tiene todas las zonas de la planta. No se puede eliminar."));
+    EXPECT_EQ(p.m.nUnidades, 7);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+}
+
+// Una planta sin zonas (que los botones ya no dejan, pero que puede llegar cargada) no se
+// acepta; se le puede añadir una zona, que la línea alimenta y que lleva todo al decantador.
+TEST(edicionEstructura, plantaSinZonas) {
+    ventanaEdicion p(plantaLineas({0}));
     EXPECT_EQ(p.filas("zonaTable"), 0);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 0);
+    EXPECT_TRUE(p.v->isVisible());
+    EXPECT_EQ(p.mensaje(),
+              QString("La planta no tiene zonas. Añada al menos una zona a una línea."));
     p.pulsar("remZonaButton");
     EXPECT_EQ(p.mensaje(), QString("No hay zonas para eliminar."));
     p.pulsar("addEnlaceButton");
     EXPECT_EQ(p.mensaje(), QString("No hay zonas que enlazar."));
     EXPECT_EQ(p.m.tablaEnlaces.rows(), 5);
 
-    // Una zona en la única línea: la línea la alimenta y ella lleva todo al decantador.
     p.pulsar("addZonaButton");
     EXPECT_EQ(p.mensaje(), QString("Zona 1 añadida en línea 1."));
     EXPECT_TRUE(mismaMatriz(
         p.m.tablaEnlaces,
-        tablaDe({{0, 1, 1}, {1, 2, 0.5}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})));
+        tablaDe({{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {4, 1, 1}, {5, 6, 1}, {6, 1, 0.87333}})));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+}
+
+// "Añadir línea" dos veces, una zona en la línea 2 y otra en la 3, "Distr. uniforme" y
+// "Eliminar zona" en la zona 3: se va la línea 2 y su parte pasa a las otras dos, que se
+// reparten todo el caudal; nada queda en rojo y la planta tiene el efluente de la de partida.
+TEST(edicionEstructura, quitarUnaLineaRepartoSuCaudal) {
+    ventanaEdicion p(plantaPorDefecto());
+    const double efluente = p.m.caudalEfluente;
+    p.pulsar("addLineaButton");
+    p.pulsar("addLineaButton");
+    QComboBox* linea = p.w<QComboBox>("addZonacomboBox");
+    p.elegir(linea, 1);
+    p.pulsar("addZonaButton");
+    p.elegir(linea, 2);
+    p.pulsar("addZonaButton");
+    p.pulsar("duniformepushButton");
+    p.seleccionarFila("zonaTable", 2);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 2 eliminada."));
+    ASSERT_EQ(p.filas("lineaTable"), 2);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.caja("lineaTable", k, 0)->text(), QString("0.5"));
+        EXPECT_EQ(p.caja("lineaTable", k, 0)->styleSheet(), estiloNegro);
+        EXPECT_EQ(p.m.tablaEnlaces(k + 1, 2), p.m.fclinea(k, 0));
+    }
+    EXPECT_NEAR(p.m.fclinea(0, 0) + p.m.fclinea(1, 0), 1, 1e-7);
+    EXPECT_NEAR(p.m.fraccionSalida(0, 0), 0, 1e-7);
+    EXPECT_NEAR(p.m.caudalEfluente, efluente, 1e-7 * efluente);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+}
+
+// "Añadir zona" y "Eliminar zona" en la zona añadida deja la planta por defecto tal cual;
+// quitar la del medio de tres reconecta la serie y la planta se acepta.
+TEST(edicionEstructura, quitarUnaZonaReconectaLaSerie) {
+    const modeloPlanta defecto = plantaPorDefecto();
+    ventanaEdicion p(plantaPorDefecto());
+    p.pulsar("addZonaButton");
+    p.seleccionarFila("zonaTable", 2);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Zona 3 (en línea 1) eliminada."));
+    EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, defecto.tablaEnlaces)) << p.m.tablaEnlaces;
+    for (const auto& [x, y] : {std::pair<const matriz*, const matriz*>{&p.m.vol, &defecto.vol},
+                               {&p.m.csg, &defecto.csg},
+                               {&p.m.nzonasLinea, &defecto.nzonasLinea},
+                               {&p.m.fclinea, &defecto.fclinea},
+                               {&p.m.rendFangos, &defecto.rendFangos},
+                               {&p.m.fraccCaudalFangos, &defecto.fraccCaudalFangos},
+                               {&p.m.factorParticulados, &defecto.factorParticulados}})
+        EXPECT_TRUE(mismaMatriz(*x, *y));
+    EXPECT_TRUE(mismaMatriz(p.m.tipoCsg, defecto.tipoCsg));
+    ASSERT_EQ(p.filas("enlacesTable"), 3);
+    EXPECT_EQ(p.combo("enlacesTable", 2, 0)->currentText(), QString("Zona 2"));
+    EXPECT_EQ(p.combo("enlacesTable", 2, 1)->currentText(), QString("Decant."));
+    EXPECT_EQ(p.caja("enlacesTable", 2, 2)->text(), QString("0.5"));
+
+    p.pulsar("addZonaButton");
+    p.seleccionarFila("zonaTable", 1);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Zona 2 (en línea 1) eliminada."));
+    // La zona 1 reparte ahora como repartía la zona quitada.
+    const QStringList enlaces[] = {
+        {"Zona 1", "Zona 2", "0.5"}, {"Zona 1", "Mezcl.", "0.5"}, {"Zona 2", "Decant.", "1"}};
+    ASSERT_EQ(p.filas("enlacesTable"), 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.combo("enlacesTable", k, 0)->currentText(), enlaces[k][0]);
+        EXPECT_EQ(p.combo("enlacesTable", k, 1)->currentText(), enlaces[k][1]);
+        EXPECT_EQ(p.caja("enlacesTable", k, 2)->text(), enlaces[k][2]);
+    }
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
 }
 
 TEST(edicionEstructura, unExcesoSigueMarcadoTrasUnaEdicionDeEstructura) {

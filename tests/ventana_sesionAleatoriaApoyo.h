@@ -278,6 +278,8 @@ public:
         ASSERT_EQ(m.fclinea.rows(), m.nLineas) << "fclinea";
         ASSERT_EQ(m.nzonasLinea.rows(), m.nLineas) << "nzonasLinea";
         ASSERT_EQ(static_cast<int>(m.nzonasLinea.sum()) + 5, n) << "nzonasLinea y nUnidades";
+        // Ninguna edición quita la última zona de la planta.
+        ASSERT_GE(n - 5, 1) << "planta sin zonas";
         for (const auto& [nombre, filas] :
              {std::pair<const char*, Eigen::Index>{"vol", m.vol.rows()},
               {"csg", m.csg.rows()},

@@ -112,6 +112,12 @@ void configuracionReac::informarEliminarLinea(resultadoEliminarLinea resultado, 
     case resultadoEliminarLinea::unicaLineaUnaZona:
         mostrarMensaje("Sólo hay una línea con una zona. No se puede eliminar.", duracionMensaje);
         return;
+    case resultadoEliminarLinea::todasLasZonas:
+        mostrarMensaje(QString("La línea %1 tiene todas las zonas de la planta. No se puede "
+                               "eliminar.")
+                           .arg(L + 1),
+                       duracionMensaje);
+        return;
     case resultadoEliminarLinea::eliminada:
         break;
     }
@@ -167,6 +173,12 @@ void configuracionReac::on_remZonaButton_clicked() {
     const resultadoEliminarZona hecho = eliminarZonaOLinea(e, r + 1);
     if (hecho.linea < 0)
         return;
+    if (hecho.lineaEntera && hecho.resultadoLinea == resultadoEliminarLinea::todasLasZonas) {
+        mostrarMensaje(
+            QString("Zona %1 es la única zona de la planta. No se puede eliminar.").arg(r + 1),
+            duracionMensaje);
+        return;
+    }
     if (hecho.lineaEntera) {
         informarEliminarLinea(hecho.resultadoLinea, hecho.linea);
         return;

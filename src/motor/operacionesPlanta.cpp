@@ -1,9 +1,11 @@
 // Ediciones de estructura de la planta y comprobaciones de la planta editada.
 #include "operacionesPlanta.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 estructuraPlanta estructuraDe(modeloPlanta& m) {
     estructuraPlanta p;
@@ -151,6 +153,28 @@ int anadirLinea(estructuraPlanta& p) {
     return *p.nLineas;
 }
 
+namespace {
+
+int zonasPlanta(const matriz& nzonasLinea) {
+    return sumaZonas(nzonasLinea, static_cast<int>(nzonasLinea.rows()) - 1);
+}
+
+// La parte `quitada` del caudal de una línea que se va pasa a las `restantes` en proporción a
+// las suyas: el mezclador sigue repartiendo lo mismo, y unas fracciones que sumaban 1 siguen
+// sumando 1. Si las demás no recibían nada, se reparte a partes iguales.
+void repartirParteDeLinea(matriz& restantes, double quitada) {
+    const int N = static_cast<int>(restantes.rows());
+    if (N == 0 || quitada == 0)
+        return;
+    const double suma = restantes.sum();
+    if (suma > epsilonFracciones)
+        restantes *= (suma + quitada) / suma;
+    else
+        restantes.setConstant((suma + quitada) / N);
+}
+
+} // namespace
+
 resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L) {
     matriz& nz = *p.nzonasLinea;
     if (L < 0 || L >= nz.rows())
@@ -159,12 +183,18 @@ resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L) {
         return nz(L, 0) > 1 ? resultadoEliminarLinea::unicaLinea
                             : resultadoEliminarLinea::unicaLineaUnaZona;
     const int zonas = static_cast<int>(nz(L, 0));
+    if (zonas > 0 && zonas == zonasPlanta(nz))
+        return resultadoEliminarLinea::todasLasZonas;
     for (int k = 0; k < zonas; ++k)
         eliminarZona(p, sumaZonas(nz, L));
+    const double parte = (*p.fclinea)(L, 0);
     eliminarFila(nz, L);
     *p.nLineas = static_cast<int>(nz.rows());
     eliminarFila(*p.fclinea, L);
     eliminarFila(*p.tablaEnlaces, L + 1);
+    repartirParteDeLinea(*p.fclinea, parte);
+    for (int k = 1; k <= *p.nLineas; ++k)
+        (*p.tablaEnlaces)(k, 2) = (*p.fclinea)(k - 1, 0);
     actualizarFraccionSalida(p);
     return resultadoEliminarLinea::eliminada;
 }
@@ -232,38 +262,98 @@ int anadirZona(estructuraPlanta& p, int a) {
     return e;
 }
 
-void eliminarZona(estructuraPlanta& p, int u) {
+namespace {
+
+// Enlace que sustituye a un enlace hacia la zona quitada y a otro desde ella.
+struct puenteZona {
+    int puesto;  // fila de la tabla, antes de quitar nada, cuyo lugar toma
+    int origen;  // números de unidad desde 1, antes de renumerar
+    int destino; //
+    double fraccion;
+};
+
+// Enlaces que reconectan la serie al quitar la zona de número f: cada fila que entra en ella
+// por cada fila que sale, salvo el enlace de la línea (fila b). Los que van a una unidad que
+// ya recibía un enlace del mismo origen se suman a él; los que vuelven a su origen se
+// acumulan en `bucles` (origen, fracción).
+std::vector<puenteZona> puentesZona(matriz& t, int f, int b, std::map<int, double>& bucles) {
+    std::vector<int> entradas, salidas;
+    for (int i = 1; i < t.rows(); ++i) {
+        const int o = static_cast<int>(t(i, 0)), d = static_cast<int>(t(i, 1));
+        if (i == b || o == d)
+            continue;
+        if (d == f)
+            entradas.push_back(i);
+        else if (o == f)
+            salidas.push_back(i);
+    }
+    std::vector<puenteZona> puentes;
+    for (int e : entradas)
+        for (int s : salidas) {
+            const int A = static_cast<int>(t(e, 0)), B = static_cast<int>(t(s, 1));
+            const double fraccion = t(e, 2) * t(s, 2);
+            if (A == B) {
+                bucles[A] += fraccion;
+                continue;
+            }
+            int existente = -1;
+            for (int i = 1; i < t.rows() && existente < 0; ++i)
+                if (static_cast<int>(t(i, 0)) == A && static_cast<int>(t(i, 1)) == B)
+                    existente = i;
+            if (existente >= 0)
+                t(existente, 2) += fraccion;
+            else
+                puentes.push_back({std::max(e, s), A, B, fraccion});
+        }
+    return puentes;
+}
+
+// El agua que una unidad se mandaría a sí misma vuelve a salir por sus otros enlaces: cada uno
+// se lleva su parte de lo que no vuelve (una serie geométrica).
+void quitarBucle(matriz& t, int origen, double fraccion) {
+    if (!(fraccion < 1))
+        return;
+    for (int i = 1; i < t.rows(); ++i)
+        if (static_cast<int>(t(i, 0)) == origen)
+            t(i, 2) /= 1 - fraccion;
+}
+
+} // namespace
+
+bool eliminarZona(estructuraPlanta& p, int u) {
     matriz& nz = *p.nzonasLinea;
     const int n = *p.nUnidades;
-    if (u < 1 || u > n - 5)
-        return;
+    if (u < 1 || u > n - 5 || n - 5 <= 1)
+        return false;
     const int f = u + 1;
     const int linea = lineaDeZonaPlanta(nz, u);
+    // El enlace de la línea se queda: tras renumerar, su destino f es la zona siguiente.
     const int b = linea + 1;
     matriz& t = *p.tablaEnlaces;
-    for (int i = 1; i < t.rows();) {
-        // El enlace de la línea se queda: tras renumerar, su destino f es la zona siguiente.
-        if (i == b) {
-            ++i;
+    std::map<int, double> bucles;
+    const std::vector<puenteZona> puentes = puentesZona(t, f, b, bucles);
+    matriz nueva(0, 3);
+    auto renumerar = [f](int x) { return x > f ? x - 1 : x; };
+    for (int i = 0; i < t.rows(); ++i) {
+        for (const puenteZona& q : puentes)
+            if (q.puesto == i)
+                insertarFilaEnlace(nueva, static_cast<int>(nueva.rows()), renumerar(q.origen),
+                                   renumerar(q.destino), q.fraccion);
+        const int o = static_cast<int>(t(i, 0)), d = static_cast<int>(t(i, 1));
+        if (i != b && (o == f || d == f))
             continue;
-        }
-        const int o = static_cast<int>(t(i, 0));
-        const int d = static_cast<int>(t(i, 1));
-        if (o == f || d == f) {
-            eliminarFila(t, i);
-            continue;
-        }
-        if (o > f)
-            t(i, 0) = o - 1;
-        if (d > f)
-            t(i, 1) = d - 1;
-        ++i;
+        insertarFilaEnlace(nueva, static_cast<int>(nueva.rows()), renumerar(o), renumerar(d),
+                           t(i, 2));
     }
+    for (const auto& [origen, fraccion] : bucles)
+        quitarBucle(nueva, renumerar(origen), fraccion);
+    t = nueva;
     nz(linea, 0) -= 1;
     paraCadaVectorUnidad(p, [u](auto& v, double) { eliminarFila(v, u); });
     eliminarFila(*p.tipoCsg, u);
     *p.nUnidades = static_cast<int>(p.vol->rows());
     actualizarFraccionSalida(p);
+    return true;
 }
 
 resultadoEliminarZona eliminarZonaOLinea(estructuraPlanta& p, int u) {
@@ -366,6 +456,10 @@ void reconstruirNumeracion(const matriz& nzonasLinea, int n, matriz& primeraZona
 errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int n, int nLineas) {
     errorPlanta e;
     e.nUnidades = n;
+    if (n <= unidadesFijas) {
+        e.tipo = tipoErrorPlanta::sinZonas;
+        return e;
+    }
     const matriz fraccion = calcularFraccionSalida(tablaEnlaces, n);
     for (int u = 0; u < n; ++u)
         if (fraccion(u, 0) + epsilonFracciones < 0) {
@@ -533,6 +627,8 @@ std::string textoErrorPlanta(const errorPlanta& e) {
     switch (e.tipo) {
     case tipoErrorPlanta::ninguno:
         return "";
+    case tipoErrorPlanta::sinZonas:
+        return "La planta no tiene zonas. Añada al menos una zona a una línea.";
     case tipoErrorPlanta::fraccionesExcedidas:
         return "Error en distribución de cuadales introducidos. Revise fracciones de caudal en "
                "color rojo para ajustarlos.";

@@ -89,8 +89,16 @@ inline int filaEnlaceMostrado(int nLineas, int k) {
 // Devuelve el nuevo número de líneas.
 int anadirLinea(estructuraPlanta& p);
 
-enum class resultadoEliminarLinea { eliminada, unicaLinea, unicaLineaUnaZona };
-// Quita la línea L (desde 0) con todas sus zonas y su enlace; no quita la única línea.
+enum class resultadoEliminarLinea {
+    eliminada,
+    unicaLinea,
+    unicaLineaUnaZona,
+    todasLasZonas, // la línea tiene todas las zonas de la planta: quedaría sin ninguna
+};
+// Quita la línea L (desde 0) con todas sus zonas y su enlace; no quita la única línea ni la que
+// tiene todas las zonas. Su parte del caudal pasa a las demás líneas en proporción a las suyas,
+// de modo que el mezclador reparte lo mismo que antes (a partes iguales si las demás no
+// recibían nada).
 resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L);
 
 // Añade una zona al final de la línea a (desde 0), en serie: recibe lo que la unidad anterior
@@ -98,8 +106,13 @@ resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L);
 // línea la alimenta el enlace de la línea. Devuelve su índice de unidad.
 int anadirZona(estructuraPlanta& p, int a);
 
-// Quita la zona de índice u (1..n-5) y renumera; no enlaza la zona anterior con la siguiente.
-void eliminarZona(estructuraPlanta& p, int u);
+// Quita la zona de índice u (1..n-5) y renumera; no quita la última zona de la planta
+// (devuelve false sin cambiar nada). La serie se reconecta: cada enlace A->zona (fracción f) y
+// cada enlace zona->B (fracción g) dan un enlace A->B con f·g, que se suma a un A->B que ya
+// hubiera o toma el puesto del último de los dos enlaces que sustituye; así "Añadir zona" y
+// luego quitarla deja la tabla como estaba. Un A->A que resulte se quita repartiendo su parte
+// entre los demás enlaces de A. El enlace de la línea a su primera zona pasa a la siguiente.
+bool eliminarZona(estructuraPlanta& p, int u);
 
 struct resultadoEliminarZona {
     int linea = -1;           // línea (desde 0) de la zona; -1 si u no es una zona
@@ -139,6 +152,7 @@ void reconstruirNumeracion(const matriz& nzonasLinea, int nUnidades, matriz& pri
 
 enum class tipoErrorPlanta {
     ninguno,
+    sinZonas,                 // ninguna línea tiene zonas: no hay nada que simular
     fraccionesExcedidas,      // una unidad reparte más de toda su salida
     enlaceDesdeDecantador,    // un enlace saca caudal del decantador (crearía agua)
     balanceSinSolucion,       // circuito de enlaces sin salida
@@ -174,9 +188,10 @@ struct errorPlanta {
     bool hay() const { return tipo != tipoErrorPlanta::ninguno; }
 };
 
-// Reparto de la salida de cada unidad: excesos y enlaces del decantador. Lo que el mezclador o
-// una zona no reparte sale de la planta en esa unidad (un bypass o un vertido lateral): el
-// esquema lo dibuja como efluente y el balance lo cuenta como salida.
+// Planta sin zonas; después, reparto de la salida de cada unidad: excesos y enlaces del
+// decantador. Lo que el mezclador o una zona no reparte sale de la planta en esa unidad (un
+// bypass o un vertido lateral): el esquema lo dibuja como efluente y el balance lo cuenta
+// como salida.
 errorPlanta comprobarRepartoPlanta(const matriz& tablaEnlaces, int nUnidades, int nLineas);
 // Balance ya resuelto: solución única, ningún caudal negativo y efluente positivo.
 errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& terminoCaudales,
