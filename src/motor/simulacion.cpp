@@ -732,7 +732,12 @@ private:
     void volcarPicos();
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
-    problemaSimulacion resolverInfluenteDinamico();
+    // El influente de trabajo y su caudal.
+    struct vigente {
+        matriz influente;
+        double caudal;
+    };
+    problemaSimulacion resolverInfluenteDinamico(vigente& anterior);
 
     modeloPlanta& m;
     interfazSimulacion& interfaz;
@@ -781,6 +786,10 @@ private:
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
     int restoPasos;
+    // nPasos en la última instantánea guardada. Los pasos dados después se pierden al parar, y
+    // una continuación arranca de esa instantánea: contarlos desplazaría las instantáneas
+    // siguientes fuera de la rejilla de una ejecución sin paradas.
+    int pasosGuardados;
 };
 
 ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
@@ -794,7 +803,7 @@ ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
       factores(matriz::Zero(anchoColumna, n)),
       cinetica(prepararConstantesASM1(m.parametros.data())), trabajo(n), entradaInfluente(1),
       pendiente(m.retFangos ? n : 0), guardar(interfaz.guardarInstantaneas()),
-      restoPasos(m.nPasos % s) {
+      restoPasos(m.nPasos % s), pasosGuardados(m.nPasos) {
     // Influente dinámico: fila de la tabla para el tiempo de arranque.
     if (m.modoDinamico)
         interfaz.buscarFilaInfluente(t, &m.filaInfluente);
@@ -1035,11 +1044,14 @@ problemaSimulacion ejecucion::comprobarInstantanea() {
 // problema del nuevo balance de caudales del influente dinámico, con la instantánea ya guardada.
 problemaSimulacion ejecucion::guardarInstantanea() {
     // Influente dinámico: el de la tabla en el tiempo de la instantánea. Rige desde el paso
-    // siguiente.
+    // siguiente, si el balance de caudales lo admite; si no, sigue el vigente.
+    vigente anterior{matriz(), caudalInfluente};
     if (m.modoDinamico) {
+        anterior.influente = influente;
         interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
         entradaInfluente.poner(0, influente.data());
     }
+    pasosGuardados = m.nPasos;
     m.historiaTiempos.push_back(t);
     m.historiaInfluente.push_back(influente);
     m.historiaCaudalInfluente.push_back(caudalInfluente);
@@ -1053,7 +1065,7 @@ problemaSimulacion ejecucion::guardarInstantanea() {
     m.historiaOUR.push_back(oxigeno);
     m.historiaCaudales.push_back(caudales);
     const problemaSimulacion problema =
-        m.modoDinamico ? resolverInfluenteDinamico() : problemaSimulacion{};
+        m.modoDinamico ? resolverInfluenteDinamico(anterior) : problemaSimulacion{};
     // Efluente del decantador y DQO y sólidos de la instantánea.
     m.historiaEfluente.push_back(matriz());
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
@@ -1062,9 +1074,11 @@ problemaSimulacion ejecucion::guardarInstantanea() {
 }
 
 // Influente dinámico: caudales de nuevo con el nuevo caudal influente, en la entrada de
-// `historiaCaudales` recién guardada.
-problemaSimulacion ejecucion::resolverInfluenteDinamico() {
+// `historiaCaudales` recién guardada. `anterior` es el influente con el que se resolvieron los
+// caudales vigentes.
+problemaSimulacion ejecucion::resolverInfluenteDinamico(vigente& anterior) {
     const double efluenteAnterior = m.caudalEfluente;
+    matriz terminoAnterior = m.terminoCaudales;
     hidraulica.balanceCaudales(m);
     // Lo que no depende de los caudales ya se comprobó al empezar la ejecución.
     problemaSimulacion problema = comprobarCaudalesUnidades(m, c);
@@ -1074,9 +1088,16 @@ problemaSimulacion ejecucion::resolverInfluenteDinamico() {
         problema.porInfluente = true;
         problema.tiempo = t;
         problema.caudalInfluente = caudalInfluente;
-        // Se conservan los caudales anteriores y la ejecución se detiene.
+        // La ejecución se detiene con los caudales vigentes y el influente para el que se
+        // resolvieron, también en la instantánea recién guardada: su agua sigue cuadrando.
         m.historiaCaudales.back() = caudales;
         m.caudalEfluente = efluenteAnterior;
+        m.terminoCaudales.swap(terminoAnterior);
+        influente.swap(anterior.influente);
+        caudalInfluente = anterior.caudal;
+        entradaInfluente.poner(0, influente.data());
+        m.historiaInfluente.back() = influente;
+        m.historiaCaudalInfluente.back() = caudalInfluente;
         return problema;
     }
     caudales = m.historiaCaudales.back();
@@ -1100,6 +1121,7 @@ void ejecucion::volcarPicos() {
 
 void ejecucion::terminar(bool parada) {
     volcarPicos();
+    m.nPasos = pasosGuardados;
     if (parada || m.pararSimulacion) {
         interfaz.simulacionParada(m.historiaTiempos.back());
         m.pararSimulacion = false;
