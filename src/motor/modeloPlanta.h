@@ -255,8 +255,8 @@ struct problemaSimulacion {
     double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
     double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
     std::string causa;   // efluenteNulo: lo que lo causa y su remedio
-    // parametroNulo: nombre del parámetro; al detenerse una ejecución, la constante de
-    // semisaturación que vale 0 si hay alguna (vacío si no).
+    // parametroNulo: nombre del parámetro; al detenerse una ejecución por inestable, la
+    // constante de semisaturación a 0 que la causa (vacío si no es una de ellas).
     std::string parametro;
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
@@ -324,10 +324,12 @@ constexpr int componenteAlcalinidad = 10;
 // Paso de tiempo más corto que admite el diálogo de cálculo (s): si la integración es inestable
 // con él, no sirve pedir uno menor.
 constexpr int pasoMinimo = 1;
-// La primera constante de semisaturación de los parámetros que vale 0 ("ks", "koh"...), o vacío.
-// Con una de ellas a 0 el término de Monod salta de 0 a 1 en cuanto su sustrato pasa de 0 y la
-// integración es inestable con cualquier paso.
-std::string constanteSemisaturacionNula(const modeloPlanta& m);
+// La constante de semisaturación a 0 ("ks", "koh"...) que causa la detención `p` de una
+// ejecución, o vacío. Con una de ellas a 0 su término de Monod salta de 0 a 1 en cuanto su
+// sustrato pasa de 0, y ese sustrato baja de 0 con cualquier paso: es la causa cuando el valor
+// negativo es el de su sustrato. Una constante a 0 que no gobierna el valor que falla no se
+// nombra: la causa puede ser el paso o la planta.
+std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problemaSimulacion& p);
 // Concentración más negativa del estado de las unidades 0..c-1 si baja de -toleranciaNegativa.
 // La alcalinidad no cuenta: ASM1 no la limita y con un influente poco alcalino baja de 0 en
 // ejecuciones estables. Se nombra antes una zona de reactor (donde nace la inestabilidad) que el

@@ -103,13 +103,24 @@ static std::string consejoInestable(const problemaSimulacion& p, const std::stri
     return habitual;
 }
 
-std::string constanteSemisaturacionNula(const modeloPlanta& m) {
-    const std::pair<const char*, double> constantes[] = {
-        {"ks", m.ks},   {"koh", m.koh}, {"knhh", m.knhh}, {"knh", m.knh},
-        {"kno", m.kno}, {"koa", m.koa}, {"kx", m.kx}};
-    for (const auto& [nombre, valor] : constantes)
-        if (valor == 0)
-            return nombre;
+std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problemaSimulacion& p) {
+    // Cada constante con el componente de su término de Monod S/(K + S): con K = 0 el término
+    // vale 1 mientras quede algo de S, el consumo no se frena al agotarse y S baja de 0 con
+    // cualquier paso.
+    constexpr int Ss = 0, Xs = 1, So = 5, Sno = 6, Snh = 7;
+    const struct {
+        const char* nombre;
+        double valor;
+        int componente;
+    } constantes[] = {{"ks", m.ks, Ss},    {"koh", m.koh, So},  {"knhh", m.knhh, Snh},
+                      {"knh", m.knh, Snh}, {"kno", m.kno, Sno}, {"koa", m.koa, So},
+                      {"kx", m.kx, Xs}};
+    // Cualquier otro valor que falla puede deberse al paso o a la planta, también con una
+    // constante a 0 (knhh 0 con la planta por defecto termina con 16 s y no con 20 s).
+    if (p.tipo == tipoProblema::estadoInestable)
+        for (const auto& k : constantes)
+            if (k.valor == 0 && k.componente == p.componente)
+                return k.nombre;
     return "";
 }
 
@@ -980,7 +991,6 @@ problemaSimulacion ejecucion::problemaDelPaso() {
     problemaSimulacion p{tipoProblema::estadoNoFinito, nZonas > 0 ? zonas.front() : -1, n};
     p.tiempo = t;
     p.paso = m.dt;
-    p.parametro = constanteSemisaturacionNula(m);
     p.componente = 0;
     constexpr int ninguna = 3;
     std::pair<int, double> peor{ninguna, 0};
@@ -1035,7 +1045,6 @@ problemaSimulacion ejecucion::comprobarInstantanea() {
                 }
     noValido.tiempo = t;
     noValido.paso = m.dt;
-    noValido.parametro = constanteSemisaturacionNula(m);
     noValido.nUnidades = n;
     return noValido;
 }
@@ -1149,7 +1158,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     construirParametros(m);
 
     ejecucion e(m, interfaz);
-    const problemaSimulacion problema = e.bucle();
+    problemaSimulacion problema = e.bucle();
+    problema.parametro = constanteSemisaturacionCausante(m, problema);
     e.terminar(problema.hay());
     return problema;
 }
