@@ -425,7 +425,7 @@ literal ejecutarLiteral(modeloPlanta m, int dt, int tf, influenteDinamico dinami
         for (int i = 0; i < 2 && m.retFangos; ++i) {
             const int u = i == 0 ? n - 3 : n - 1;
             if (sequedad(u) > r.picos[i].valor)
-                r.picos[i] = {sequedad(u), t};
+                r.picos[i] = {sequedad(u), t, {}};
         }
         if (pasos % s == 0 || t + dt > tf) {
             if (dinamico)
@@ -1503,7 +1503,7 @@ picoSequedad picoGuardado(const modeloPlanta& m, int u) {
     picoSequedad p;
     for (std::size_t k = 0; k < m.historiaSequedad.size(); ++k)
         if (m.historiaSequedad[k](u) > p.valor)
-            p = {m.historiaSequedad[k](u), m.historiaTiempos[k]};
+            p = {m.historiaSequedad[k](u), m.historiaTiempos[k], {}};
     return p;
 }
 
@@ -1546,6 +1546,11 @@ TEST(picoSequedad, elMayorValorGuardadoYSuTiempoEnTodasLasEjecuciones) {
     EXPECT_EQ(delPico.qrec, 5.2 / 86400);
     EXPECT_EQ(delPico.qpurg, 5.0 / 86400);
     EXPECT_FALSE(causasSequedadImposible(m, n - 1, 3 * 86400).extraccionEscasa);
+    // Y son las que guarda el pico.
+    const causasSequedad& guardadas = m.picoSequedadDeshidratador.causas;
+    EXPECT_TRUE(guardadas.extraccionEscasa);
+    EXPECT_EQ(guardadas.qrec, 5.2 / 86400);
+    EXPECT_EQ(guardadas.qpurg, 5.0 / 86400);
 
     // El reinicio borra los picos con los resultados.
     reiniciarHistorias(m);
@@ -1588,10 +1593,45 @@ TEST(picoSequedad, elDeCadaPasoNoSoloElDeLasInstantaneas) {
     EXPECT_EQ(cada.picoSequedadDeshidratador.tiempo, guardado.tiempo);
 }
 
+// Las causas de un pico son las de la ejecución que lo dio, también la densidad y los
+// rendimientos, que no tienen historia: un valor corregido después no las cambia.
+TEST(picoSequedad, guardaLasCausasDeSuEjecucion) {
+    modeloPlanta m = plantaPorDefecto();
+    const int n = m.nUnidades;
+    m.rhoFangos = 1;
+    m.rendFangos(n - 1) = 0.999;
+    interfazPrueba dia(5, 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, dia).hay());
+    const picoSequedad espesador = m.picoSequedadEspesador,
+                       deshidratador = m.picoSequedadDeshidratador;
+    for (const picoSequedad& pico : {espesador, deshidratador}) {
+        EXPECT_GT(pico.valor, 100);
+        EXPECT_TRUE(pico.causas.densidadBaja);
+        EXPECT_EQ(pico.causas.rhoFangos, 1);
+        EXPECT_FALSE(pico.causas.extraccionEscasa);
+    }
+    EXPECT_FALSE(espesador.causas.cercaDeUno[3]);
+    EXPECT_TRUE(deshidratador.causas.cercaDeUno[3]);
+    EXPECT_EQ(deshidratador.causas.valores[3], 0.999);
+
+    m.rhoFangos = 1070000;
+    m.rendFangos(n - 1) = 0.9;
+    interfazPrueba otro(5, 2 * 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, otro).hay());
+    EXPECT_EQ(m.picoSequedadEspesador.valor, espesador.valor);
+    EXPECT_EQ(m.picoSequedadDeshidratador.valor, deshidratador.valor);
+    for (const picoSequedad* pico : {&m.picoSequedadEspesador, &m.picoSequedadDeshidratador}) {
+        EXPECT_TRUE(pico->causas.densidadBaja);
+        EXPECT_EQ(pico->causas.rhoFangos, 1);
+    }
+    EXPECT_TRUE(m.picoSequedadDeshidratador.causas.cercaDeUno[3]);
+    EXPECT_EQ(m.picoSequedadDeshidratador.causas.valores[3], 0.999);
+}
+
 TEST(picoSequedad, unaEjecucionNuevaEmpiezaSinPicos) {
     modeloPlanta m = plantaPorDefecto();
-    m.picoSequedadEspesador = {1e9, 7};
-    m.picoSequedadDeshidratador = {1e9, 7};
+    m.picoSequedadEspesador = {1e9, 7, {}};
+    m.picoSequedadDeshidratador = {1e9, 7, {}};
     interfazPrueba ui(5, 3600);
     ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
     esperarPicos(m);

@@ -19,12 +19,36 @@ using vectorEntero = Eigen::VectorXi;
 // Xnd, Salk, Si, Xi.
 constexpr int nComponentes = 13;
 
-// Mayor sequedad (%) que ha dado una purga de la línea de fangos en los resultados vigentes y el
-// tiempo simulado (s) en que se dio. Una sequedad por encima del 100 % puede darse al principio
-// y desaparecer después: la última instantánea no basta para avisar de ella.
+// Causas de una sequedad imposible que se reconocen en los valores de la planta.
+struct causasSequedad {
+    // El caudal a cabecera apenas supera la purga: lo que vuelve a cabecera es poco y el
+    // decantador puntual concentra el fango sin límite en un caudal de fondo muy pequeño.
+    bool extraccionEscasa = false;
+    double qrec = 0, qpurg = 0; // m3/s, los de la ejecución del pico
+    // La densidad del fango está muy por debajo de la del agua: tecleada en kg/L o t/m3.
+    bool densidadBaja = false;
+    double rhoFangos = 0; // g/m3, la de la ejecución del pico
+    // Fracción de caudal o rendimiento de la línea de fangos cerca de 1, en el orden fracción
+    // y rendimiento del espesador, fracción y rendimiento del deshidratador.
+    static constexpr int valoresFangos = 4;
+    bool cercaDeUno[valoresFangos] = {false, false, false, false};
+    double valores[valoresFangos] = {0, 0, 0, 0};
+    bool alguna() const {
+        bool alguno = extraccionEscasa || densidadBaja;
+        for (bool cerca : cercaDeUno)
+            alguno = alguno || cerca;
+        return alguno;
+    }
+};
+
+// Mayor sequedad (%) que ha dado una purga de la línea de fangos en los resultados vigentes, el
+// tiempo simulado (s) en que se dio y las causas que la explicaban entonces. Una sequedad por
+// encima del 100 % puede darse al principio y desaparecer después: la última instantánea no
+// basta para avisar de ella, y los valores de la planta pueden haber cambiado desde el pico.
 struct picoSequedad {
     double valor = 0;
     int tiempo = 0;
+    causasSequedad causas;
 };
 
 struct modeloPlanta {
@@ -417,26 +441,7 @@ void reiniciarHistorias(modeloPlanta& m);
 // Una sequedad de purga por encima de este valor (%) no la puede tener ningún fango.
 constexpr double sequedadMaximaPosible = 100;
 
-// Causas de una sequedad imposible que se reconocen en los valores de la planta.
-struct causasSequedad {
-    // El caudal a cabecera apenas supera la purga: lo que vuelve a cabecera es poco y el
-    // decantador puntual concentra el fango sin límite en un caudal de fondo muy pequeño.
-    bool extraccionEscasa = false;
-    double qrec = 0, qpurg = 0; // m3/s, los de la ejecución del pico
-    // La densidad del fango está muy por debajo de la del agua: tecleada en kg/L o t/m3.
-    bool densidadBaja = false;
-    // Fracción de caudal o rendimiento de la línea de fangos cerca de 1, en el orden fracción
-    // y rendimiento del espesador, fracción y rendimiento del deshidratador.
-    static constexpr int valoresFangos = 4;
-    bool cercaDeUno[valoresFangos] = {false, false, false, false};
-    double valores[valoresFangos] = {0, 0, 0, 0};
-    bool alguna() const {
-        bool alguno = extraccionEscasa || densidadBaja;
-        for (bool cerca : cercaDeUno)
-            alguno = alguno || cerca;
-        return alguno;
-    }
-};
 // Causas que explican el pico de la purga de `unidad` (n-3 espesador, n-1 deshidratador) dado
-// en `tiempo`: los caudales son los de la ejecución que guardó ese tiempo.
+// en `tiempo`: los caudales son los de la ejecución que guardó ese tiempo; la densidad y los
+// rendimientos, los del modelo ahora. Se evalúan al anotar el pico, durante esa ejecución.
 causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int tiempo);

@@ -1236,11 +1236,12 @@ causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int ti
     causas.qrec = entrada(m.historiaQrec, m.qrec);
     causas.qpurg = entrada(m.historiaQpurg, m.qpurg);
     causas.extraccionEscasa = m.recPrinc && causas.qrec < extraccionFrenteAPurga * causas.qpurg;
+    causas.rhoFangos = m.rhoFangos;
     causas.densidadBaja = m.rhoFangos < densidadMinimaFango;
 
     const matriz f = entrada(m.historiaFraccCaudalFangos, m.fraccCaudalFangos);
     const unidadesFinales fin = unidadesDe(n);
-    if (f.rows() != n || m.rendFangos.rows() != n)
+    if (n < unidadesFijas || f.rows() != n || m.rendFangos.rows() != n)
         return causas;
     // El deshidratador recibe el fango espesado: los valores del espesador también cuentan.
     const double valores[causasSequedad::valoresFangos] = {
