@@ -712,6 +712,19 @@ TEST(rechazos, antesDeTocarElModelo) {
          "El caudal de efluente del decantador es -0.0950025 m3/día y debe ser mayor que 0.\nNo "
          "entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la ventana "
          "\"Influente\"."},
+        // Sin influente ni recirculación no llega agua ni al mezclador: el mensaje culpa al
+        // influente, como "Actualizar" en la configuración.
+        {"sinInfluenteNiRecirculacion",
+         [&](modeloPlanta& m, interfazPrueba&) {
+             m.qtrat = 0;
+             m.historiaCaudalInfluente.back() = 0;
+             m.recPrinc = m.retFangos = false;
+             rehacerCaudales(m);
+         },
+         tipoProblema::caudalNulo,
+         "No llega caudal al mezclador de cabecera.\nEl caudal influente es 0.000 m3/día: no "
+         "entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la ventana "
+         "\"Influente\"."},
         // La zona 2 deja salir sin decantar un cuarto de su salida.
         {"salidaSinDecantar",
          [&](modeloPlanta& m, interfazPrueba&) {

@@ -12,9 +12,11 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -420,6 +422,41 @@ TEST(ventanaPrincipal, elMotorRechazaUnaPlantaImposible) {
                        "configuración del reactor antes de calcular.");
     EXPECT_EQ(w.modelo.historiaTiempos, tiempos);
     EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+}
+
+// Sin recirculación externa y con el influente a 0 no entra agua: "Calcular" lo dice nombrando
+// el influente, como "Actualizar" en la configuración.
+TEST(ventanaPrincipal, sinInfluenteNiRecirculacionNombraElInfluente) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* configuracion = w.configuracionVentana;
+    QTest::mouseClick(configuracion->findChild<QCheckBox*>("RecPrinccheckBox"), Qt::LeftButton);
+    QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+    ASSERT_FALSE(configuracion->isVisible());
+    ASSERT_FALSE(w.modelo.recPrinc);
+    cuandoHayaModal([](QWidget* d) {
+        escribir(campo(d, "qtrat_newBox"), "0");
+        QTest::mouseClick(boton(d, "actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_EQ(w.modelo.qtrat, 0);
+    const QString influenteNulo = "El caudal influente es 0.000 m3/día: no entra agua en la "
+                                  "planta y no hay efluente. Indique un caudal mayor que 0 en la "
+                                  "ventana \"Influente\".";
+    EXPECT_EQ(calcularHasta(w, "600"),
+              "No llega caudal al mezclador de cabecera.\n" + influenteNulo);
+    EXPECT_TRUE(w.modelo.historiaTiempos.empty());
+
+    // "Actualizar" en la configuración rechaza la planta con el mismo texto.
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+    EXPECT_TRUE(configuracion->isVisible());
+    auto* barra = configuracion->findChild<QStatusBar*>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->currentMessage(), influenteNulo);
+    configuracion->close();
 }
 
 TEST(ventanaPrincipal, acercaDeDesdeElMenu) {

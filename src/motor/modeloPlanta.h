@@ -278,7 +278,7 @@ struct problemaSimulacion {
     int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
     double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
     double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
-    std::string causa;   // efluenteNulo: lo que lo causa y su remedio
+    std::string causa;   // efluenteNulo, caudalNulo: lo que lo causa y su remedio
     // parametroNulo: nombre del parámetro; al detenerse una ejecución por inestable, la
     // constante de semisaturación a 0 que la causa (vacío si no es una de ellas).
     std::string parametro;
@@ -313,7 +313,7 @@ struct vistaPlanta {
     double qrec = 0;  // m3/s
     double qpurg = 0; // m3/s
     double caudalEfluente = 0;
-    double caudalInfluente = 0; // m3/s; sólo para explicar un efluente no positivo
+    double caudalInfluente = 0; // m3/s; sólo para explicar un efluente o un caudal nulos
     double rhoFangos = 0;
     double tsdq = 0;
 };

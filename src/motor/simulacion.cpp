@@ -147,9 +147,10 @@ std::string textoProblema(const problemaSimulacion& p) {
                " tiene volumen nulo.\nAsigne un volumen mayor que 0 en la configuración del "
                "reactor antes de calcular.";
     case tipoProblema::caudalNulo:
-        return "No llega caudal " + aUnidad(p.unidad, p.nUnidades) +
-               ".\nRevise los enlaces y los caudales de la configuración del reactor antes de "
-               "calcular.";
+        return "No llega caudal " + aUnidad(p.unidad, p.nUnidades) + ".\n" +
+               (p.causa.empty() ? "Revise los enlaces y los caudales de la configuración del "
+                                  "reactor antes de calcular."
+                                : p.causa);
     case tipoProblema::recirculacionNula:
         return "La recirculación externa está activada con caudal 0.\nIntroduzca un caudal a "
                "cabecera mayor que 0 o desactive la recirculación externa.";
@@ -223,6 +224,15 @@ std::string textoProblema(const problemaSimulacion& p) {
     return "";
 }
 
+// Lo que dice la configuración al rechazar una planta sin influente, con su caudal.
+static std::string causaInfluenteNulo(double caudalInfluente, int n) {
+    errorPlanta e;
+    e.tipo = tipoErrorPlanta::influenteNulo;
+    e.nUnidades = n;
+    e.influente = caudalInfluente;
+    return textoErrorPlanta(e);
+}
+
 // Comprobaciones que dependen de los caudales resueltos: son las únicas que un nuevo caudal
 // influente puede cambiar. c es el número de unidades activas.
 static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
@@ -234,8 +244,13 @@ static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
     // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
     // su entrada por 0.
     for (int u = 0; u < c; ++u)
-        if ((*p.tipoUnidad)(u) != unidadZona && Q(u) == 0)
-            return {tipoProblema::caudalNulo, u};
+        if ((*p.tipoUnidad)(u) != unidadZona && Q(u) == 0) {
+            problemaSimulacion problema{tipoProblema::caudalNulo, u};
+            // Sin influente no entra agua en la planta: eso se corrige, no los enlaces.
+            if (!(p.caudalInfluente > 0))
+                problema.causa = causaInfluenteNulo(p.caudalInfluente, n);
+            return problema;
+        }
 
     // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
     // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
