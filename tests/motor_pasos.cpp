@@ -211,4 +211,73 @@ INSTANTIATE_TEST_SUITE_P(
                   "de oxígeno. Se conservan los resultados anteriores."}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+// Una constante de semisaturación a 0 se nombra solo cuando causa la detención: cuando el valor
+// que baja de 0 es el del sustrato de su término de Monod, que entonces no frena el consumo. Si
+// falla otro componente, la causa es el paso (o la planta) y el mensaje es el de siempre.
+TEST(constanteSemisaturacionNula, seNombraSoloSiEsLaCausa) {
+    struct caso {
+        const char* nombre;
+        double modeloPlanta::*constante;
+        int dt;
+        const char* detencion; // primera línea del mensaje; vacío: la ejecución termina
+        const char* nombrada;  // constante que nombra el consejo; vacío: el consejo de siempre
+    };
+    const caso casos[] = {
+        {"knhh con 16 s termina", &modeloPlanta::knhh, 16, "", ""},
+        {"knhh con 20 s: el paso", &modeloPlanta::knhh, 20,
+         "Simulación detenida en t = 9520 s (2.64444 h): la zona 1 da un valor negativo de So "
+         "(-0.00258542 g/m3).",
+         ""},
+        {"kno con 20 s", &modeloPlanta::kno, 20,
+         "Simulación detenida en t = 2580 s (0.716667 h): la zona 1 da un valor negativo de Sno "
+         "(-0.00494752 g/m3).",
+         "kno"},
+        {"knh con 5 s", &modeloPlanta::knh, 5,
+         "Simulación detenida en t = 2635 s (0.731944 h): la zona 2 da un valor negativo de Snh "
+         "(-0.0011253 g/m3).",
+         "knh"},
+        {"koa con 5 s", &modeloPlanta::koa, 5,
+         "Simulación detenida en t = 15 s (0.00416667 h): la zona 1 da un valor negativo de So "
+         "(-0.0471645 g/m3).",
+         "koa"},
+        {"kx con 16 s", &modeloPlanta::kx, 16,
+         "Simulación detenida en t = 1584 s (0.44 h): la zona 2 da un valor negativo de Xs "
+         "(-0.436854 g/m3).",
+         "kx"},
+        // Con ks a 0 la zona 1 agota su oxígeno antes que su Ss si el paso es largo.
+        {"ks con 10 s: el paso", &modeloPlanta::ks, 10,
+         "Simulación detenida en t = 50 s (0.0138889 h): la zona 1 da un valor negativo de So "
+         "(-0.00244989 g/m3).",
+         ""},
+    };
+    auto mensaje = [](const caso& c) -> std::string {
+        if (*c.detencion == 0)
+            return "";
+        if (*c.nombrada == 0)
+            return std::string(c.detencion) +
+                   "\nLa integración se ha vuelto inestable. Se conservan los resultados "
+                   "anteriores. Reduzca el intervalo de tiempo.";
+        return std::string(c.detencion) + "\nLa constante de semisaturación " + c.nombrada +
+               " vale 0 y hace inestable el modelo con cualquier paso. Dele un valor mayor que 0. "
+               "Se conservan los resultados anteriores.";
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        m.*c.constante = 0;
+        tiemposFijos ui(c.dt, diezDias);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        EXPECT_EQ(textoProblema(p), mensaje(c));
+    }
+    // Con el paso mínimo una constante a 0 que no gobierna lo que falla tampoco se nombra.
+    modeloPlanta m = plantaPorDefecto();
+    m.knhh = 0;
+    zonaDiminuta(m);
+    tiemposFijos ui(pasoMinimo, diezDias);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    EXPECT_EQ(p.parametro, "");
+    EXPECT_NE(textoProblema(p).find("aun con el paso mínimo"), std::string::npos)
+        << textoProblema(p);
+}
+
 } // namespace

@@ -158,7 +158,8 @@ TEST(simulacion, pararTerminaTrasUnPasoMas) {
             m.pararSimulacion = true;
     };
     ejecutarSimulacion(m, ui);
-    EXPECT_EQ(m.nPasos, 31);
+    // Los pasos tras la última instantánea se pierden y no cuentan.
+    EXPECT_EQ(m.nPasos, 24);
     EXPECT_EQ(m.historiaTiempos, (std::vector<int>{0, 120}));
     EXPECT_EQ(ui.paradaEn, 120);
     EXPECT_EQ(ui.finalizada, -1);
@@ -166,13 +167,11 @@ TEST(simulacion, pararTerminaTrasUnPasoMas) {
     EXPECT_EQ(ui.finales, 1);
     tamanoHistorias(m);
 
-    // La continuación arranca en la última instantánea y el contador de pasos sigue.
+    // La continuación arranca en la última instantánea, con sus pasos.
     interfazPrueba sigue(5, 600);
     ejecutarSimulacion(m, sigue);
-    EXPECT_EQ(m.nPasos, 31 + 96);
-    EXPECT_EQ(m.historiaTiempos.back(), 600);
-    // La fase de las instantáneas se ha desplazado: el paso 48 (t = 210 s) es la siguiente.
-    EXPECT_EQ(m.historiaTiempos[2], 120 + 17 * 5);
+    EXPECT_EQ(m.nPasos, 24 + 96);
+    EXPECT_EQ(m.historiaTiempos, (std::vector<int>{0, 120, 240, 360, 480, 600}));
 }
 
 TEST(simulacion, reiniciarVaciaResultadosYLaSiguienteEsNueva) {
@@ -426,7 +425,7 @@ literal ejecutarLiteral(modeloPlanta m, int dt, int tf, influenteDinamico dinami
         for (int i = 0; i < 2 && m.retFangos; ++i) {
             const int u = i == 0 ? n - 3 : n - 1;
             if (sequedad(u) > r.picos[i].valor)
-                r.picos[i] = {sequedad(u), t};
+                r.picos[i] = {sequedad(u), t, {}};
         }
         if (pasos % s == 0 || t + dt > tf) {
             if (dinamico)
@@ -711,6 +710,19 @@ TEST(rechazos, antesDeTocarElModelo) {
          },
          tipoProblema::efluenteNulo,
          "El caudal de efluente del decantador es -0.0950025 m3/día y debe ser mayor que 0.\nNo "
+         "entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la ventana "
+         "\"Influente\"."},
+        // Sin influente ni recirculación no llega agua ni al mezclador: el mensaje culpa al
+        // influente, como "Actualizar" en la configuración.
+        {"sinInfluenteNiRecirculacion",
+         [&](modeloPlanta& m, interfazPrueba&) {
+             m.qtrat = 0;
+             m.historiaCaudalInfluente.back() = 0;
+             m.recPrinc = m.retFangos = false;
+             rehacerCaudales(m);
+         },
+         tipoProblema::caudalNulo,
+         "No llega caudal al mezclador de cabecera.\nEl caudal influente es 0.000 m3/día: no "
          "entra agua en la planta y no hay efluente. Indique un caudal mayor que 0 en la ventana "
          "\"Influente\"."},
         // La zona 2 deja salir sin decantar un cuarto de su salida.
@@ -1008,6 +1020,7 @@ TEST(noFinitos, problemaDeCaudalesAMitadDelInfluenteDinamico) {
     modeloPlanta m = plantaPorDefecto(true, false);
     m.modoDinamico = true;
     const matriz caudalesIniciales = m.historiaCaudales.back();
+    const double caudalInicial = m.historiaCaudalInfluente.back();
     interfazCaida ui(5, 3600);
     const problemaSimulacion p = ejecutarSimulacion(m, ui);
     ASSERT_EQ(p.tipo, tipoProblema::efluenteNulo);
@@ -1016,9 +1029,100 @@ TEST(noFinitos, problemaDeCaudalesAMitadDelInfluenteDinamico) {
     EXPECT_EQ(ui.finalizada, -1);
     EXPECT_EQ(m.historiaCaudales.back(), caudalesIniciales);
     EXPECT_EQ(m.caudales, caudalesIniciales);
-    EXPECT_EQ(m.historiaCaudalInfluente.back(), 1.0 / 86400);
+    // El caudal de la tabla no se admite: sigue el que regía.
+    EXPECT_DOUBLE_EQ(p.caudalInfluente, 1.0 / 86400);
+    EXPECT_EQ(m.historiaCaudalInfluente.back(), caudalInicial);
+    EXPECT_EQ(m.qtrat, caudalInicial);
     tamanoHistorias(m);
     esperarHistoriasFinitas(m);
+}
+
+// Agua que sale de la planta en la instantánea k, con sus caudales: efluente del decantador,
+// descargas del mezclador y de las zonas, y purga.
+double salidaAguaInstantanea(const modeloPlanta& m, std::size_t k) {
+    modeloPlanta x;
+    x.nUnidades = m.nUnidades;
+    x.recPrinc = m.recPrinc;
+    x.retFangos = m.retFangos;
+    x.caudales = m.historiaCaudales[k];
+    x.fraccionSalida = m.historiaFraccionSalida[k];
+    x.fraccCaudalFangos = m.historiaFraccCaudalFangos[k];
+    x.qpurg = m.historiaQpurg[k];
+    const double decantador = x.caudales(unidadesDe(m.nUnidades).decantador);
+    const double efluente = m.recPrinc ? decantador - m.historiaQrec[k] : decantador;
+    return efluente + salidaPorDescargas(x) + salidaPorPurga(x);
+}
+
+// Cuando el caudal de la tabla del influente hace fallar el balance, la ejecución se detiene
+// con el influente que regía: cada instantánea guardada, la última incluida, lleva el influente
+// para el que se resolvieron sus caudales, y el agua cuadra en todas.
+TEST(influenteDinamico, laParadaPorElBalanceDejaElInfluenteVigente) {
+    struct tablaQueFalla : interfazPrueba {
+        double antes, despues; // m3/día, hasta 1200 s y desde 1200 s
+        tablaQueFalla(double a, double d) : interfazPrueba(5, 3600), antes(a), despues(d) {}
+        void influenteEnTiempo(int* t, matriz* influente, double* caudal, int*) override {
+            *caudal = (*t < 1200 ? antes : despues) / 86400;
+            (*influente)(0) = 100 + *t / 60.0;
+            (*influente)(7) = 30 + *t / 120.0;
+        }
+    };
+    struct caso {
+        const char* nombre;
+        std::function<void(modeloPlanta&)> planta;
+        double antes, despues;
+        tipoProblema tipo;
+    };
+    // La zona 2 deja salir un cuarto de su caudal sin decantar: con 250 m3/día al decantador
+    // no le llega más que el caudal a cabecera.
+    auto zonaQueVierte = [](modeloPlanta& m) {
+        const int fila = static_cast<int>(m.tablaEnlaces.rows()) - 4;
+        m.tablaEnlaces(fila, 2) = 0.25;
+        m.enlacesDecantador(0, 2) = 0.25;
+        m.fraccionSalida(2) = 0.25;
+    };
+    const caso casos[] = {
+        {"caudal menor que el fango purgado", [](modeloPlanta&) {}, 300, 0.05,
+         tipoProblema::efluenteNulo},
+        {"una zona que vierte", zonaQueVierte, 1000, 250, tipoProblema::efluenteNulo},
+        {"sin línea de fangos", [](modeloPlanta& m) { m.retFangos = false; }, 300, 2,
+         tipoProblema::efluenteNulo},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        c.planta(m);
+        m.modoDinamico = true;
+        m.qtrat = c.antes / 86400;
+        balanceCaudalesConfiguracion(m);
+        m.historiaCaudalInfluente.back() = m.qtrat;
+        m.historiaCaudales.back() = m.caudales;
+        m.historiaFraccionSalida.back() = m.fraccionSalida;
+        prepararHidraulica(m);
+        tablaQueFalla ui(c.antes, c.despues);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, c.tipo) << textoProblema(p);
+        ASSERT_TRUE(p.porInfluente);
+        EXPECT_DOUBLE_EQ(p.caudalInfluente * 86400, c.despues);
+        const std::size_t k = tamanoHistorias(m);
+        ASSERT_EQ(m.historiaTiempos.back(), 1200);
+        for (std::size_t i = 0; i < k; ++i) {
+            const double influente = m.historiaCaudalInfluente[i];
+            EXPECT_NEAR(salidaAguaInstantanea(m, i), influente, 1e-9 * influente + 1e-12)
+                << "instantánea " << i << " (t = " << m.historiaTiempos[i] << " s)";
+        }
+        // La última instantánea y el modelo siguen con el influente de la anterior.
+        EXPECT_EQ(m.historiaInfluente[k - 1], m.historiaInfluente[k - 2]);
+        EXPECT_EQ(m.historiaCaudalInfluente[k - 1], m.historiaCaudalInfluente[k - 2]);
+        EXPECT_DOUBLE_EQ(m.historiaCaudalInfluente[k - 1] * 86400, c.antes);
+        EXPECT_EQ(m.historiaDqoSslmInfluente[k - 1], m.historiaDqoSslmInfluente[k - 2]);
+        EXPECT_EQ(m.historiaCaudales[k - 1], m.historiaCaudales[k - 2]);
+        EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente[k - 1]);
+        EXPECT_EQ(m.caudales, m.historiaCaudales[k - 1]);
+        // El efluente guardado es el del decantador con esos caudales.
+        EXPECT_NEAR(m.caudalEfluente,
+                    m.caudales(unidadesDe(m.nUnidades).decantador) - m.historiaQrec.back(), 1e-15);
+        esperarHistoriasFinitas(m);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1103,16 +1207,86 @@ TEST(ejecucionLarga, pararAMitadDejaLoMismoQueTramosCortos) {
             larga.pararSimulacion = true;
     };
     ejecutarSimulacion(larga, ui);
-    // Paso 30001: la última instantánea es la del paso 30000 (t = 150000 s).
-    EXPECT_EQ(larga.nPasos, 30001);
+    // Paso 30001: la última instantánea es la del paso 30000 (t = 150000 s), y sus pasos los que
+    // quedan.
+    EXPECT_EQ(larga.nPasos, 30000);
     EXPECT_EQ(ui.paradaEn, 150000);
     modeloPlanta partida = plantaPorDefecto();
     for (int tf : {28800, 57600, 86400, 115200, 144000, 150000}) {
         interfazPrueba parte(5, tf);
         ejecutarSimulacion(partida, parte);
     }
-    partida.nPasos = larga.nPasos;
     esperarHistoriasIguales(larga, partida);
+}
+
+// Una ejecución parada entre dos instantáneas (por el usuario o por un paso inestable) y
+// continuada guarda los mismos tiempos que la que llega sin paradas a su última instantánea y
+// sigue desde allí.
+TEST(simulacion, continuarTrasUnaParadaGuardaLaRejillaSinParadas) {
+    struct caso {
+        const char* nombre;
+        int dt, tf;
+        int pararTrasPaso; // 0: no se pulsa Parar
+        std::function<void(modeloPlanta&)> preparar;
+        int dtSigue, tfSigue;
+        std::vector<int> esperados; // primeros tiempos tras la continuación; vacío si no se fijan
+    };
+    auto nada = [](modeloPlanta&) {};
+    const caso casos[] = {
+        {"parada antes de la primera instantánea", 5, 3600, 3, nada, 5, 480, {120, 240, 360, 480}},
+        {"parada entre dos instantáneas", 5, 3600, 45, nada, 5, 600, {240, 360, 480, 600}},
+        {"paso de 7 s (instantáneas cada 119 s)", 7, 3600, 40, nada, 7, 800, {357, 476, 595, 714}},
+        {"parada y continuación con otro paso", 5, 3600, 45, nada, 10, 900, {}},
+        // Con 20 s la planta por defecto se vuelve inestable a las 2.65 h; se sigue con 5 s.
+        {"paso inestable", 20, 20000, 0, nada, 5, 12000, {}},
+        {"paso inestable con influente dinámico",
+         20,
+         20000,
+         0,
+         [](modeloPlanta& m) { m.modoDinamico = true; },
+         5,
+         12000,
+         {}},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        c.preparar(m);
+        interfazDinamica ui(c.dt, c.tf);
+        int pasos = 0;
+        // Parar, pulsado tras el paso anterior, se lee tras este.
+        ui.alProcesar = [&] {
+            if (++pasos == c.pararTrasPaso - 1)
+                m.pararSimulacion = true;
+        };
+        const bool inestable = ejecutarSimulacion(m, ui).hay();
+        ASSERT_EQ(inestable, c.pararTrasPaso == 0);
+        ASSERT_EQ(ui.finalizada, -1);
+        const int ultima = m.historiaTiempos.back();
+        // La referencia llega sin paradas a esa instantánea; si es la 0, sigue como una
+        // ejecución nueva.
+        modeloPlanta referencia = plantaPorDefecto();
+        c.preparar(referencia);
+        if (ultima > 0) {
+            interfazDinamica hasta(c.dt, ultima);
+            ASSERT_FALSE(ejecutarSimulacion(referencia, hasta).hay());
+            ASSERT_EQ(referencia.historiaTiempos, m.historiaTiempos);
+        }
+        EXPECT_EQ(m.nPasos, referencia.nPasos);
+
+        for (modeloPlanta* x : {&m, &referencia}) {
+            interfazDinamica sigue(c.dtSigue, c.tfSigue);
+            ASSERT_FALSE(ejecutarSimulacion(*x, sigue).hay());
+        }
+        EXPECT_EQ(m.historiaTiempos, referencia.historiaTiempos);
+        esperarHistoriasIguales(m, referencia);
+        const auto tras =
+            std::upper_bound(m.historiaTiempos.begin(), m.historiaTiempos.end(), ultima);
+        if (!c.esperados.empty()) {
+            EXPECT_EQ(std::vector<int>(tras, tras + static_cast<long>(c.esperados.size())),
+                      c.esperados);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1213,7 +1387,6 @@ TEST(inestable, detieneEnLaPrimeraConcentracionNegativa) {
         esperarSinNegativos(m);
         if (ultima > 0) {
             modeloPlanta referencia = plantaDeCaso(c, ultima);
-            referencia.nPasos = m.nPasos; // cuenta también los pasos tras la última instantánea
             esperarHistoriasIguales(m, referencia);
         } else {
             EXPECT_EQ(tamanoHistorias(m), 1u);
@@ -1343,7 +1516,7 @@ picoSequedad picoGuardado(const modeloPlanta& m, int u) {
     picoSequedad p;
     for (std::size_t k = 0; k < m.historiaSequedad.size(); ++k)
         if (m.historiaSequedad[k](u) > p.valor)
-            p = {m.historiaSequedad[k](u), m.historiaTiempos[k]};
+            p = {m.historiaSequedad[k](u), m.historiaTiempos[k], {}};
     return p;
 }
 
@@ -1386,6 +1559,11 @@ TEST(picoSequedad, elMayorValorGuardadoYSuTiempoEnTodasLasEjecuciones) {
     EXPECT_EQ(delPico.qrec, 5.2 / 86400);
     EXPECT_EQ(delPico.qpurg, 5.0 / 86400);
     EXPECT_FALSE(causasSequedadImposible(m, n - 1, 3 * 86400).extraccionEscasa);
+    // Y son las que guarda el pico.
+    const causasSequedad& guardadas = m.picoSequedadDeshidratador.causas;
+    EXPECT_TRUE(guardadas.extraccionEscasa);
+    EXPECT_EQ(guardadas.qrec, 5.2 / 86400);
+    EXPECT_EQ(guardadas.qpurg, 5.0 / 86400);
 
     // El reinicio borra los picos con los resultados.
     reiniciarHistorias(m);
@@ -1428,10 +1606,45 @@ TEST(picoSequedad, elDeCadaPasoNoSoloElDeLasInstantaneas) {
     EXPECT_EQ(cada.picoSequedadDeshidratador.tiempo, guardado.tiempo);
 }
 
+// Las causas de un pico son las de la ejecución que lo dio, también la densidad y los
+// rendimientos, que no tienen historia: un valor corregido después no las cambia.
+TEST(picoSequedad, guardaLasCausasDeSuEjecucion) {
+    modeloPlanta m = plantaPorDefecto();
+    const int n = m.nUnidades;
+    m.rhoFangos = 1;
+    m.rendFangos(n - 1) = 0.999;
+    interfazPrueba dia(5, 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, dia).hay());
+    const picoSequedad espesador = m.picoSequedadEspesador,
+                       deshidratador = m.picoSequedadDeshidratador;
+    for (const picoSequedad& pico : {espesador, deshidratador}) {
+        EXPECT_GT(pico.valor, 100);
+        EXPECT_TRUE(pico.causas.densidadBaja);
+        EXPECT_EQ(pico.causas.rhoFangos, 1);
+        EXPECT_FALSE(pico.causas.extraccionEscasa);
+    }
+    EXPECT_FALSE(espesador.causas.cercaDeUno[3]);
+    EXPECT_TRUE(deshidratador.causas.cercaDeUno[3]);
+    EXPECT_EQ(deshidratador.causas.valores[3], 0.999);
+
+    m.rhoFangos = 1070000;
+    m.rendFangos(n - 1) = 0.9;
+    interfazPrueba otro(5, 2 * 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, otro).hay());
+    EXPECT_EQ(m.picoSequedadEspesador.valor, espesador.valor);
+    EXPECT_EQ(m.picoSequedadDeshidratador.valor, deshidratador.valor);
+    for (const picoSequedad* pico : {&m.picoSequedadEspesador, &m.picoSequedadDeshidratador}) {
+        EXPECT_TRUE(pico->causas.densidadBaja);
+        EXPECT_EQ(pico->causas.rhoFangos, 1);
+    }
+    EXPECT_TRUE(m.picoSequedadDeshidratador.causas.cercaDeUno[3]);
+    EXPECT_EQ(m.picoSequedadDeshidratador.causas.valores[3], 0.999);
+}
+
 TEST(picoSequedad, unaEjecucionNuevaEmpiezaSinPicos) {
     modeloPlanta m = plantaPorDefecto();
-    m.picoSequedadEspesador = {1e9, 7};
-    m.picoSequedadDeshidratador = {1e9, 7};
+    m.picoSequedadEspesador = {1e9, 7, {}};
+    m.picoSequedadDeshidratador = {1e9, 7, {}};
     interfazPrueba ui(5, 3600);
     ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
     esperarPicos(m);

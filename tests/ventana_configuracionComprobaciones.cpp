@@ -140,6 +140,9 @@ TEST(comprobacionesActualizar, elRechazoDelEfluenteNombraSuCausa) {
         {"influente nulo", 0, [](ventanaEdicion&) {},
          "El caudal influente es 0.000 m3/día: no entra agua en la planta y no hay efluente. "
          "Indique un caudal mayor que 0 en la ventana \"Influente\"."},
+        {"influente nulo sin recirculación", 0, sinRecirculacion,
+         "El caudal influente es 0.000 m3/día: no entra agua en la planta y no hay efluente. "
+         "Indique un caudal mayor que 0 en la ventana \"Influente\"."},
         {"la zona 2 deja salir un cuarto", 250,
          [](ventanaEdicion& p) { p.teclear(p.caja("enlacesTable", 2, 2), "0.25"); },
          "El caudal de efluente es -0.048 m3/día: sale agua sin decantar por la zona 2 (249.952 "

@@ -271,8 +271,18 @@ TEST(influenteDinamico, balanceQueFallaPorLaTabla) {
                        "de efluente del decantador es -0.0950025 m3/día y debe ser mayor que "
                        "0.\nRevise los caudales de la tabla del influente dinámico. Se conservan "
                        "los resultados hasta ese tiempo.");
-    ASSERT_EQ(w.modelo.historiaTiempos.back(), 1080);
-    EXPECT_EQ(w.modelo.historiaCaudalInfluente.back(), 0.0);
+    const modeloPlanta& m = w.modelo;
+    ASSERT_EQ(m.historiaTiempos.back(), 1080);
+    // El caudal 0 no se admite: la instantánea de 1080 s y el modelo siguen con el de 960 s,
+    // con el que se resolvieron sus caudales.
+    const std::size_t k = m.historiaTiempos.size();
+    double q, ss;
+    interpolar(filas, 960, q, ss);
+    EXPECT_NEAR(m.historiaCaudalInfluente[k - 2], q, 1e-12 * q);
+    EXPECT_EQ(m.historiaCaudalInfluente[k - 1], m.historiaCaudalInfluente[k - 2]);
+    EXPECT_EQ(m.historiaInfluente[k - 1], m.historiaInfluente[k - 2]);
+    EXPECT_EQ(m.historiaCaudales[k - 1], m.historiaCaudales[k - 2]);
+    EXPECT_EQ(m.qtrat, m.historiaCaudalInfluente[k - 1]);
 }
 
 // Influente fijo, una ejecución, la tabla aceptada a mitad y "Reiniciar": la nueva ejecución

@@ -12,9 +12,11 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -209,6 +211,53 @@ TEST(ventanaPrincipal, sequedadImposibleSeAvisaPorElPicoDeLaEjecucion) {
     }
 }
 
+// El consejo de un pico de sequedad imposible nombra las causas que había cuando se dio: un día
+// con un valor que lo causa, el valor corregido en la configuración y un día más. El aviso del
+// pico sigue y su consejo no se vuelve genérico.
+TEST(ventanaPrincipal, elConsejoDeLaSequedadEsElDeCuandoSeDioElPico) {
+    struct caso {
+        const char* campo;
+        const char* causante;
+        const char* corregido;
+        QString causa;
+    };
+    const caso casos[] = {
+        {"rhoFangos_newBox", "1", "1070000",
+         "Causa probable: ρfangos vale 1 g/m3, muy por debajo de la densidad del agua (1e+06 "
+         "g/m3). Escríbala en g/m3, no en kg/L ni en t/m3.\n"},
+        {"qrecedit", "5.2", "250",
+         "Causa probable: el caudal a cabecera (5.2 m3/día) apenas supera el purgado (5 "
+         "m3/día). Aumente el caudal a cabecera.\n"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        programaASM1 w;
+        auto configurar = [&w, &c](const char* valor) {
+            QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+            QApplication::processEvents();
+            QWidget* configuracion = w.configuracionVentana;
+            ASSERT_TRUE(configuracion->isVisible());
+            escribir(configuracion->findChild<QLineEdit*>(c.campo), valor);
+            QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+            ASSERT_FALSE(configuracion->isVisible());
+        };
+        configurar(c.causante);
+        calcularHasta(w, "86400");
+        EXPECT_TRUE(w.ui->textEdit->toPlainText().endsWith(c.causa));
+        configurar(c.corregido);
+        const int antes = w.ui->textEdit->toPlainText().size();
+        calcularHasta(w, "172800");
+        const QString informe = w.ui->textEdit->toPlainText().mid(antes);
+        EXPECT_TRUE(informe.startsWith("Tiempo simulado: 172800 s (48 h)"))
+            << informe.toStdString();
+        EXPECT_TRUE(informe.contains("Atención: la sequedad de la purga del deshidratador supera "
+                                     "el 100 %"))
+            << informe.toStdString();
+        EXPECT_TRUE(informe.endsWith(c.causa)) << informe.toStdString();
+        EXPECT_FALSE(informe.contains("Revise el caudal a cabecera")) << informe.toStdString();
+    }
+}
+
 TEST(ventanaPrincipal, continuarUnaSimulacionTerminada) {
     programaASM1 w;
     calcularHasta(w, "600");
@@ -373,6 +422,41 @@ TEST(ventanaPrincipal, elMotorRechazaUnaPlantaImposible) {
                        "configuración del reactor antes de calcular.");
     EXPECT_EQ(w.modelo.historiaTiempos, tiempos);
     EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+}
+
+// Sin recirculación externa y con el influente a 0 no entra agua: "Calcular" lo dice nombrando
+// el influente, como "Actualizar" en la configuración.
+TEST(ventanaPrincipal, sinInfluenteNiRecirculacionNombraElInfluente) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* configuracion = w.configuracionVentana;
+    QTest::mouseClick(configuracion->findChild<QCheckBox*>("RecPrinccheckBox"), Qt::LeftButton);
+    QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+    ASSERT_FALSE(configuracion->isVisible());
+    ASSERT_FALSE(w.modelo.recPrinc);
+    cuandoHayaModal([](QWidget* d) {
+        escribir(campo(d, "qtrat_newBox"), "0");
+        QTest::mouseClick(boton(d, "actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    ASSERT_EQ(w.modelo.qtrat, 0);
+    const QString influenteNulo = "El caudal influente es 0.000 m3/día: no entra agua en la "
+                                  "planta y no hay efluente. Indique un caudal mayor que 0 en la "
+                                  "ventana \"Influente\".";
+    EXPECT_EQ(calcularHasta(w, "600"),
+              "No llega caudal al mezclador de cabecera.\n" + influenteNulo);
+    EXPECT_TRUE(w.modelo.historiaTiempos.empty());
+
+    // "Actualizar" en la configuración rechaza la planta con el mismo texto.
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+    EXPECT_TRUE(configuracion->isVisible());
+    auto* barra = configuracion->findChild<QStatusBar*>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->currentMessage(), influenteNulo);
+    configuracion->close();
 }
 
 TEST(ventanaPrincipal, acercaDeDesdeElMenu) {

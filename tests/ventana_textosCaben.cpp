@@ -145,6 +145,16 @@ ventanaMontada calcularConcentracionExcesiva() {
     return dialogoCalcularConMensaje(p);
 }
 
+// La planta sin influente ni recirculación: la causa en una línea aparte, la más larga de las
+// de un caudal que no llega.
+ventanaMontada calcularSinInfluente() {
+    problemaSimulacion p{tipoProblema::caudalNulo, 0, 18};
+    errorPlanta e;
+    e.tipo = tipoErrorPlanta::influenteNulo;
+    p.causa = textoErrorPlanta(e);
+    return dialogoCalcularConMensaje(p);
+}
+
 ventanaMontada calcularSinMemoria() {
     problemaSimulacion p{tipoProblema::memoriaInsuficiente};
     p.instantaneas = 17895698;
@@ -228,6 +238,7 @@ const filaVentana ventanas[] = {
     {"calcularInestableConPasoMinimo", QSize(), calcularInestableConPasoMinimo},
     {"calcularConcentracionExcesiva", QSize(), calcularConcentracionExcesiva},
     {"calcularSinMemoria", QSize(), calcularSinMemoria},
+    {"calcularSinInfluente", QSize(), calcularSinInfluente},
     {"parametrosASM1", QSize(), dialogoParametros},
     {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},
     {"condicionesInicialesConAvisos", QSize(800, 600), condicionesInicialesConAvisos},

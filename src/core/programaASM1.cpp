@@ -85,7 +85,7 @@ QString lineaPicoSequedad(const char* purga, const picoSequedad& pico) {
         .arg(pico.tiempo / segundosHora);
 }
 
-QString consejoSequedad(const causasSequedad& c, double rhoFangos) {
+QString consejoSequedad(const causasSequedad& c) {
     QString texto;
     if (c.extraccionEscasa)
         texto += QStringLiteral("Causa probable: el caudal a cabecera (%1 m3/día) apenas supera "
@@ -96,7 +96,7 @@ QString consejoSequedad(const causasSequedad& c, double rhoFangos) {
         texto += QStringLiteral("Causa probable: ρfangos vale %1 g/m3, muy por debajo de la "
                                 "densidad del agua (1e+06 g/m3). Escríbala en g/m3, no en kg/L "
                                 "ni en t/m3.\n")
-                     .arg(rhoFangos);
+                     .arg(c.rhoFangos);
     const char* const campos[causasSequedad::valoresFangos] = {"\"Fracc. Clarificado\"", "ηesp",
                                                                "\"Fracc. Escurrido\"", "ηdesh"};
     for (int i = 0; i < causasSequedad::valoresFangos; ++i)
@@ -111,26 +111,27 @@ QString consejoSequedad(const causasSequedad& c, double rhoFangos) {
 }
 
 QString avisoSequedad(const modeloPlanta& m) {
-    const int n = m.nUnidades;
     const struct {
         const char* purga;
         const picoSequedad& pico;
-        int unidad;
-    } purgas[] = {{"espesador", m.picoSequedadEspesador, n - 3},
-                  {"deshidratador", m.picoSequedadDeshidratador, n - 1}};
+    } purgas[] = {{"espesador", m.picoSequedadEspesador},
+                  {"deshidratador", m.picoSequedadDeshidratador}};
     QString aviso;
     causasSequedad causas;
     for (const auto& p : purgas) {
         if (!(p.pico.valor > sequedadMaximaPosible))
             continue;
         aviso += lineaPicoSequedad(p.purga, p.pico);
-        const causasSequedad estas = causasSequedadImposible(m, p.unidad, p.pico.tiempo);
+        const causasSequedad& estas = p.pico.causas;
         if (estas.extraccionEscasa && !causas.extraccionEscasa) {
             causas.extraccionEscasa = true;
             causas.qrec = estas.qrec;
             causas.qpurg = estas.qpurg;
         }
-        causas.densidadBaja = causas.densidadBaja || estas.densidadBaja;
+        if (estas.densidadBaja) {
+            causas.densidadBaja = true;
+            causas.rhoFangos = estas.rhoFangos;
+        }
         for (int i = 0; i < causasSequedad::valoresFangos; ++i)
             if (estas.cercaDeUno[i]) {
                 causas.cercaDeUno[i] = true;
@@ -139,7 +140,7 @@ QString avisoSequedad(const modeloPlanta& m) {
     }
     if (aviso.isEmpty())
         return aviso;
-    return aviso + consejoSequedad(causas, m.rhoFangos);
+    return aviso + consejoSequedad(causas);
 }
 
 } // namespace

@@ -19,12 +19,36 @@ using vectorEntero = Eigen::VectorXi;
 // Xnd, Salk, Si, Xi.
 constexpr int nComponentes = 13;
 
-// Mayor sequedad (%) que ha dado una purga de la línea de fangos en los resultados vigentes y el
-// tiempo simulado (s) en que se dio. Una sequedad por encima del 100 % puede darse al principio
-// y desaparecer después: la última instantánea no basta para avisar de ella.
+// Causas de una sequedad imposible que se reconocen en los valores de la planta.
+struct causasSequedad {
+    // El caudal a cabecera apenas supera la purga: lo que vuelve a cabecera es poco y el
+    // decantador puntual concentra el fango sin límite en un caudal de fondo muy pequeño.
+    bool extraccionEscasa = false;
+    double qrec = 0, qpurg = 0; // m3/s, los de la ejecución del pico
+    // La densidad del fango está muy por debajo de la del agua: tecleada en kg/L o t/m3.
+    bool densidadBaja = false;
+    double rhoFangos = 0; // g/m3, la de la ejecución del pico
+    // Fracción de caudal o rendimiento de la línea de fangos cerca de 1, en el orden fracción
+    // y rendimiento del espesador, fracción y rendimiento del deshidratador.
+    static constexpr int valoresFangos = 4;
+    bool cercaDeUno[valoresFangos] = {false, false, false, false};
+    double valores[valoresFangos] = {0, 0, 0, 0};
+    bool alguna() const {
+        bool alguno = extraccionEscasa || densidadBaja;
+        for (bool cerca : cercaDeUno)
+            alguno = alguno || cerca;
+        return alguno;
+    }
+};
+
+// Mayor sequedad (%) que ha dado una purga de la línea de fangos en los resultados vigentes, el
+// tiempo simulado (s) en que se dio y las causas que la explicaban entonces. Una sequedad por
+// encima del 100 % puede darse al principio y desaparecer después: la última instantánea no
+// basta para avisar de ella, y los valores de la planta pueden haber cambiado desde el pico.
 struct picoSequedad {
     double valor = 0;
     int tiempo = 0;
+    causasSequedad causas;
 };
 
 struct modeloPlanta {
@@ -254,9 +278,9 @@ struct problemaSimulacion {
     int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
     double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
     double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
-    std::string causa;   // efluenteNulo: lo que lo causa y su remedio
-    // parametroNulo: nombre del parámetro; al detenerse una ejecución, la constante de
-    // semisaturación que vale 0 si hay alguna (vacío si no).
+    std::string causa;   // efluenteNulo, caudalNulo: lo que lo causa y su remedio
+    // parametroNulo: nombre del parámetro; al detenerse una ejecución por inestable, la
+    // constante de semisaturación a 0 que la causa (vacío si no es una de ellas).
     std::string parametro;
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
@@ -289,7 +313,7 @@ struct vistaPlanta {
     double qrec = 0;  // m3/s
     double qpurg = 0; // m3/s
     double caudalEfluente = 0;
-    double caudalInfluente = 0; // m3/s; sólo para explicar un efluente no positivo
+    double caudalInfluente = 0; // m3/s; sólo para explicar un efluente o un caudal nulos
     double rhoFangos = 0;
     double tsdq = 0;
 };
@@ -324,10 +348,12 @@ constexpr int componenteAlcalinidad = 10;
 // Paso de tiempo más corto que admite el diálogo de cálculo (s): si la integración es inestable
 // con él, no sirve pedir uno menor.
 constexpr int pasoMinimo = 1;
-// La primera constante de semisaturación de los parámetros que vale 0 ("ks", "koh"...), o vacío.
-// Con una de ellas a 0 el término de Monod salta de 0 a 1 en cuanto su sustrato pasa de 0 y la
-// integración es inestable con cualquier paso.
-std::string constanteSemisaturacionNula(const modeloPlanta& m);
+// La constante de semisaturación a 0 ("ks", "koh"...) que causa la detención `p` de una
+// ejecución, o vacío. Con una de ellas a 0 su término de Monod salta de 0 a 1 en cuanto su
+// sustrato pasa de 0, y ese sustrato baja de 0 con cualquier paso: es la causa cuando el valor
+// negativo es el de su sustrato. Una constante a 0 que no gobierna el valor que falla no se
+// nombra: la causa puede ser el paso o la planta.
+std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problemaSimulacion& p);
 // Concentración más negativa del estado de las unidades 0..c-1 si baja de -toleranciaNegativa.
 // La alcalinidad no cuenta: ASM1 no la limita y con un influente poco alcalino baja de 0 en
 // ejecuciones estables. Se nombra antes una zona de reactor (donde nace la inestabilidad) que el
@@ -415,26 +441,7 @@ void reiniciarHistorias(modeloPlanta& m);
 // Una sequedad de purga por encima de este valor (%) no la puede tener ningún fango.
 constexpr double sequedadMaximaPosible = 100;
 
-// Causas de una sequedad imposible que se reconocen en los valores de la planta.
-struct causasSequedad {
-    // El caudal a cabecera apenas supera la purga: lo que vuelve a cabecera es poco y el
-    // decantador puntual concentra el fango sin límite en un caudal de fondo muy pequeño.
-    bool extraccionEscasa = false;
-    double qrec = 0, qpurg = 0; // m3/s, los de la ejecución del pico
-    // La densidad del fango está muy por debajo de la del agua: tecleada en kg/L o t/m3.
-    bool densidadBaja = false;
-    // Fracción de caudal o rendimiento de la línea de fangos cerca de 1, en el orden fracción
-    // y rendimiento del espesador, fracción y rendimiento del deshidratador.
-    static constexpr int valoresFangos = 4;
-    bool cercaDeUno[valoresFangos] = {false, false, false, false};
-    double valores[valoresFangos] = {0, 0, 0, 0};
-    bool alguna() const {
-        bool alguno = extraccionEscasa || densidadBaja;
-        for (bool cerca : cercaDeUno)
-            alguno = alguno || cerca;
-        return alguno;
-    }
-};
 // Causas que explican el pico de la purga de `unidad` (n-3 espesador, n-1 deshidratador) dado
-// en `tiempo`: los caudales son los de la ejecución que guardó ese tiempo.
+// en `tiempo`: los caudales son los de la ejecución que guardó ese tiempo; la densidad y los
+// rendimientos, los del modelo ahora. Se evalúan al anotar el pico, durante esa ejecución.
 causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int tiempo);

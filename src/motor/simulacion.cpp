@@ -103,13 +103,24 @@ static std::string consejoInestable(const problemaSimulacion& p, const std::stri
     return habitual;
 }
 
-std::string constanteSemisaturacionNula(const modeloPlanta& m) {
-    const std::pair<const char*, double> constantes[] = {
-        {"ks", m.ks},   {"koh", m.koh}, {"knhh", m.knhh}, {"knh", m.knh},
-        {"kno", m.kno}, {"koa", m.koa}, {"kx", m.kx}};
-    for (const auto& [nombre, valor] : constantes)
-        if (valor == 0)
-            return nombre;
+std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problemaSimulacion& p) {
+    // Cada constante con el componente de su término de Monod S/(K + S): con K = 0 el término
+    // vale 1 mientras quede algo de S, el consumo no se frena al agotarse y S baja de 0 con
+    // cualquier paso.
+    constexpr int Ss = 0, Xs = 1, So = 5, Sno = 6, Snh = 7;
+    const struct {
+        const char* nombre;
+        double valor;
+        int componente;
+    } constantes[] = {{"ks", m.ks, Ss},    {"koh", m.koh, So},  {"knhh", m.knhh, Snh},
+                      {"knh", m.knh, Snh}, {"kno", m.kno, Sno}, {"koa", m.koa, So},
+                      {"kx", m.kx, Xs}};
+    // Cualquier otro valor que falla puede deberse al paso o a la planta, también con una
+    // constante a 0 (knhh 0 con la planta por defecto termina con 16 s y no con 20 s).
+    if (p.tipo == tipoProblema::estadoInestable)
+        for (const auto& k : constantes)
+            if (k.valor == 0 && k.componente == p.componente)
+                return k.nombre;
     return "";
 }
 
@@ -136,9 +147,10 @@ std::string textoProblema(const problemaSimulacion& p) {
                " tiene volumen nulo.\nAsigne un volumen mayor que 0 en la configuración del "
                "reactor antes de calcular.";
     case tipoProblema::caudalNulo:
-        return "No llega caudal " + aUnidad(p.unidad, p.nUnidades) +
-               ".\nRevise los enlaces y los caudales de la configuración del reactor antes de "
-               "calcular.";
+        return "No llega caudal " + aUnidad(p.unidad, p.nUnidades) + ".\n" +
+               (p.causa.empty() ? "Revise los enlaces y los caudales de la configuración del "
+                                  "reactor antes de calcular."
+                                : p.causa);
     case tipoProblema::recirculacionNula:
         return "La recirculación externa está activada con caudal 0.\nIntroduzca un caudal a "
                "cabecera mayor que 0 o desactive la recirculación externa.";
@@ -212,6 +224,15 @@ std::string textoProblema(const problemaSimulacion& p) {
     return "";
 }
 
+// Lo que dice la configuración al rechazar una planta sin influente, con su caudal.
+static std::string causaInfluenteNulo(double caudalInfluente, int n) {
+    errorPlanta e;
+    e.tipo = tipoErrorPlanta::influenteNulo;
+    e.nUnidades = n;
+    e.influente = caudalInfluente;
+    return textoErrorPlanta(e);
+}
+
 // Comprobaciones que dependen de los caudales resueltos: son las únicas que un nuevo caudal
 // influente puede cambiar. c es el número de unidades activas.
 static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
@@ -223,8 +244,13 @@ static problemaSimulacion comprobarCaudalesPlanta(const vistaPlanta& p, int c) {
     // Una zona sin caudal es un reactor discontinuo; cualquier otra unidad sin caudal divide
     // su entrada por 0.
     for (int u = 0; u < c; ++u)
-        if ((*p.tipoUnidad)(u) != unidadZona && Q(u) == 0)
-            return {tipoProblema::caudalNulo, u};
+        if ((*p.tipoUnidad)(u) != unidadZona && Q(u) == 0) {
+            problemaSimulacion problema{tipoProblema::caudalNulo, u};
+            // Sin influente no entra agua en la planta: eso se corrige, no los enlaces.
+            if (!(p.caudalInfluente > 0))
+                problema.causa = causaInfluenteNulo(p.caudalInfluente, n);
+            return problema;
+        }
 
     // Un caudal negativo es agua que sale por donde debería entrar: el balance no describe una
     // planta. Se tolera el ruido de redondeo de un caudal que debería ser 0.
@@ -732,7 +758,12 @@ private:
     void volcarPicos();
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
-    problemaSimulacion resolverInfluenteDinamico();
+    // El influente de trabajo y su caudal.
+    struct vigente {
+        matriz influente;
+        double caudal;
+    };
+    problemaSimulacion resolverInfluenteDinamico(vigente& anterior);
 
     modeloPlanta& m;
     interfazSimulacion& interfaz;
@@ -781,6 +812,10 @@ private:
     bool primerPaso = true;
     // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
     int restoPasos;
+    // nPasos en la última instantánea guardada. Los pasos dados después se pierden al parar, y
+    // una continuación arranca de esa instantánea: contarlos desplazaría las instantáneas
+    // siguientes fuera de la rejilla de una ejecución sin paradas.
+    int pasosGuardados;
 };
 
 ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
@@ -794,7 +829,7 @@ ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
       factores(matriz::Zero(anchoColumna, n)),
       cinetica(prepararConstantesASM1(m.parametros.data())), trabajo(n), entradaInfluente(1),
       pendiente(m.retFangos ? n : 0), guardar(interfaz.guardarInstantaneas()),
-      restoPasos(m.nPasos % s) {
+      restoPasos(m.nPasos % s), pasosGuardados(m.nPasos) {
     // Influente dinámico: fila de la tabla para el tiempo de arranque.
     if (m.modoDinamico)
         interfaz.buscarFilaInfluente(t, &m.filaInfluente);
@@ -971,7 +1006,6 @@ problemaSimulacion ejecucion::problemaDelPaso() {
     problemaSimulacion p{tipoProblema::estadoNoFinito, nZonas > 0 ? zonas.front() : -1, n};
     p.tiempo = t;
     p.paso = m.dt;
-    p.parametro = constanteSemisaturacionNula(m);
     p.componente = 0;
     constexpr int ninguna = 3;
     std::pair<int, double> peor{ninguna, 0};
@@ -1026,7 +1060,6 @@ problemaSimulacion ejecucion::comprobarInstantanea() {
                 }
     noValido.tiempo = t;
     noValido.paso = m.dt;
-    noValido.parametro = constanteSemisaturacionNula(m);
     noValido.nUnidades = n;
     return noValido;
 }
@@ -1035,11 +1068,14 @@ problemaSimulacion ejecucion::comprobarInstantanea() {
 // problema del nuevo balance de caudales del influente dinámico, con la instantánea ya guardada.
 problemaSimulacion ejecucion::guardarInstantanea() {
     // Influente dinámico: el de la tabla en el tiempo de la instantánea. Rige desde el paso
-    // siguiente.
+    // siguiente, si el balance de caudales lo admite; si no, sigue el vigente.
+    vigente anterior{matriz(), caudalInfluente};
     if (m.modoDinamico) {
+        anterior.influente = influente;
         interfaz.influenteEnTiempo(&t, &influente, &caudalInfluente, &m.filaInfluente);
         entradaInfluente.poner(0, influente.data());
     }
+    pasosGuardados = m.nPasos;
     m.historiaTiempos.push_back(t);
     m.historiaInfluente.push_back(influente);
     m.historiaCaudalInfluente.push_back(caudalInfluente);
@@ -1053,7 +1089,7 @@ problemaSimulacion ejecucion::guardarInstantanea() {
     m.historiaOUR.push_back(oxigeno);
     m.historiaCaudales.push_back(caudales);
     const problemaSimulacion problema =
-        m.modoDinamico ? resolverInfluenteDinamico() : problemaSimulacion{};
+        m.modoDinamico ? resolverInfluenteDinamico(anterior) : problemaSimulacion{};
     // Efluente del decantador y DQO y sólidos de la instantánea.
     m.historiaEfluente.push_back(matriz());
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
@@ -1062,9 +1098,11 @@ problemaSimulacion ejecucion::guardarInstantanea() {
 }
 
 // Influente dinámico: caudales de nuevo con el nuevo caudal influente, en la entrada de
-// `historiaCaudales` recién guardada.
-problemaSimulacion ejecucion::resolverInfluenteDinamico() {
+// `historiaCaudales` recién guardada. `anterior` es el influente con el que se resolvieron los
+// caudales vigentes.
+problemaSimulacion ejecucion::resolverInfluenteDinamico(vigente& anterior) {
     const double efluenteAnterior = m.caudalEfluente;
+    matriz terminoAnterior = m.terminoCaudales;
     hidraulica.balanceCaudales(m);
     // Lo que no depende de los caudales ya se comprobó al empezar la ejecución.
     problemaSimulacion problema = comprobarCaudalesUnidades(m, c);
@@ -1074,9 +1112,16 @@ problemaSimulacion ejecucion::resolverInfluenteDinamico() {
         problema.porInfluente = true;
         problema.tiempo = t;
         problema.caudalInfluente = caudalInfluente;
-        // Se conservan los caudales anteriores y la ejecución se detiene.
+        // La ejecución se detiene con los caudales vigentes y el influente para el que se
+        // resolvieron, también en la instantánea recién guardada: su agua sigue cuadrando.
         m.historiaCaudales.back() = caudales;
         m.caudalEfluente = efluenteAnterior;
+        m.terminoCaudales.swap(terminoAnterior);
+        influente.swap(anterior.influente);
+        caudalInfluente = anterior.caudal;
+        entradaInfluente.poner(0, influente.data());
+        m.historiaInfluente.back() = influente;
+        m.historiaCaudalInfluente.back() = caudalInfluente;
         return problema;
     }
     caudales = m.historiaCaudales.back();
@@ -1100,6 +1145,7 @@ void ejecucion::volcarPicos() {
 
 void ejecucion::terminar(bool parada) {
     volcarPicos();
+    m.nPasos = pasosGuardados;
     if (parada || m.pararSimulacion) {
         interfaz.simulacionParada(m.historiaTiempos.back());
         m.pararSimulacion = false;
@@ -1127,7 +1173,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     construirParametros(m);
 
     ejecucion e(m, interfaz);
-    const problemaSimulacion problema = e.bucle();
+    problemaSimulacion problema = e.bucle();
+    problema.parametro = constanteSemisaturacionCausante(m, problema);
     e.terminar(problema.hay());
     return problema;
 }
@@ -1204,11 +1251,12 @@ causasSequedad causasSequedadImposible(const modeloPlanta& m, int unidad, int ti
     causas.qrec = entrada(m.historiaQrec, m.qrec);
     causas.qpurg = entrada(m.historiaQpurg, m.qpurg);
     causas.extraccionEscasa = m.recPrinc && causas.qrec < extraccionFrenteAPurga * causas.qpurg;
+    causas.rhoFangos = m.rhoFangos;
     causas.densidadBaja = m.rhoFangos < densidadMinimaFango;
 
     const matriz f = entrada(m.historiaFraccCaudalFangos, m.fraccCaudalFangos);
     const unidadesFinales fin = unidadesDe(n);
-    if (f.rows() != n || m.rendFangos.rows() != n)
+    if (n < unidadesFijas || f.rows() != n || m.rendFangos.rows() != n)
         return causas;
     // El deshidratador recibe el fango espesado: los valores del espesador también cuentan.
     const double valores[causasSequedad::valoresFangos] = {
