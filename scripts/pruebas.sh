@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Instala lo que falte, comprueba el formato, compila (un aviso del compilador en el código del
-# proyecto es un error) y ejecuta todas las pruebas; compila también el motor y sus pruebas con
-# clang y las ejecuta; después repite todas las pruebas compiladas con AddressSanitizer,
-# LeakSanitizer y UndefinedBehaviorSanitizer.
+# proyecto es un error) y ejecuta todas las pruebas; compila todo también con clang y ejecuta sus
+# pruebas; repite las del motor sin jemalloc, con el asignador de glibc; después repite todas las
+# pruebas compiladas con AddressSanitizer, LeakSanitizer y UndefinedBehaviorSanitizer.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
@@ -16,11 +16,18 @@ cmake -S "$raiz" -B "$raiz/compilacion" -G Ninja -DCMAKE_BUILD_TYPE=Release -DED
 cmake --build "$raiz/compilacion" -j "$nucleos"
 (cd "$raiz/compilacion" && ctest --output-on-failure -j "$nucleos")
 
-# El motor y sus pruebas también con clang: solo el motor, sin ventanas ni bancos.
+# Todo también con clang: el motor, las ventanas, las pruebas y los bancos.
 cmake -S "$raiz" -B "$raiz/compilacion-clang" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEDAR_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DEDAR_VENTANAS=OFF -DEDAR_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DEDAR_VENTANAS=ON -DEDAR_BENCH=ON
 cmake --build "$raiz/compilacion-clang" -j "$nucleos"
 (cd "$raiz/compilacion-clang" && ctest --output-on-failure -j "$nucleos")
+
+# El motor y sus pruebas sin jemalloc: lo que estima la memoria de una ejecución depende del
+# asignador del proceso, y con glibc tiene que acertar igual.
+cmake -S "$raiz" -B "$raiz/compilacion-sinJemalloc" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DEDAR_WERROR=ON -DJEMALLOC_BIBLIOTECA=OFF -DEDAR_VENTANAS=OFF -DEDAR_BENCH=OFF
+cmake --build "$raiz/compilacion-sinJemalloc" -j "$nucleos"
+(cd "$raiz/compilacion-sinJemalloc" && ctest --output-on-failure -j "$nucleos")
 
 cmake -S "$raiz" -B "$raiz/compilacion-sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF -DEDAR_WERROR=ON

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <malloc.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -865,6 +866,87 @@ TEST(memoria, estimacionFrenteAlCrecimientoDeLasHistorias) {
         EXPECT_LE(static_cast<double>(estimado) / medido, 1.25)
             << "estimado " << estimado << " medido " << medido;
     }
+}
+
+// El asignador con que está enlazado este programa, visto desde fuera del motor: jemalloc
+// publica nallocx; sin él, el de glibc (o el de los sanitizadores, que no da más que glibc).
+bool conJemalloc() {
+    return dlsym(RTLD_DEFAULT, "nallocx") != nullptr;
+}
+
+// El tamaño útil de un bloque sale de las clases de tamaño del asignador, no de una reserva de
+// prueba. glibc: la petición y su cabecera de 8 bytes redondeadas a 16, 32 como poco, y desde
+// 128 KiB páginas de 4096 con dos cabeceras. jemalloc: sus clases (16 en 16 hasta 128, luego
+// cuatro por cada potencia de 2), las mismas que da a una reserva de verdad.
+TEST(memoria, bloquesSegunLasClasesDelAsignador) {
+    struct caso {
+        std::size_t pedidos;
+        std::int64_t glibc, jemalloc;
+    };
+    const caso casos[] = {
+        {1, 24, 8},
+        {16, 24, 16},
+        {24, 24, 32},
+        {25, 40, 32},
+        {56, 56, 64},
+        {104, 104, 112},
+        {728, 728, 768},
+        {4096, 4104, 4096},
+        {131071, 131080, 131072},
+        {131072, 135152, 131072},
+        {200000, 200688, 229376},
+    };
+    const bool jemalloc = conJemalloc();
+    for (const caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.pedidos << " bytes");
+        EXPECT_EQ(bytesUtilesAsignador(c.pedidos), jemalloc ? c.jemalloc : c.glibc);
+        if (jemalloc) {
+            void* bloque = std::malloc(c.pedidos);
+            ASSERT_NE(bloque, nullptr);
+            EXPECT_EQ(static_cast<std::int64_t>(malloc_usable_size(bloque)), c.jemalloc);
+            std::free(bloque);
+        }
+    }
+}
+
+// Lo que se estima por instantánea: los bloques de cada entrada con la clase que les da el
+// asignador y 16 bytes más cada uno, las cabeceras de las entradas en sus vectores y un 5 % por
+// lo que el asignador gasta por páginas y no por bloques.
+TEST(memoria, estimacionPorInstantaneaExacta) {
+#if !EIGEN_MALLOC_ALREADY_ALIGNED
+    GTEST_SKIP() << "Eigen pide bloques más grandes para alinearlos él mismo";
+#endif
+    struct caso {
+        int nUnidades;
+        std::int64_t glibc, jemalloc;
+    };
+    const caso casos[] = {{7, 1945, 2021}, {30, 5859, 6405}, {65, 11689, 12991}};
+    const bool jemalloc = conJemalloc();
+    for (const caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.nUnidades << " unidades");
+        EXPECT_EQ(bytesPorInstantanea(c.nUnidades), jemalloc ? c.jemalloc : c.glibc);
+    }
+}
+
+// La estimación no depende de lo que el asignador tenga libre: tras una ejecución y tras
+// reservar y liberar bloques de todos los tamaños pequeños, da lo mismo.
+TEST(memoria, estimacionIgualEnCadaLlamada) {
+    const int plantas[] = {7, 12, 30, 65};
+    std::vector<std::int64_t> antes;
+    for (const int n : plantas)
+        antes.push_back(bytesEjecucion(n, 36001, 721));
+    modeloPlanta m = plantaPorDefecto();
+    interfazPrueba ui(5, 86400);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    std::vector<void*> bloques;
+    for (std::size_t bytes = 1; bytes <= 1024; ++bytes)
+        bloques.push_back(std::malloc(bytes));
+    for (std::size_t i = 0; i < bloques.size(); i += 2)
+        std::free(bloques[i]);
+    for (std::size_t i = 0; i < std::size(plantas); ++i)
+        EXPECT_EQ(bytesEjecucion(plantas[i], 36001, 721), antes[i]) << plantas[i] << " unidades";
+    for (std::size_t i = 1; i < bloques.size(); i += 2)
+        std::free(bloques[i]);
 }
 
 TEST(memoria, disponibleSegunElSistema) {

@@ -270,7 +270,7 @@ TEST_F(sesionGuiada, cincoPasos) {
 
     // 2. Influente por analítica de DQO; luego un archivo diario de 25 filas en modo dinámico;
     // condiciones iniciales de un archivo de cinco zonas.
-    influenteCon([this](influente* d) {
+    influenteCon([](influente* d) {
         auto* pestanas = d->findChild<QTabWidget*>("tabWidget");
         QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, Qt::NoModifier,
                           pestanas->tabBar()->tabRect(1).center());

@@ -974,8 +974,7 @@ public:
     // una o varias cosas en él.
     void dialogoCalculoDesde(QAbstractButton* abrir) {
         anotar("Calcular (" + abrir->objectName() + ")");
-        conDialogo<calcular>([this, abrir] { clic(abrir); },
-                             [this](calcular* d) { manejarCalculo(d); });
+        conDialogo<calcular>([abrir] { clic(abrir); }, [this](calcular* d) { manejarCalculo(d); });
     }
 
     void manejarCalculo(calcular* d) {

@@ -372,6 +372,11 @@ problemaSimulacion comprobarValoresNegativos(const modeloPlanta& m, bool nueva);
 // ---------------------------------------------------------------------------------------------
 // Memoria de las instantáneas
 
+// Tamaño útil que el asignador del proceso da a un bloque de `bytes`, de sus clases de tamaño y
+// no de una reserva de prueba: el mismo en cada llamada. Con jemalloc, su clase; con glibc, la
+// petición más su cabecera de 8 bytes redondeada a 16 (32 como poco), y páginas enteras desde
+// los 128 KiB en que puede proyectar el bloque aparte.
+std::int64_t bytesUtilesAsignador(std::size_t bytes);
 // Bytes que ocupa una instantánea de una planta de n unidades: los bloques de cada entrada de
 // las historias con el tamaño que les da el asignador en uso, la cabecera de cada entrada en su
 // vector y lo que el asignador gasta aparte por bloque y por página.

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <malloc.h>
 #include <utility>
 
 void calcularResultadosDerivados(modeloPlanta& m, int k) {
@@ -535,6 +534,29 @@ constexpr std::int64_t bytesMargenEjecucion = std::int64_t(8) << 20;
 // ejecución hasta un 3 % por encima de ella.
 constexpr std::int64_t margenPaginasMilesimas = 50;
 
+// Bloques de glibc: cada uno lleva delante su tamaño (8 bytes), se redondea a 16 y no baja de
+// 32; su tamaño útil es el bloque menos esa cabecera.
+constexpr std::size_t cabeceraGlibc = 8;
+constexpr std::size_t alineacionGlibc = 16;
+constexpr std::size_t bloqueMinimoGlibc = 32;
+// Desde 128 KiB (el umbral de partida de glibc) un bloque puede salir de una proyección propia
+// con mmap: dos cabeceras y páginas enteras. Se cuenta así aunque glibc, al subir su umbral, lo
+// saque del montón por menos.
+constexpr std::size_t umbralProyeccionGlibc = std::size_t(128) << 10;
+constexpr std::size_t paginaGlibc = 4096;
+
+std::size_t redondearArriba(std::size_t bytes, std::size_t multiplo) {
+    return (bytes + multiplo - 1) / multiplo * multiplo;
+}
+
+std::size_t bytesUtilesGlibc(std::size_t bytes) {
+    const std::size_t bloque =
+        std::max(bloqueMinimoGlibc, redondearArriba(bytes + cabeceraGlibc, alineacionGlibc));
+    if (bytes < umbralProyeccionGlibc)
+        return bloque - cabeceraGlibc;
+    return redondearArriba(bloque + cabeceraGlibc, paginaGlibc) - 2 * cabeceraGlibc;
+}
+
 // Bytes que Eigen pide al asignador para una matriz de `valores` números. Si el asignador no
 // garantiza la alineación que Eigen quiere, pide esa alineación de más para desplazar el bloque.
 std::size_t bytesPedidosMatriz(std::int64_t valores) {
@@ -544,20 +566,18 @@ std::size_t bytesPedidosMatriz(std::int64_t valores) {
 #endif
     return bytes;
 }
+} // namespace
 
-// Tamaño útil que el asignador en uso da de verdad a un bloque de `bytes`: cada asignador
-// redondea a sus propias clases de tamaño (glibc a 16 bytes, jemalloc hasta un 25 % por
-// encima). Se le pregunta con un bloque de prueba; glibc, jemalloc y los sanitizadores
-// responden a malloc_usable_size.
+// jemalloc (y tcmalloc) dicen sin reservar nada a qué clase de tamaño va una petición. La
+// referencia es débil: sin uno de ellos enlazado en el proceso queda nula y manda glibc.
+extern "C" std::size_t nallocx(std::size_t size, int flags) __attribute__((weak));
+
 std::int64_t bytesUtilesAsignador(std::size_t bytes) {
-    void* prueba = std::malloc(bytes);
-    if (prueba == nullptr)
-        return static_cast<std::int64_t>((bytes + 15) / 16 * 16);
-    const std::size_t util = std::max(malloc_usable_size(prueba), bytes);
-    std::free(prueba);
-    return static_cast<std::int64_t>(util);
+    const std::size_t util = nallocx != nullptr ? nallocx(bytes, 0) : bytesUtilesGlibc(bytes);
+    return static_cast<std::int64_t>(std::max(util, bytes));
 }
 
+namespace {
 std::int64_t bytesBloque(std::int64_t valores) {
     return bytesUtilesAsignador(bytesPedidosMatriz(valores)) + bytesContabilidadBloque;
 }
