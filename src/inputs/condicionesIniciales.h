@@ -57,6 +57,7 @@ protected:
 private:
     void prepararTabla();
     void llenarTabla(bool desdeArchivo);
+    int marcarCeldas(QString* primera);
     void revisarCeldas();
     void mensajeArchivo(const QString& plantilla, const QString& nombre);
     void ajustarMensajeArchivo();
@@ -68,7 +69,7 @@ private:
     QStringList etiquetasComponentes;
     QList<QStringList> filasArchivo;
     const int nUnidadesFangos = 3;
-    // Aviso permanente de la barra de estado: celdas que "Actualizar" leerá como 0.
+    // Aviso permanente de la barra de estado: celdas que "Actualizar" no aceptará.
     QLabel* avisoCeldas = nullptr;
     bool llenandoTabla = false;
     // Mensaje sobre un archivo que no se leyó (con %1 en lugar del nombre) mientras está en la
