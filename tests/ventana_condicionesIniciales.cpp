@@ -216,24 +216,107 @@ TEST_F(ventanaCondiciones, actualizarConUnaCeldaEnEdicion) {
     EXPECT_EQ(w.modelo.estadoInicial(3, 2), 33.0);
 }
 
-// Un texto que no es un número finito se lee como 0, pero la barra de estado nombra la celda
-// mientras siga así.
-TEST_F(ventanaCondiciones, celdaQueNoEsNumeroSeAvisaYSeLeeComoCero) {
+// Una celda que no es un número de -1000000 a 1000000 g/m3 se pone en rojo y la barra de estado
+// la nombra mientras siga así.
+TEST_F(ventanaCondiciones, celdaNoValidaSeAvisaEnRojo) {
+    const QBrush rojo(Qt::red);
     editar(7, 1, "1,5");
-    EXPECT_EQ(aviso(), "La celda Snh, Zona 2 («1,5») no es un número: se leerá como 0.");
+    EXPECT_EQ(aviso(), "La celda Snh, Zona 2 («1,5») no es un número válido: no se aceptará.");
+    EXPECT_EQ(tabla->item(7, 1)->foreground(), rojo);
     editar(2, 0, "inf");
     editar(4, 0, "");
-    EXPECT_EQ(aviso(), "La celda Xbh, Zona 1 («inf») y 2 más no son números: se leerán como 0.");
+    EXPECT_EQ(aviso(),
+              "La celda Xbh, Zona 1 («inf») y 2 más no son números válidos: no se aceptarán.");
     editar(2, 0, "1300");
     editar(7, 1, "1.5");
-    EXPECT_EQ(aviso(), "La celda Xp, Zona 1 (vacía) no es un número: se leerá como 0.");
-    editar(2, 0, "1e999");
-    editar(7, 1, "nan");
+    EXPECT_EQ(aviso(), "La celda Xp, Zona 1 (vacía) no es un número válido: no se aceptará.");
+    EXPECT_EQ(tabla->item(7, 1)->foreground(), QBrush());
+    EXPECT_EQ(tabla->item(4, 0)->foreground(), rojo);
+    editar(4, 0, "1400");
+    EXPECT_EQ(aviso(), "");
+}
+
+// Cada celda con cada texto que no es un número de -1000000 a 1000000: "Actualizar" se niega
+// nombrándola, la ventana sigue abierta y el modelo no cambia. Corregida, se acepta.
+TEST_F(ventanaCondiciones, actualizarRechazaCadaCeldaNoValida) {
+    const matriz original = w.modelo.estadoInicial;
+    const QString cuatrocientas(400, QLatin1Char('9'));
+    const struct {
+        QString texto, citado;
+    } textos[] = {
+        {"", "vacía"},
+        {"1e", "«1e»"},
+        {"1e309", "«1e309»"},
+        {"1e308", "«1e308»"},
+        {"1000000.5", "«1000000.5»"},
+        {"-2e6", "«-2e6»"},
+        {"abc", "«abc»"},
+        {"nan", "«nan»"},
+        {"inf", "«inf»"},
+        {"1,5", "«1,5»"},
+        {cuatrocientas, "«99999999999999999999…»"},
+    };
+    const QStringList nombres = {"Ss",  "Xs",  "Xbh", "Xba",  "Xp", "So", "Sno",
+                                 "Snh", "Snd", "Xnd", "Salk", "Si", "Xi"};
+    for (int r = 0; r < 13; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const QString antes = tabla->item(r, c)->text();
+            for (const auto& t : textos) {
+                const std::string caso = QString("%1 zona %2 «%3»")
+                                             .arg(nombres[r])
+                                             .arg(c + 1)
+                                             .arg(t.texto.left(8))
+                                             .toStdString();
+                editar(r, c, t.texto);
+                const mensajeVisto m =
+                    pulsarYLeerMensaje(ventana->findChild<QPushButton*>("actualizarButton"));
+                EXPECT_EQ(m.titulo, "Error") << caso;
+                EXPECT_EQ(m.texto.toStdString(),
+                          QString("No se han actualizado las condiciones iniciales: la "
+                                  "celda %1, Zona %2 (%3) no es un número entre "
+                                  "-1000000 y 1000000.\nCorrija las celdas en rojo o "
+                                  "pulse «Cancelar».")
+                              .arg(nombres[r])
+                              .arg(c + 1)
+                              .arg(t.citado)
+                              .toStdString())
+                    << caso;
+                EXPECT_TRUE(ventana->isVisible()) << caso;
+                EXPECT_EQ(tabla->item(r, c)->foreground(), QBrush(Qt::red)) << caso;
+                EXPECT_EQ(w.modelo.estadoInicial, original) << caso;
+            }
+            editar(r, c, antes);
+        }
+    }
+    EXPECT_EQ(mensajesNuevos(), "");
+    // Los extremos y una alcalinidad negativa se aceptan.
+    editar(0, 0, "1000000");
+    editar(1, 1, "-1e6");
+    editar(10, 0, "-50");
     pulsar("actualizarButton");
-    EXPECT_EQ(w.modelo.estadoInicial(2, 1), 0.0); // 1e999 desborda: no es un número finito
-    EXPECT_EQ(w.modelo.estadoInicial(4, 1), 0.0);
-    EXPECT_EQ(w.modelo.estadoInicial(7, 2), 0.0);
-    EXPECT_TRUE(w.modelo.estadoInicial.allFinite());
+    EXPECT_FALSE(ventana->isVisible());
+    matriz esperado = original;
+    esperado(0, 1) = 1000000;
+    esperado(1, 2) = -1000000;
+    esperado(10, 1) = -50;
+    EXPECT_EQ(w.modelo.estadoInicial, esperado);
+    EXPECT_EQ(mensajesNuevos(), "Condiciones iniciales actualizadas.\n");
+}
+
+// Con varias celdas no válidas el mensaje nombra la primera (por zonas) y cuenta las demás.
+TEST_F(ventanaCondiciones, actualizarConVariasCeldasNoValidas) {
+    const matriz original = w.modelo.estadoInicial;
+    editar(2, 1, "1,5");
+    editar(12, 0, "");
+    const mensajeVisto m = pulsarYLeerMensaje(ventana->findChild<QPushButton*>("actualizarButton"));
+    EXPECT_EQ(m.texto.toStdString(),
+              "No se han actualizado las condiciones iniciales: la celda Xi, Zona 1 "
+              "(vacía) y 1 más no son números entre -1000000 y 1000000.\nCorrija las "
+              "celdas en rojo o pulse «Cancelar».");
+    EXPECT_EQ(w.modelo.estadoInicial, original);
+    pulsar("cancelarButton");
+    EXPECT_EQ(w.modelo.estadoInicial, original);
+    EXPECT_EQ(mensajesNuevos(), "Actualización de condiciones iniciales cancelada.\n");
 }
 
 TEST_F(ventanaCondiciones, cancelarDejaElModelo) {
@@ -424,14 +507,25 @@ TEST(condicionesInicialesSinVentana, componenteDeRotulo) {
             << c.rotulo;
 }
 
+// Lo importado que no es un número ("1;5" entre comillas, un campo vacío) no se acepta hasta
+// corregirlo; el resto del archivo y lo que no estaba en él se escriben entonces.
 TEST_F(ventanaCondiciones, importarYActualizar) {
+    const matriz original = w.modelo.estadoInicial;
     importar(escribirArchivo(dir, "a.csv", "h\nSs;\"1;5\";2.5\nXs;;-3e2\n"));
-    EXPECT_EQ(aviso(), "La celda Ss, Zona 1 («1;5») y 1 más no son números: se leerán como 0.");
+    EXPECT_EQ(aviso(),
+              "La celda Ss, Zona 1 («1;5») y 1 más no son números válidos: no se aceptarán.");
+    const mensajeVisto m = pulsarYLeerMensaje(ventana->findChild<QPushButton*>("actualizarButton"));
+    EXPECT_TRUE(m.texto.startsWith("No se han actualizado las condiciones iniciales: la celda Ss, "
+                                   "Zona 1 («1;5») y 1 más"))
+        << m.texto.toStdString();
+    EXPECT_EQ(w.modelo.estadoInicial, original);
+    editar(0, 0, "1.5");
+    editar(1, 0, "0");
     pulsar("actualizarButton");
     const matriz& e = w.modelo.estadoInicial;
-    EXPECT_EQ(e(0, 1), 0.0); // "1;5" no es un número
+    EXPECT_EQ(e(0, 1), 1.5);
     EXPECT_EQ(e(0, 2), 2.5);
-    EXPECT_EQ(e(1, 1), 0.0); // presente y vacío
+    EXPECT_EQ(e(1, 1), 0.0);
     EXPECT_EQ(e(1, 2), -300.0);
     EXPECT_EQ(e(2, 1), 1300.0); // no estaba en el archivo
     EXPECT_EQ(mensajesNuevos(), "Condiciones iniciales actualizadas.\n");
@@ -735,7 +829,7 @@ TEST(condicionesInicialesSinVentana, entradasAlAzar) {
     matriz modelo = matriz::Constant(13, 7, 1.0);
     condicionesIniciales v;
     auto* tabla = v.findChild<QTableWidget*>("tableWidget");
-    int sinComillas = 0, rechazados = 0, avisados = 0, leidos = 0;
+    int sinComillas = 0, rechazados = 0, avisados = 0, leidos = 0, actualizados = 0;
     for (int i = 0; i < 4000; ++i) {
         const QByteArray bytes =
             variante(i % 2 ? bytesAlAzar(azar) : mutar(i % 4 ? valido : validoConComas, azar), i);
@@ -795,9 +889,29 @@ TEST(condicionesInicialesSinVentana, entradasAlAzar) {
                                              : QStringLiteral("1");
                 ASSERT_EQ(tabla->item(r, c)->text(), esperado) << i;
             }
-        QTest::mouseClick(v.findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+        // "Actualizar" escribe la tabla entera o, con alguna celda no válida, nada y lo dice.
+        mensajeVisto negativa;
+        {
+            auto vigia =
+                cuandoAparezca<QMessageBox>([&](QMessageBox* b) { negativa = cerrarMensaje(b); });
+            QTest::mouseClick(v.findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+        }
         ASSERT_TRUE(modelo.allFinite()) << i;
+        ASSERT_LE(modelo.cwiseAbs().maxCoeff(), 1e6) << i;
+        if (negativa.visto) {
+            ASSERT_TRUE(
+                negativa.texto.startsWith("No se han actualizado las condiciones iniciales: "
+                                          "la celda "))
+                << i;
+            ASSERT_TRUE((modelo.array() == 1.0).all()) << i;
+        } else {
+            ++actualizados;
+            for (int r = 0; r < 13; ++r)
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ(modelo(r, c + 1), tabla->item(r, c)->text().toDouble()) << i;
+        }
     }
+    EXPECT_GT(actualizados, 10);
     EXPECT_GT(sinComillas, 500); // la referencia se ha usado de verdad
     // Cada camino de la importación se ha recorrido de verdad.
     EXPECT_GT(rechazados, 10);

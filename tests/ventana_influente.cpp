@@ -165,12 +165,135 @@ TEST(influente, fraccionamientoDeLaDqo) {
         EXPECT_EQ(a.campo("cinl1_newBox_7")->text(), "525");
         EXPECT_EQ(a.campo("cinl2_newBox_7")->text(), "68.7");
         EXPECT_EQ(a.campo("cinl1_newBox_8")->text(), "525");
-        // NTOT por debajo de 0.5 + 0.03068 DQO: Snh negativo, sin mensaje.
-        a.escribir("cinl2_newBox_7", "10");
-        QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
-        EXPECT_EQ(a.actualizado.size(), 2);
-        EXPECT_NEAR(a.influenteModelo()(7), 10 - 0.5 - 0.03068 * 525, 1e-12);
     }
+}
+
+// Un nitrógeno total menor que el que ya llevan el nitrato supuesto y las fracciones de la DQO
+// (0.5 + 0.03068 DQO) daría un amonio negativo: se rechaza nombrándolo. Justo en el mínimo que
+// el mensaje pide, el amonio es 0.
+TEST(influente, nitrogenoTotalMenorQueElDeLaDqo) {
+    dialogoAbierto a;
+    a.pestanas()->setCurrentIndex(2);
+    a.escribir("cinl1_newBox_7", "500");
+    a.escribir("cinl2_newBox_7", "10");
+    a.escribir("cinl3_newBox_7", "200");
+    const mensajeVisto m = pulsarYLeerMensaje(a.boton("actualizarButton"));
+    EXPECT_EQ(m.titulo, "Error");
+    EXPECT_EQ(m.texto.toStdString(),
+              "El nitrógeno total (NTOT = 10 g/m3) es menor que el que ya contienen las "
+              "fracciones de la DQO de 500 g/m3: 0.5 g/m3 de nitrato más 15.34 g/m3 de "
+              "nitrógeno orgánico, 15.84 g/m3 en total. El amonio quedaría negativo "
+              "(-5.84 g/m3).\nIndique un NTOT de al menos 15.84 g/m3 o una DQO menor.");
+    EXPECT_TRUE(a.d.isVisible());
+    EXPECT_EQ(a.campo("cinl2_newBox_7")->styleSheet(), "font-weight: normal; color: red");
+    EXPECT_EQ(a.actualizado.size(), 0);
+    EXPECT_TRUE(a.comoAlAbrir());
+    a.escribir("cinl2_newBox_7", "15.84");
+    QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+    ASSERT_EQ(a.actualizado.size(), 1);
+    EXPECT_EQ(a.influenteModelo()(7), 0.0);
+    EXPECT_EQ(a.influenteModelo()(6), 0.5);
+    EXPECT_EQ(a.influenteModelo()(10), 200.0);
+}
+
+// Cada campo que lee cada modo (el caudal en todos) con cada texto que no es un número de 0 a
+// 1000000: "Actualizar Valores" se niega, nombra el campo con lo que tiene escrito, lo pone en
+// rojo y deja el diálogo abierto, sin emitir nada y con el modelo como al abrir. Los textos se
+// teclean; "1,5", que el validador no deja teclear, se pone tal cual.
+TEST(influente, cadaCampoConTextoNoValido) {
+    const struct {
+        int modo;
+        const char* campo;
+        const char* nombre;
+    } campos[] = {
+        {0, "qtrat_newBox", "Caudal"}, {0, "cinl1_newBox", "Ss"},     {0, "cinl2_newBox", "Xs"},
+        {0, "cinl3_newBox", "Xbh"},    {0, "cinl4_newBox", "Xba"},    {0, "cinl5_newBox", "Xp"},
+        {0, "cinl6_newBox", "So"},     {0, "cinl7_newBox", "Sno"},    {0, "cinl8_newBox", "Snh"},
+        {0, "cinl9_newBox", "Snd"},    {0, "cinl10_newBox", "Xnd"},   {0, "cinl11_newBox", "Salk"},
+        {0, "cinl12_newBox", "Si"},    {0, "cinl13_newBox", "Xi"},    {1, "qtrat_newBox", "Caudal"},
+        {1, "cinl1_newBox_8", "DQO"},  {1, "cinl2_newBox_8", "NNO3"}, {1, "cinl3_newBox_8", "NNH4"},
+        {1, "cinl4_newBox_8", "Salk"}, {2, "qtrat_newBox", "Caudal"}, {2, "cinl1_newBox_7", "DQO"},
+        {2, "cinl2_newBox_7", "NTOT"}, {2, "cinl3_newBox_7", "Salk"}, {3, "qtrat_newBox", "Caudal"},
+    };
+    const QString cuatrocientas(400, QLatin1Char('9'));
+    const struct {
+        QString texto;
+        bool teclear;
+        QString citado;
+    } textos[] = {
+        {"", true, "vacío"},
+        {"1e", true, "«1e»"},
+        {"1e309", true, "«1e309»"},
+        {"1e308", true, "«1e308»"},
+        {cuatrocientas, true, "«99999999999999999999…»"},
+        {"1,5", false, "«1,5»"},
+    };
+    for (const auto& c : campos) {
+        dialogoAbierto a;
+        a.pestanas()->setCurrentIndex(c.modo);
+        for (const auto& t : textos) {
+            const std::string caso =
+                std::to_string(c.modo) + " " + c.campo + " " + t.texto.left(8).toStdString();
+            const QString antes = a.campo(c.campo)->text();
+            if (t.teclear) {
+                a.campo(c.campo)->selectAll();
+                QTest::keyClick(a.campo(c.campo), Qt::Key_Backspace);
+                a.escribir(c.campo, t.texto);
+            } else
+                a.campo(c.campo)->setText(t.texto);
+            const mensajeVisto m = pulsarYLeerMensaje(a.boton("actualizarButton"));
+            EXPECT_EQ(m.texto.toStdString(),
+                      QString("No se ha guardado ningún valor. Corrija el campo en "
+                              "rojo:\n%1 (%2): ha de ser un número entre 0 y 1000000.")
+                          .arg(c.nombre, t.citado)
+                          .toStdString())
+                << caso;
+            EXPECT_TRUE(a.d.isVisible()) << caso;
+            EXPECT_EQ(a.campo(c.campo)->styleSheet(), "font-weight: normal; color: red") << caso;
+            EXPECT_EQ(a.actualizado.size(), 0) << caso;
+            EXPECT_TRUE(a.comoAlAbrir()) << caso;
+            // Intro en el campo tampoco guarda nada: ni el campo ni, por el botón por defecto,
+            // los demás.
+            auto vigia = cuandoAparezca<QMessageBox>([](QMessageBox* b) { cerrarMensaje(b); });
+            QTest::keyClick(a.campo(c.campo), Qt::Key_Return);
+            EXPECT_TRUE(a.comoAlAbrir()) << caso;
+            a.campo(c.campo)->setText(antes);
+        }
+        // Con el texto de antes vuelve a aceptarse (sin tabla, el modo dinámico se niega por ella).
+        const mensajeVisto fin = pulsarYLeerMensaje(a.boton("actualizarButton"));
+        EXPECT_EQ(a.campo(c.campo)->styleSheet(), "font-weight: normal; color: black");
+        if (c.modo == 3) {
+            EXPECT_EQ(fin.texto,
+                      "Introduzca datos del influente o cambie el modo de introducción.");
+            QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
+        } else {
+            EXPECT_FALSE(fin.visto) << c.campo;
+            EXPECT_EQ(a.actualizado.size(), 1) << c.campo;
+        }
+    }
+}
+
+// Varios campos a la vez: el mensaje los nombra en orden, el caudal primero; los campos de otras
+// pestañas no cuentan.
+TEST(influente, variosCamposNoValidos) {
+    dialogoAbierto a;
+    a.escribir("cinl1_newBox", ""); // pestaña 0: no la lee el modo 1
+    a.pestanas()->setCurrentIndex(1);
+    a.escribir("cinl3_newBox_8", "1e7");
+    a.escribir("qtrat_newBox", "1e");
+    const mensajeVisto m = pulsarYLeerMensaje(a.boton("actualizarButton"));
+    EXPECT_EQ(m.texto.toStdString(), "No se ha guardado ningún valor. Corrija los campos en rojo:\n"
+                                     "Caudal («1e»): ha de ser un número entre 0 y 1000000.\n"
+                                     "NNH4 («1e7»): ha de ser un número entre 0 y 1000000.");
+    EXPECT_NE(a.campo("cinl1_newBox")->styleSheet(), "font-weight: normal; color: red");
+    EXPECT_TRUE(a.comoAlAbrir());
+    // Los extremos del rango se aceptan.
+    a.escribir("qtrat_newBox", "0");
+    a.escribir("cinl3_newBox_8", "1000000");
+    QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+    ASSERT_EQ(a.actualizado.size(), 1);
+    EXPECT_EQ(a.m.qtrat, 0.0);
+    EXPECT_EQ(a.influenteModelo()(7), 1000000.0);
 }
 
 // Las tres maneras de dejar el diálogo sin aceptar: "Cancelar", la cruz del título y Escape.

@@ -1,8 +1,10 @@
 // Diálogo de parámetros ASM1 manejado como un usuario: se abre desde la ventana principal, se
 // teclea en los campos y se cierra por cada uno de sus caminos; después se mira el modelo y el
 // cuadro de mensajes de la ventana principal.
+#include "apoyoInfluente.h"
 #include "dialogosModales.h"
 #include "parametrosASMWindow.h"
+#include "plantaPrueba.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 
@@ -224,24 +226,52 @@ TEST(ventanaParametros, actualizarSinEditarRedondeaASieteCifras) {
     }
 }
 
-TEST(ventanaParametros, campoVaciadoDaCero) {
-    programaASM1 w;
-    teclearYPulsar(w, {{"ks_newBox", ""}}, "actualizarButton");
-    EXPECT_EQ(w.modelo.ks, 0.0);
-    EXPECT_EQ(w.modelo.muh, 6.0);
-}
-
-// 250 queda fuera del rango de muh: Intro no lo confirma en el campo, pero sí activa
-// "Actualizar Valores", que toma el texto tal como está.
-TEST(ventanaParametros, fueraDeRangoSeGuardaAlActualizar) {
+// Un campo vaciado no es un 0: "Actualizar Valores" se niega, lo dice y deja el diálogo abierto;
+// corregido el campo, se acepta.
+TEST(ventanaParametros, campoVaciadoSeRechaza) {
     programaASM1 w;
     const QString antes = w.ui->textEdit->toPlainText();
-    conDialogo(w, [](QDialog* d) {
-        teclear(campo(d, "muh_newBox"), "250");
-        QTest::keyClick(campo(d, "muh_newBox"), Qt::Key_Return);
+    mensajeVisto m;
+    QString estilo;
+    bool abierto = false;
+    conDialogo(w, [&](QDialog* d) {
+        teclear(campo(d, "ks_newBox"), "");
+        teclear(campo(d, "muh_newBox"), "5");
+        m = pulsarYLeerMensaje(d->findChild<QPushButton*>("actualizarButton"));
+        abierto = d->isVisible();
+        estilo = campo(d, "ks_newBox")->styleSheet();
+        teclear(campo(d, "ks_newBox"), "15");
+        pulsar(d, "actualizarButton");
     });
-    EXPECT_EQ(w.modelo.muh, 250.0);
-    EXPECT_EQ(mensajesNuevos(w, antes), mensajeActualizado);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(m.titulo, "Error");
+    EXPECT_EQ(m.texto.toStdString(),
+              "No se ha guardado ningún parámetro. Corrija el campo en rojo:\n"
+              "Ks (vacío): ha de ser un número entre 0 y 100.");
+    EXPECT_EQ(estilo, "font-weight: normal; color: red");
+    EXPECT_EQ(w.modelo.ks, 15.0);
+    EXPECT_EQ(w.modelo.muh, 5.0);
+    EXPECT_EQ(mensajesNuevos(w, antes), mensajeActualizado); // la negativa no deja mensaje
+}
+
+// 250 queda fuera del rango de muh: Intro no lo confirma en el campo y "Actualizar Valores",
+// que Intro activa, se niega; el diálogo sigue abierto y cancelarlo deja el modelo.
+TEST(ventanaParametros, fueraDeRangoSeRechazaAlActualizar) {
+    programaASM1 w;
+    const QString antes = w.ui->textEdit->toPlainText();
+    mensajeVisto m;
+    conDialogo(w, [&](QDialog* d) {
+        teclear(campo(d, "muh_newBox"), "250");
+        auto vigia = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
+        QTest::keyClick(campo(d, "muh_newBox"), Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        pulsar(d, "cancelarButton");
+    });
+    EXPECT_EQ(m.texto.toStdString(),
+              "No se ha guardado ningún parámetro. Corrija el campo en rojo:\n"
+              "μh («250»): ha de ser un número entre 0 y 100.");
+    EXPECT_EQ(w.modelo.muh, 6.0);
+    EXPECT_EQ(mensajesNuevos(w, antes), mensajeCancelado);
 }
 
 TEST(ventanaParametros, fueraDeRangoNoSeConfirmaEnElCampo) {
@@ -275,6 +305,146 @@ TEST(ventanaParametros, fueraDeRangoNoSeConfirmaEnElCampo) {
     EXPECT_FALSE(d.isVisible());
     devolver();
     EXPECT_EQ(m.muh, 6.0); // Escape vuelve a los valores cargados
+}
+
+// El diálogo cargado con los valores por defecto, fuera de la ventana principal.
+struct dialogoCargado {
+    modeloPlanta m = plantaPorDefecto();
+    modeloPlanta cargado;
+    parametrosASMWindow d;
+
+    dialogoCargado() {
+        cargar();
+        d.show();
+    }
+    void cargar() {
+        cargado = m;
+        d.cargarParametros(&m.muh, &m.mua, &m.ks, &m.koh, &m.knhh, &m.knh, &m.kno, &m.ka, &m.kh,
+                           &m.kx, &m.koa, &m.bh, &m.ba, &m.ng, &m.nh, &m.yh, &m.fp, &m.ya, &m.ixb,
+                           &m.ixp, &m.icodno3, &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat);
+    }
+    void devolver() {
+        d.devolverParametros(&m.muh, &m.mua, &m.ks, &m.koh, &m.knhh, &m.knh, &m.kno, &m.ka, &m.kh,
+                             &m.kx, &m.koa, &m.bh, &m.ba, &m.ng, &m.nh, &m.yh, &m.fp, &m.ya, &m.ixb,
+                             &m.ixp, &m.icodno3, &m.ino3n2, &m.ichsnhx, &m.ichsnox, &m.csat);
+    }
+};
+
+// Nombre que ve el usuario y rango de cada campo, en el orden de nombresCampos.
+const struct {
+    const char* nombre;
+    double minimo, maximo;
+} vistos[25] = {{"μh", 0, 100},
+                {"μa", 0, 100},
+                {"Ks", 0, 100},
+                {"KO,H", 0, 100},
+                {"KNH,H", 0, 100},
+                {"KNH", 0, 100},
+                {"KNO", 0, 100},
+                {"ka", 0, 100},
+                {"kh", 0, 100},
+                {"KX", 0, 100},
+                {"KO,A", 0, 100},
+                {"bH", 0, 100},
+                {"bA", 0, 100},
+                {"ηg", 0, 100},
+                {"ηh", 0, 100},
+                {"YH", 0, 100},
+                {"fP", 0, 100},
+                {"YA", 0, 100},
+                {"iXB", -100, 100},
+                {"iXP", -100, 100},
+                {"iCOD_NO3", -100, 100},
+                {"iNO3,N2", -100, 100},
+                {"iCharge_SNHx", -100, 100},
+                {"iCharge_SNOx", -100, 100},
+                {"Concentración de saturación de oxígeno", -1000000, 1000000}};
+
+// Cada campo con cada texto que no es un número de su rango: "Actualizar Valores" se niega,
+// nombra el campo con lo que tiene escrito, lo pone en rojo, deja el diálogo abierto y no
+// guarda nada. Los textos se teclean (el validador corta "1e309" en "1e30" y un número de 400
+// cifras donde dejaría de caber en un double); "1,5", que no se puede teclear, se pone tal cual.
+TEST(ventanaParametros, cadaCampoConTextoNoValido) {
+    const QString cuatrocientas(400, QLatin1Char('9'));
+    const struct {
+        QString tecleado;
+        bool teclear;
+        QString citado; // o vacío si depende del campo
+    } textos[] = {
+        {"", true, "vacío"},
+        {"1e", true, "«1e»"},
+        {"1e309", true, "«1e30»"},
+        {"1e308", true, "«1e308»"},
+        {cuatrocientas, true, "«99999999999999999999…»"},
+        {"1,5", false, "«1,5»"},
+    };
+    dialogoCargado a;
+    for (int i = 0; i < 25; ++i) {
+        for (const auto& t : textos) {
+            const QString caso = QString("%1 %2").arg(nombresCampos[i], t.tecleado.left(8));
+            a.cargar();
+            QLineEdit* e = campo(&a.d, nombresCampos[i]);
+            if (t.teclear)
+                teclear(e, t.tecleado);
+            else
+                e->setText(t.tecleado);
+            const mensajeVisto m =
+                pulsarYLeerMensaje(a.d.findChild<QPushButton*>("actualizarButton"));
+            EXPECT_EQ(m.texto.toStdString(),
+                      QString("No se ha guardado ningún parámetro. Corrija el campo en rojo:\n"
+                              "%1 (%2): ha de ser un número entre %3 y %4.")
+                          .arg(QString::fromUtf8(vistos[i].nombre), t.citado)
+                          .arg(vistos[i].minimo, 0, 'g', 7)
+                          .arg(vistos[i].maximo, 0, 'g', 7)
+                          .toStdString())
+                << caso.toStdString();
+            EXPECT_TRUE(a.d.isVisible()) << caso.toStdString();
+            EXPECT_EQ(e->styleSheet(), "font-weight: normal; color: red") << caso.toStdString();
+            a.devolver();
+            for (int k = 0; k < 25; ++k)
+                EXPECT_EQ(*valoresModelo(a.m, k), *valoresModelo(a.cargado, k))
+                    << caso.toStdString() << " cambia " << nombresCampos[k];
+        }
+    }
+}
+
+// Varios campos a la vez: el mensaje los nombra todos, en el orden del diálogo, y solo ellos
+// quedan en rojo; al cargar otra vez vuelven al negro.
+TEST(ventanaParametros, variosCamposNoValidos) {
+    dialogoCargado a;
+    teclear(campo(&a.d, "csat_newBox"), "1e");
+    teclear(campo(&a.d, "ks_newBox"), "");
+    const mensajeVisto m = pulsarYLeerMensaje(a.d.findChild<QPushButton*>("actualizarButton"));
+    EXPECT_EQ(m.texto.toStdString(),
+              "No se ha guardado ningún parámetro. Corrija los campos en rojo:\n"
+              "Ks (vacío): ha de ser un número entre 0 y 100.\n"
+              "Concentración de saturación de oxígeno («1e»): ha de ser un número "
+              "entre -1000000 y 1000000.");
+    for (const char* n : nombresCampos) {
+        const bool rojo = QString(n) == "ks_newBox" || QString(n) == "csat_newBox";
+        EXPECT_EQ(campo(&a.d, n)->styleSheet(),
+                  rojo ? "font-weight: normal; color: red" : QString())
+            << n;
+    }
+    a.cargar();
+    EXPECT_EQ(campo(&a.d, "ks_newBox")->styleSheet(), "font-weight: normal; color: black");
+    EXPECT_EQ(campo(&a.d, "ks_newBox")->text(), "20");
+}
+
+// Los extremos de cada rango se aceptan tal cual.
+TEST(ventanaParametros, extremosDelRangoSeAceptan) {
+    for (bool maximo : {false, true}) {
+        dialogoCargado a;
+        for (int i = 0; i < 25; ++i)
+            teclear(campo(&a.d, nombresCampos[i]),
+                    QString::number(maximo ? vistos[i].maximo : vistos[i].minimo));
+        pulsar(&a.d, "actualizarButton");
+        EXPECT_FALSE(a.d.isVisible());
+        a.devolver();
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(*valoresModelo(a.m, i), maximo ? vistos[i].maximo : vistos[i].minimo)
+                << nombresCampos[i];
+    }
 }
 
 // Lo que deja teclear cada validador, carácter a carácter.

@@ -37,6 +37,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -46,6 +47,9 @@
 
 // Tolerancia relativa del balance de agua: redondeo de la solución del sistema de caudales.
 constexpr double toleranciaBalanceAgua = 1e-9;
+// Y su suelo absoluto (m3/s, unos 0.1 ml/día): con un influente de 0 la tolerancia relativa es 0
+// y el redondeo de los caudales que circulan (del orden de 1e-19 m3/s) no cabría en ella.
+constexpr double toleranciaBalanceAguaMinima = 1e-12;
 
 // Límites de una sesión: lo que una semilla puede hacer crecer la planta y la simulación.
 struct limitesSesion {
@@ -381,7 +385,8 @@ public:
     void comprobarBalanceAgua() {
         const modeloPlanta& m = w.modelo;
         const double salida = m.caudalEfluente + salidaPorDescargas(m) + salidaPorPurga(m);
-        ASSERT_NEAR(salida, m.qtrat, toleranciaBalanceAgua * m.qtrat)
+        ASSERT_NEAR(salida, m.qtrat,
+                    std::max(toleranciaBalanceAgua * m.qtrat, toleranciaBalanceAguaMinima))
             << "balance de agua: efluente " << m.caudalEfluente * 86400 << ", descargas "
             << salidaPorDescargas(m) * 86400 << ", purga " << salidaPorPurga(m) * 86400
             << " m3/día para un influente de " << m.qtrat * 86400 << " m3/día";

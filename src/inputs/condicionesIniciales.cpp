@@ -2,6 +2,7 @@
 #include "ui_condicionesIniciales.h"
 
 #include "archivoTexto.h"
+#include "campoNoValido.h"
 #include "lecturaNumero.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidgetItem>
 
@@ -29,8 +31,8 @@ condicionesIniciales::condicionesIniciales(QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Condiciones iniciales"));
 
-    // Una celda que no es un número se lee como 0 al actualizar; el aviso queda a la vista
-    // mientras haya alguna, para que una errata como "1,5" no pase inadvertida.
+    // "Actualizar" no acepta una celda que no es un número; el aviso queda a la vista mientras
+    // haya alguna, para que una errata como "1,5" no pase inadvertida.
     avisoCeldas = new QLabel(this);
     avisoCeldas->setObjectName(QStringLiteral("avisoCeldas"));
     avisoCeldas->setTextFormat(Qt::PlainText);
@@ -106,47 +108,86 @@ void condicionesIniciales::llenarTabla(bool desdeArchivo) {
     revisarCeldas();
 }
 
-// Nombra la primera celda que "Actualizar" leería como 0 sin ser un número, y cuántas más hay.
-void condicionesIniciales::revisarCeldas() {
+// Lo que admite una celda: un número de g/m3 que no pase del tope del motor, también hacia
+// abajo (la alcalinidad puede ser negativa; el motor rechaza al calcular los demás negativos).
+static bool celdaValida(const QString& texto) {
+    double valor = 0;
+    return leerNumeroEnRango(texto, -topeConcentracion, topeConcentracion, &valor);
+}
+
+// Pone en rojo las celdas que "Actualizar" no aceptará y en negro las demás; devuelve cuántas
+// no valen y, en `primera`, el nombre y el texto de la primera ("Xbh, Zona 2 («1,5»)").
+int condicionesIniciales::marcarCeldas(QString* primera) {
     int malas = 0;
-    QString primera;
+    const QSignalBlocker bloqueo(ui->tableWidget); // el color no es una edición del usuario
     for (int c = 0; c < ui->tableWidget->columnCount(); ++c) {
         for (int r = 0; r < ui->tableWidget->rowCount(); ++r) {
-            const QTableWidgetItem* celda = ui->tableWidget->item(r, c);
+            QTableWidgetItem* celda = ui->tableWidget->item(r, c);
             const QString texto = celda ? celda->text() : QString();
-            double valor;
-            if (leerNumeroFinito(texto, &valor))
+            const bool valida = celdaValida(texto);
+            if (celda)
+                celda->setForeground(valida ? QBrush() : QBrush(Qt::red));
+            if (valida || malas++ > 0)
                 continue;
-            if (malas++ == 0) {
-                const QString nombre = cabeceraComponente(r).section(' ', 0, 0);
-                QString visto = texto.simplified();
-                if (visto.size() > 20)
-                    visto = visto.left(20) + QStringLiteral("…");
-                primera =
-                    visto.isEmpty()
-                        ? QStringLiteral("%1, Zona %2 (vacía)").arg(nombre).arg(c + 1)
-                        : QStringLiteral("%1, Zona %2 («%3»)").arg(nombre).arg(c + 1).arg(visto);
-            }
+            const QString nombre = cabeceraComponente(r).section(' ', 0, 0);
+            *primera = QStringLiteral("%1, Zona %2 (%3)")
+                           .arg(nombre)
+                           .arg(c + 1)
+                           .arg(campoNoValido::citar(texto, QStringLiteral("vacía")));
         }
     }
+    return malas;
+}
+
+// "no es un número entre -1000000 y 1000000"
+static QString rangoCeldas(bool plural) {
+    return QStringLiteral("%1 entre %2 y %3")
+        .arg(plural ? QStringLiteral("no son números") : QStringLiteral("no es un número"),
+             campoNoValido::numeroLimite(-topeConcentracion),
+             campoNoValido::numeroLimite(topeConcentracion));
+}
+
+// La barra de estado nombra la primera celda que "Actualizar" no aceptará, y cuántas más hay; el
+// rango lo dice el mensaje de "Actualizar" (aquí dejaría sin sitio el del archivo).
+void condicionesIniciales::revisarCeldas() {
+    QString primera;
+    const int malas = marcarCeldas(&primera);
     if (malas == 0)
         avisoCeldas->clear();
     else if (malas == 1)
         avisoCeldas->setText(
-            QStringLiteral("La celda %1 no es un número: se leerá como 0.").arg(primera));
+            QStringLiteral("La celda %1 no es un número válido: no se aceptará.").arg(primera));
     else
         avisoCeldas->setText(
-            QStringLiteral("La celda %1 y %2 más no son números: se leerán como 0.")
+            QStringLiteral("La celda %1 y %2 más no son números válidos: no se aceptarán.")
                 .arg(primera)
                 .arg(malas - 1));
     ajustarMensajeArchivo();
 }
 
 void condicionesIniciales::on_actualizarButton_clicked() {
+    // Nada se escribe mientras una celda no tenga un número aceptable: un texto que no lo es
+    // no debe llegar al modelo como un 0 que nadie tecleó.
+    QString primera;
+    const int malas = marcarCeldas(&primera);
+    if (malas > 0) {
+        const QString celdas =
+            malas == 1 ? QStringLiteral("la celda %1 %2").arg(primera, rangoCeldas(false))
+                       : QStringLiteral("la celda %1 y %2 más %3")
+                             .arg(primera)
+                             .arg(malas - 1)
+                             .arg(rangoCeldas(true));
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se han actualizado las condiciones iniciales: "
+                                            "%1.\nCorrija las celdas en rojo o pulse «Cancelar».")
+                                 .arg(celdas));
+        return;
+    }
     for (int r = 0; r < nComponentes; ++r) {
         for (int c = 0; c < ui->tableWidget->columnCount(); ++c) {
             const QTableWidgetItem* celda = ui->tableWidget->item(r, c);
-            (*pEstadoInicial)(r, c + 1) = leerNumero(celda ? celda->text() : QString());
+            leerNumeroEnRango(celda ? celda->text() : QString(), -topeConcentracion,
+                              topeConcentracion, &(*pEstadoInicial)(r, c + 1));
         }
     }
     emit cIactualizado();

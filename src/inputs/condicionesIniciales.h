@@ -69,6 +69,7 @@ protected:
 private:
     void prepararTabla();
     void llenarTabla(bool desdeArchivo);
+    int marcarCeldas(QString* primera);
     void revisarCeldas();
     void mensajeArchivo(const QString& plantilla, const QString& nombre);
     void ajustarMensajeArchivo();
@@ -80,7 +81,7 @@ private:
     QStringList etiquetasComponentes;
     QList<QStringList> filasArchivo;
     const int nUnidadesFangos = 3;
-    // Aviso permanente de la barra de estado: celdas que "Actualizar" leerá como 0.
+    // Aviso permanente de la barra de estado: celdas que "Actualizar" no aceptará.
     QLabel* avisoCeldas = nullptr;
     bool llenandoTabla = false;
     // Mensaje sobre un archivo que no se leyó (con %1 en lugar del nombre) mientras está en la

@@ -1,5 +1,6 @@
 #include "influente.h"
 #include "archivoTexto.h"
+#include "campoNoValido.h"
 #include "lecturaNumero.h"
 #include "ui_influente.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidgetItem>
@@ -20,19 +22,50 @@
 
 namespace {
 
+// Rango de todos los campos del diálogo (caudal en m3/día, concentraciones en g/m3).
+constexpr double minimoCampo = 0;
+constexpr double maximoCampo = 1000000;
+constexpr int decimalesCampo = 7;
+
 // Los campos se escriben, validan y leen en notación C (punto decimal, sin separador de
 // miles), aunque la aplicación use la configuración regional española.
 void ponerValidador(QLineEdit* campo) {
-    auto* validador = new QDoubleValidator(0, 1000000, 7, campo);
+    auto* validador = new QDoubleValidator(minimoCampo, maximoCampo, decimalesCampo, campo);
     validador->setLocale(localeNumerosC());
     campo->setValidator(validador);
 }
 
-// Un texto que no es un número vale 0; tampoco se deja pasar al modelo un número que no cabe
-// en un double ("1e400" se lee como infinito).
-double leerCampo(const QLineEdit* campo) {
-    return leerNumero(campo->text());
+// El valor de un campo que ya se ha comprobado (revisarCampos) o que se confirma con Intro: un
+// texto que no es un número del rango deja `valor` como estaba, y el modelo con él.
+bool leerCampo(const QLineEdit* campo, double* valor) {
+    return leerNumeroEnRango(campo->text(), minimoCampo, maximoCampo, valor);
 }
+
+double valorCampo(const QLineEdit* campo) {
+    double valor = 0;
+    leerCampo(campo, &valor);
+    return valor;
+}
+
+// Nombres de las concentraciones en los mensajes, en el orden del modelo.
+const char* const nombresComponentes[nComponentes] = {
+    "Ss", "Xs", "Xbh", "Xba", "Xp", "So", "Sno", "Snh", "Snd", "Xnd", "Salk", "Si", "Xi"};
+
+// Devuelve al negro los 21 campos de valor.
+void quitarMarcas(QWidget* dialogo) {
+    const QRegularExpression campoValor(QStringLiteral("_newBox"));
+    for (QLineEdit* campo : dialogo->findChildren<QLineEdit*>(campoValor))
+        campoNoValido::marcar(campo, false);
+}
+
+// Fracciones de la analítica: el nitrato supuesto en la básica y el nitrógeno que llevan las
+// fracciones de la DQO (Snd + Xnd, y el de la biomasa y la materia inerte).
+constexpr double nitratoAnaliticaBasica = 0.5;
+constexpr double nitrogenoOrganicoDqo = 0.0267;
+constexpr double nitrogenoBiomasaInerteDqo = 0.00398;
+// Holgura relativa al comparar el nitrógeno total con su mínimo: el mínimo que el mensaje pide
+// teclear ("15.84") no debe rechazarse por el redondeo de la suma (15.840000000000002).
+constexpr double holguraRedondeo = 1e-9;
 
 QString numeroTexto(double v) {
     return QString::number(v, 'g', 7);
@@ -157,6 +190,7 @@ void influente::cargarInfluente(double* qtrat, matriz* influente) {
     copiaInfluente.resize(influente->rows(), influente->cols());
     copiaInfluente = *influente;
     const matriz& x = *influente;
+    quitarMarcas(this);
     for (int i = 0; i < nComponentes; ++i)
         camposConcentracion[i]->setText(numeroTexto(i < x.size() ? x(i) : 0.0));
 
@@ -179,13 +213,14 @@ void influente::cargarInfluente(double* qtrat, matriz* influente) {
 }
 
 void influente::qtrat_cambio_valor() {
-    if (pQtrat)
-        *pQtrat = leerCampo(ui->qtrat_newBox) / 24 / 3600;
+    double caudal = 0;
+    if (pQtrat && leerCampo(ui->qtrat_newBox, &caudal))
+        *pQtrat = caudal / 24 / 3600;
 }
 
 void influente::commitConcentracion(int elemento) {
     if (pInfluente && pInfluente->size() > elemento)
-        (*pInfluente)(elemento) = leerCampo(camposConcentracion[elemento]);
+        leerCampo(camposConcentracion[elemento], &(*pInfluente)(elemento));
 }
 
 void influente::cinl1_cambio_valor() {
@@ -228,23 +263,91 @@ void influente::cinl13_cambio_valor() {
     commitConcentracion(12);
 }
 
+// Los campos que lee el modo (el caudal en todos), con su nombre en los mensajes.
+QList<QPair<QLineEdit*, QString>> influente::camposDelModo(int modo) const {
+    QList<QPair<QLineEdit*, QString>> campos = {{ui->qtrat_newBox, QStringLiteral("Caudal")}};
+    if (modo == 0) {
+        for (int i = 0; i < nComponentes; ++i)
+            campos.append({camposConcentracion[i], QString::fromLatin1(nombresComponentes[i])});
+    } else if (modo == 1) {
+        campos.append({{ui->cinl1_newBox_8, QStringLiteral("DQO")},
+                       {ui->cinl2_newBox_8, QStringLiteral("NNO3")},
+                       {ui->cinl3_newBox_8, QStringLiteral("NNH4")},
+                       {ui->cinl4_newBox_8, QStringLiteral("Salk")}});
+    } else if (modo == 2) {
+        campos.append({{ui->cinl1_newBox_7, QStringLiteral("DQO")},
+                       {ui->cinl2_newBox_7, QStringLiteral("NTOT")},
+                       {ui->cinl3_newBox_7, QStringLiteral("Salk")}});
+    }
+    return campos;
+}
+
+// Pone en rojo los campos del modo que no tienen un número del rango (y en negro todos los
+// demás) y devuelve una línea por cada uno; ninguna si todos valen.
+QStringList influente::revisarCampos(int modo) {
+    quitarMarcas(this);
+    QStringList rechazados;
+    for (const auto& campo : camposDelModo(modo)) {
+        double valor = 0;
+        if (leerCampo(campo.first, &valor))
+            continue;
+        campoNoValido::marcar(campo.first, true);
+        rechazados << campoNoValido::lineaCampo(campo.second, campo.first->text(), minimoCampo,
+                                                maximoCampo);
+    }
+    return rechazados;
+}
+
+// En la analítica básica el amonio es lo que queda del nitrógeno total tras el nitrato supuesto
+// y el de las fracciones de la DQO: un total menor daría un amonio negativo. Vacío si cabe.
+QString influente::rechazoNitrogenoTotal() {
+    const double c = valorCampo(ui->cinl1_newBox_7);
+    const double ntot = valorCampo(ui->cinl2_newBox_7);
+    const double organico = (nitrogenoOrganicoDqo + nitrogenoBiomasaInerteDqo) * c;
+    const double minimo = nitratoAnaliticaBasica + organico;
+    if (ntot >= minimo * (1 - holguraRedondeo))
+        return QString();
+    campoNoValido::marcar(ui->cinl2_newBox_7, true);
+    return QStringLiteral("El nitrógeno total (NTOT = %1 g/m3) es menor que el que ya contienen "
+                          "las fracciones de la DQO de %2 g/m3: %3 g/m3 de nitrato más %4 g/m3 "
+                          "de nitrógeno orgánico, %5 g/m3 en total. El amonio quedaría negativo "
+                          "(%6 g/m3).\nIndique un NTOT de al menos %5 g/m3 o una DQO menor.")
+        .arg(numeroTexto(ntot), numeroTexto(c), numeroTexto(nitratoAnaliticaBasica),
+             numeroTexto(organico), numeroTexto(minimo), numeroTexto(ntot - minimo));
+}
+
 void influente::on_actualizarButton_clicked() {
-    qtrat_cambio_valor();
     const int modo = ui->tabWidget->currentIndex();
+    // Nada llega al modelo mientras un campo del modo no tenga un número del rango.
+    const QStringList rechazados = revisarCampos(modo);
+    if (!rechazados.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             campoNoValido::mensajeRechazo(
+                                 QStringLiteral("No se ha guardado ningún valor."), rechazados));
+        return;
+    }
+    const QString nitrogeno = modo == 2 ? rechazoNitrogenoTotal() : QString();
+    if (!nitrogeno.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Error"), nitrogeno);
+        return;
+    }
+    qtrat_cambio_valor();
     if (modo == 0) {
         for (int i = 0; i < nComponentes; ++i)
             commitConcentracion(i);
     } else if (modo == 1 || modo == 2) {
-        const double c = leerCampo(modo == 1 ? ui->cinl1_newBox_8 : ui->cinl1_newBox_7);
+        const double c = valorCampo(modo == 1 ? ui->cinl1_newBox_8 : ui->cinl1_newBox_7);
         double sno, snh, salk;
         if (modo == 1) {
-            sno = leerCampo(ui->cinl2_newBox_8);
-            snh = leerCampo(ui->cinl3_newBox_8);
-            salk = leerCampo(ui->cinl4_newBox_8);
+            sno = valorCampo(ui->cinl2_newBox_8);
+            snh = valorCampo(ui->cinl3_newBox_8);
+            salk = valorCampo(ui->cinl4_newBox_8);
         } else {
-            sno = 0.5;
-            snh = leerCampo(ui->cinl2_newBox_7) - 0.5 - 0.0267 * c - 0.00398 * c;
-            salk = leerCampo(ui->cinl3_newBox_7);
+            sno = nitratoAnaliticaBasica;
+            // Con el total justo en el mínimo, el redondeo no deja un amonio de -1e-15.
+            snh = std::max(0.0, valorCampo(ui->cinl2_newBox_7) - nitratoAnaliticaBasica -
+                                    nitrogenoOrganicoDqo * c - nitrogenoBiomasaInerteDqo * c);
+            salk = valorCampo(ui->cinl3_newBox_7);
         }
         matriz x(nComponentes, 1);
         x << 0.46 * c, 0.43 * c, 0.04 * c, 0, 0, 0, sno, snh, 0.0138 * c, 0.0129 * c, salk,

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 class QCloseEvent;
@@ -74,6 +75,9 @@ public:
 
 private:
     void commitConcentracion(int elemento);
+    QList<QPair<QLineEdit*, QString>> camposDelModo(int modo) const;
+    QStringList revisarCampos(int modo);
+    QString rechazoNitrogenoTotal();
     void devolverCopia();
     void celdaEditada(int fila, int columna);
     // Pone la tabla de `textosTabla` en el control: filas, primeras celdas y anchos.

@@ -1,11 +1,14 @@
 #include "parametrosASMWindow.h"
 #include "ui_parametrosASMWindow.h"
 
+#include "campoNoValido.h"
 #include "lecturaNumero.h"
 
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QLocale>
+#include <QMessageBox>
+#include <QStringList>
 
 #include <cmath>
 
@@ -39,6 +42,48 @@ public:
     }
 };
 
+// Rango de cada campo: los 18 primeros no admiten negativos; los factores de conversión sí, y la
+// concentración de saturación tiene su propio tope.
+constexpr int nSinNegativos = 18;
+constexpr int nParametrosASM = 24;
+constexpr double topeParametro = 100;
+constexpr double topeSaturacion = 1000000;
+
+double minimoCampo(int i) {
+    return i < nSinNegativos ? 0.0 : (i < nParametrosASM ? -topeParametro : -topeSaturacion);
+}
+
+double maximoCampo(int i) {
+    return i < nParametrosASM ? topeParametro : topeSaturacion;
+}
+
+// Cada campo se nombra en los mensajes como lo muestra su etiqueta.
+const char* const nombresVistos[nValores] = {"μh",
+                                             "μa",
+                                             "Ks",
+                                             "KO,H",
+                                             "KNH,H",
+                                             "KNH",
+                                             "KNO",
+                                             "ka",
+                                             "kh",
+                                             "KX",
+                                             "KO,A",
+                                             "bH",
+                                             "bA",
+                                             "ηg",
+                                             "ηh",
+                                             "YH",
+                                             "fP",
+                                             "YA",
+                                             "iXB",
+                                             "iXP",
+                                             "iCOD_NO3",
+                                             "iNO3,N2",
+                                             "iCharge_SNHx",
+                                             "iCharge_SNOx",
+                                             "Concentración de saturación de oxígeno"};
+
 void restaurarCargados() {
     for (int i = 0; i < nValores; ++i)
         valorTrabajo[i] = valorCargado[i];
@@ -59,8 +104,10 @@ static QLineEdit* campo(Ui::parametrosASMWindow* ui, int i) {
     return campos[i];
 }
 
-static void confirmarCampo(Ui::parametrosASMWindow* ui, int i) {
-    valorTrabajo[i] = leerNumero(campo(ui, i)->text());
+// Un texto que no es un número dentro del rango del campo no cambia su valor de trabajo.
+static bool confirmarCampo(Ui::parametrosASMWindow* ui, int i) {
+    return leerNumeroEnRango(campo(ui, i)->text(), minimoCampo(i), maximoCampo(i),
+                             &valorTrabajo[i]);
 }
 
 parametrosASMWindow::parametrosASMWindow(QWidget* parent)
@@ -84,12 +131,10 @@ parametrosASMWindow::parametrosASMWindow(QWidget* parent)
         &parametrosASMWindow::icodno3_cambio_valor, &parametrosASMWindow::ino3n2_cambio_valor,
         &parametrosASMWindow::ichsnhx_cambio_valor, &parametrosASMWindow::ichsnox_cambio_valor,
         &parametrosASMWindow::csat_cambio_valor};
-    // Rango de cada campo: los 18 primeros no admiten negativos; los factores de conversión sí.
     for (int i = 0; i < nValores; ++i) {
-        const double minimo = i < 18 ? 0.0 : (i < 24 ? -100.0 : -1000000.0);
-        const double maximo = i < 24 ? 100.0 : 1000000.0;
         connect(campo(ui, i), &QLineEdit::returnPressed, this, slotsValor[i]);
-        campo(ui, i)->setValidator(new validadorParametro(minimo, maximo, campo(ui, i)));
+        campo(ui, i)->setValidator(
+            new validadorParametro(minimoCampo(i), maximoCampo(i), campo(ui, i)));
     }
 
     // Escape llama a reject(), que oculta el diálogo sin evento de cierre: también en ese
@@ -119,6 +164,7 @@ void parametrosASMWindow::cargarParametros(double* muh, double* mua, double* ks,
     for (int i = 0; i < nValores; ++i) {
         valorCargado[i] = valorTrabajo[i] = *p[i];
         campo(ui, i)->setText(QString::number(*p[i], 'g', 7));
+        campoNoValido::marcar(campo(ui, i), false);
     }
     valoresAceptados = false;
 }
@@ -214,7 +260,25 @@ void parametrosASMWindow::csat_cambio_valor() {
 }
 
 void parametrosASMWindow::on_actualizarButton_clicked() {
-    // Cada campo cuenta tal como está escrito, lo acepte o no su validador.
+    // Nada se guarda mientras un campo no tenga un número dentro de su rango: vacío, a medio
+    // escribir ("1e") o fuera de rango, el valor no es el que el usuario quiso dar.
+    QStringList rechazados;
+    for (int i = 0; i < nValores; ++i) {
+        double valor = 0;
+        const QString texto = campo(ui, i)->text();
+        const bool valido = leerNumeroEnRango(texto, minimoCampo(i), maximoCampo(i), &valor);
+        campoNoValido::marcar(campo(ui, i), !valido);
+        if (!valido)
+            rechazados << campoNoValido::lineaCampo(QString::fromUtf8(nombresVistos[i]), texto,
+                                                    minimoCampo(i), maximoCampo(i));
+    }
+    if (!rechazados.isEmpty()) {
+        QMessageBox::warning(
+            this, QStringLiteral("Error"),
+            campoNoValido::mensajeRechazo(QStringLiteral("No se ha guardado ningún parámetro."),
+                                          rechazados));
+        return;
+    }
     for (int i = 0; i < nValores; ++i)
         confirmarCampo(ui, i);
     emit pASMactualizado();
