@@ -459,8 +459,8 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
         {"sin comillas", "0,1\n0.5,2\n0.2,1,5\n", "Fila 8 del archivo: el tiempo 0.2", false},
         {"sin coma decimal", "0,1\n1,-2\n",
          "Fila 7 del archivo, columna 2 (Caudal): el valor -2 es", false},
-        {"coma que no es decimal", "0,1\n1,,2\n0.5,1\n", "Fila 8 del archivo: el tiempo 0.5",
-         false},
+        {"coma que no es decimal", "0,1\n1,,2\n0.5,1\n",
+         "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía.", false},
         // Con punto y coma la coma es decimal y se ha leído: la pista no vale.
         {"punto y coma", "0;1\n0.5;2\n0.2;1,5\n", "Fila 8 del archivo: el tiempo 0.2", false},
         {"punto y coma, valor que no se lee", "0;1\n0.5;2,5,1\n",
@@ -517,7 +517,12 @@ TEST(analizarArchivo, reglaDeLaComa) {
          250.5,
          241.5,
          ""},
-        {"campos vacíos a 0", "0;250;;5;\n1;250\n", {"0", "250", "0", "5", "0"}, 250, 5, ""},
+        {"campos vacíos del final a 0",
+         "0;250;21;241.5;;\n1;250;;;\n",
+         {"0", "250", "21", "241.5", "0", "0"},
+         250,
+         241.5,
+         ""},
     };
     for (const auto& c : casos) {
         QList<QStringList> filas;
@@ -528,6 +533,40 @@ TEST(analizarArchivo, reglaDeLaComa) {
         EXPECT_EQ(a.tabla.caudales[0], c.caudal0 / 24 / 3600) << c.nombre;
         EXPECT_EQ(a.tabla.concentraciones(0, 0), c.ss0) << c.nombre;
         EXPECT_EQ(a.aviso, c.aviso) << c.nombre;
+    }
+}
+
+// Un campo vacío entre dos separadores es una celda vacía, que no es un número: el archivo se
+// rechaza nombrando su fila y su columna, con cualquier separador. Solo los campos vacíos del
+// final de la fila son campos que faltan y valen 0, como en una fila corta.
+TEST(analizarArchivo, campoVacioEntreSeparadoresSeRechaza) {
+    const struct {
+        const char* nombre;
+        QString datos;
+        QString error;
+    } casos[] = {
+        {"punto y coma", "0;250;;241.5\n1;250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"tabulador", "0\t250\t\t241.5\n1\t250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"coma", "0,250,,241.5\n1,250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"entre comillas", "0;250;\"\";241.5\n1;250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"en blanco", "0;250; ;241.5\n1;250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"tiempo vacío", "0;250\n;300;21\n2;250\n",
+         "Fila 7 del archivo, columna 1 (Tiempo): la celda está vacía."},
+        {"con coma decimal", "0;250,5;21\n1;;21,5\n",
+         "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía."},
+        {"antes de un campo de más", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;;99\n1;250\n",
+         "Fila 6 del archivo, columna 15 (Xnd): la celda está vacía."},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo((cabecera + c.datos).toUtf8(), filas);
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_EQ(a.error, c.error) << c.nombre;
     }
 }
 

@@ -271,13 +271,16 @@ QString rechazoPorTamano(qint64 bytes) {
 
 namespace {
 
-// Una fila de datos como la muestra la tabla: un campo vacío o en blanco vale 0, como uno que
-// falta.
-void rellenarCamposVacios(QStringList& fila) {
+// Una fila de datos como la muestra la tabla: los campos en blanco tras el último con texto son
+// campos que faltan (así guarda una hoja de cálculo una fila corta) y valen 0. Uno en blanco
+// entre dos con texto queda vacío: es una celda vacía, que se rechaza como cualquier otra.
+void rellenarCamposFinales(QStringList& fila) {
     const QString cero = numeroTexto(0);
-    for (int k = 0; k < nColumnas && k < fila.size(); ++k)
-        if (fila[k].trimmed().isEmpty())
-            fila[k] = cero;
+    int ultimo = fila.size() - 1; // el último campo con texto
+    while (ultimo >= 0 && fila[ultimo].trimmed().isEmpty())
+        --ultimo;
+    for (int k = ultimo + 1; k < nColumnas && k < fila.size(); ++k)
+        fila[k] = cero;
 }
 
 // Cuántas líneas tiene un texto con los finales de línea ya normalizados (la última sin salto
@@ -320,7 +323,7 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
     for (int j = nFilasCabecera; j < filas.size(); ++j) {
         if (filaEnBlanco(filas[j]))
             continue;
-        rellenarCamposVacios(filas[j]);
+        rellenarCamposFinales(filas[j]);
         datos.append(filas[j]);
         numeros.append(inicios[j]);
     }
