@@ -570,6 +570,44 @@ TEST(analizarArchivo, campoVacioEntreSeparadoresSeRechaza) {
     }
 }
 
+// En un archivo con coma decimal, el punto de "1.250" puede ser el de los miles de una hoja de
+// cálculo en español (1250) o un punto decimal (1.25): se rechaza preguntándolo. Donde el punto
+// no puede ser de millares, o el archivo no tiene comas decimales, es decimal.
+TEST(analizarArchivo, puntoQuePuedeSerDeMillares) {
+    const struct {
+        const char* nombre;
+        QString datos;
+        QString error; // vacío: se lee
+        double caudal0;
+    } casos[] = {
+        {"caudal con punto de millares", "0;1.250;241,5\n1;250;21\n",
+         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25? En un archivo con coma "
+         "decimal el punto separa los miles: escriba los valores sin separador de miles.",
+         0},
+        // Con más de un punto no es un número con punto decimal.
+        {"más de un grupo", "0;250;241,5\n1;1.000.000;21\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"1.000.000\" no es un número.", 0},
+        {"tiempo", "0;250;241,5\n1.500;250;21\n", "Fila 7 del archivo, columna 1 (Tiempo): ¿1.500",
+         0},
+        {"sin coma decimal", "0;1.250;241.5\n1;250;21\n", "", 1.25},
+        {"punto que no es de millares", "0;0.250;241,5\n1;12.50;2.5\n", "", 0.25},
+        {"la coma convertida no cuenta", "0;1,250;241\n1;250;21\n", "", 1.25},
+        {"campo de más que se ignora", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14,5;1.250\n1;250\n", "",
+         1},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo((cabecera + c.datos).toUtf8(), filas);
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(a.valida) << c.nombre << ": " << a.error.toStdString();
+            EXPECT_EQ(a.tabla.caudales[0], c.caudal0 / 24 / 3600) << c.nombre;
+            continue;
+        }
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_TRUE(a.error.startsWith(c.error)) << c.nombre << ": " << a.error.toStdString();
+    }
+}
+
 // Finales de línea mezclados y bytes que no son de un texto UTF-8.
 TEST(analizarArchivo, finesDeLineaYBytesNulos) {
     const QByteArray datos = "0;250\n0.5;300\n1;250\n";

@@ -318,6 +318,21 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
         },
         [](int j, const QStringList& fila) { return j >= nFilasCabecera && !filaEnBlanco(fila); });
     filas = leidas.filas;
+    for (const auto& ambiguo : leidas.puntosAmbiguos) {
+        const int j = ambiguo.first, k = ambiguo.second;
+        // Los campos de más se ignoran; las filas de cabecera no son de datos.
+        if (k >= nColumnas)
+            continue;
+        r.error = QStringLiteral("Fila %1 del archivo, columna %2 (%3): ")
+                      .arg(inicios[j])
+                      .arg(k + 1)
+                      .arg(nombreColumna(k)) +
+                  archivoTexto::preguntaPuntoAmbiguo(filas[j][k]) +
+                  QStringLiteral(" En un archivo con coma decimal el punto separa los miles: "
+                                 "escriba los valores sin separador de miles.");
+        filas.clear();
+        return r;
+    }
     QList<QStringList> datos;
     QList<int> numeros;
     for (int j = nFilasCabecera; j < filas.size(); ++j) {
