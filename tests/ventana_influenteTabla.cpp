@@ -475,6 +475,35 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
     }
 }
 
+// Una fila que solo separa con comas en un archivo donde la coma es decimal (porque otra fila, o
+// un tabulador al final de la misma, separa de otro modo) queda en un solo campo: el rechazo dice
+// por qué la coma no separó y qué fila lo decidió.
+TEST(analizarArchivo, filaConComasEnUnArchivoConComaDecimal) {
+    const QString porque =
+        QStringLiteral(" En este archivo la coma es decimal: la fila %1 separa con punto y coma o "
+                       "tabulador.");
+    const struct {
+        const char* nombre;
+        QString datos;
+        QString error;
+    } casos[] = {
+        {"tabulador al final de una fila", "0,250,21\t\n1,250,21\n",
+         "Fila 6 del archivo, columna 1 (Tiempo): el valor \"0,250,21\" no es un número." +
+             porque.arg(6)},
+        {"una fila con punto y coma", "0,250,21\n1;250;21\n",
+         "Fila 6 del archivo, columna 1 (Tiempo): el valor \"0,250,21\" no es un número." +
+             porque.arg(7)},
+        {"valor con dos comas", "0;1\n0.5;2,5,1\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"2,5,1\" no es un número." +
+             porque.arg(6)},
+    };
+    for (const auto& c : casos) {
+        const analisis a = archivo(cabecera + c.datos);
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_EQ(a.error, c.error) << c.nombre;
+    }
+}
+
 // Una sola regla para todo el archivo: si alguna fila de datos separa con punto y coma o
 // tabulador, la coma es decimal (filas de cualquier longitud) y se avisa una vez; si no, la coma
 // separa campos y no hay aviso, aunque la cabecera tenga punto y coma.

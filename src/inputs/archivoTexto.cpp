@@ -70,7 +70,7 @@ apertura abrirParaLeer(const QString& ruta, QFile& archivo, QString* porque) {
         *porque = QString::fromLocal8Bit(std::strerror(errno));
         return apertura::noSeAbre;
     }
-    struct stat estado;
+    struct stat estado = {};
     if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
         *porque = S_ISDIR(estado.st_mode) ? razonCarpeta : razonNoRegular;
         ::close(fd);
@@ -157,10 +157,10 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
                      const std::function<bool(int fila, const QStringList& campos)>& esFilaDatos) {
     filasLeidas r;
     r.filas = partir(false);
-    bool otroSeparador = false;
-    for (int i = 0; i < r.filas.size() && !otroSeparador; ++i)
-        otroSeparador = r.filas[i].size() > 1 && esFilaDatos(i, r.filas[i]);
-    if (!otroSeparador) {
+    for (int i = 0; i < r.filas.size() && r.filaOtroSeparador < 0; ++i)
+        if (r.filas[i].size() > 1 && esFilaDatos(i, r.filas[i]))
+            r.filaOtroSeparador = i;
+    if (r.filaOtroSeparador < 0) {
         r.filas = partir(true);
         return r;
     }

@@ -44,8 +44,9 @@ QString leerTexto(const QByteArray& bytes, QString* texto);
 // separador o no; `esFilaDatos` dice qué filas son de datos (las de cabecera no cuentan).
 struct filasLeidas {
     QList<QStringList> filas;
-    bool comaSepara = true; // la coma separó campos
-    int comasDecimales = 0; // campos de las filas de datos en que la coma se leyó como punto
+    bool comaSepara = true;     // la coma separó campos
+    int comasDecimales = 0;     // campos de las filas de datos en que la coma se leyó como punto
+    int filaOtroSeparador = -1; // si la coma no separó, la primera fila que decidió que no
     // Si hubo comas decimales, (fila, campo) de los valores de las filas de datos como "1.300",
     // cuyo punto puede ser el separador de miles de esa hoja de cálculo (1300) o un punto
     // decimal (1.3): leer uno u otro sin preguntar daría un valor mil veces mayor o menor.

@@ -349,8 +349,14 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
             r.aviso = r.aviso.isEmpty() ? comas : comas + QLatin1Char('\n') + r.aviso;
     }
     // Si la coma es decimal en este archivo, la pista de escribir los decimales con punto no vale.
-    if (!leidas.comaSepara && r.error.endsWith(pistaComaDecimal))
+    // Sí vale decir por qué la coma que queda en la fila no ha separado campos.
+    if (!leidas.comaSepara && r.error.endsWith(pistaComaDecimal)) {
         r.error.chop(pistaComaDecimal.size());
+        r.error +=
+            QStringLiteral(" En este archivo la coma es decimal: la fila %1 separa con punto "
+                           "y coma o tabulador.")
+                .arg(inicios[leidas.filaOtroSeparador]);
+    }
     return r;
 }
 
