@@ -470,6 +470,17 @@ TEST(condicionesInicialesSinVentana, analizarCsv) {
         {"h\nSs;1\n\nss;2\n", 2, "Fila 4 del archivo: repite Ss, ya leído en la fila 2.", ""},
         // Sin encabezado, la primera fila ya es de datos: Ss recibe sus valores, no los de Xs.
         {"Xs;1\nSs;2\n", 2, "", ""},
+        // Rótulos sin ningún valor: no se lee nada.
+        {"Ss\nXs;\n", 2, "Ninguna fila trae valores tras su componente.", ""},
+        // Con coma decimal, el punto de 1.300 puede ser de millares (1300) o decimal (1.3).
+        {"h\nSs;1,5;2\nXbh;1.300;1300\n", 2,
+         "Fila 3 del archivo (Xbh, zona 1): ¿1.300 es 1300 o 1.3?", ""},
+        {"Xp;0,5;-12.500\n", 2, "Fila 1 del archivo (Xp, zona 2): ¿-12.500 es -12500 o -12.5?", ""},
+        // Sin coma decimal, o donde el punto no puede ser de millares, es decimal.
+        {"Xbh;1.300;0.300\n", 2, "", ""},
+        {"Xbh;1,5;0.300;12.50;1.3\n", 4, "", "1 valor con coma decimal"},
+        // Un valor que se ignora no cuenta.
+        {"Xbh;1,5;2;1.300\n", 2, "", "1 valor con coma decimal"},
         // En un archivo que separa con punto y coma, una fila separada por comas no tiene rótulo.
         {"h\nSs;1\nXs,2,3\n", 2,
          "Fila 3 del archivo: «Xs,2,3» no es un componente (Ss, Xs, …, Xi).", ""},
@@ -630,6 +641,13 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
         {escribirArchivo(dir, "soloEncabezado.csv", "Componente;Zona 1;Zona 2\r\n"),
          "No se leyó el archivo soloEncabezado.csv. Ninguna fila empieza por un componente (Ss, "
          "Xs, …, Xi). La tabla no ha cambiado."},
+        {escribirArchivo(dir, "soloRotulos.csv", "Ss\r\nXs\r\n"),
+         "No se leyó el archivo soloRotulos.csv. Ninguna fila trae valores tras su componente. "
+         "La tabla no ha cambiado."},
+        {escribirArchivo(dir, "miles.csv",
+                         "Componente;Zona 1;Zona 2\nXbh;1.300;1.350\nSnd;0,5;0,4\n"),
+         "No se leyó el archivo miles.csv. Fila 2 del archivo (Xbh, zona 1): ¿1.300 es 1300 o "
+         "1.3? La tabla no ha cambiado."},
         {escribirArchivo(dir, "rotulo.csv", "h\nSs;1;2\n8%1;3;4\n"),
          "No se leyó el archivo rotulo.csv. Fila 3 del archivo: «8%1» no es un componente (Ss, "
          "Xs, …, Xi). La tabla no ha cambiado."},

@@ -345,7 +345,8 @@ TEST(influente, modoDinamicoSinTablaSeNiega) {
 
 TEST(influente, archivoCargadoEnLaTabla) {
     dialogoAbierto a;
-    archivoTemporal f(cabeceraInfluente() + "0;250;21;241.5\r\n\"0.5\";\"3,2e2\"\r\n1\t250\t21;;7");
+    archivoTemporal f(cabeceraInfluente() +
+                      "0;250;21;241.5\r\n\"0.5\";\"3,2e2\"\r\n1\t250\t21;7;;");
     // Cancelar el diálogo de archivos no cambia nada.
     elegirArchivo(a.d, QString());
     EXPECT_EQ(a.tabla()->rowCount(), 0);
@@ -359,8 +360,8 @@ TEST(influente, archivoCargadoEnLaTabla) {
     EXPECT_EQ(t->item(0, 3)->text(), "241.5");
     EXPECT_EQ(t->item(0, 4)->text(), "0"); // campo que falta
     EXPECT_EQ(t->item(1, 1)->text(), "3.2e2");
-    EXPECT_EQ(t->item(2, 3)->text(), "0"); // campo vacío: vale 0 y así se ve
-    EXPECT_EQ(t->item(2, 4)->text(), "7");
+    EXPECT_EQ(t->item(2, 3)->text(), "7");
+    EXPECT_EQ(t->item(2, 4)->text(), "0"); // campo vacío del final: falta, vale 0 y así se ve
     EXPECT_EQ(t->verticalHeaderItem(0)->text(), "");
     // La tabla sirve al modo dinámico; en t = 0 da la primera fila.
     a.pestanas()->setCurrentIndex(3);
@@ -403,6 +404,8 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
         {(cabeceraInfluente() + "0;1\n1;2;inf\n").toUtf8(), "no es un número finito"},
         {(cabeceraInfluente() + "0;1\n1;2;abc\n").toUtf8(),
          "Fila 7 del archivo, columna 3 (Si): el valor \"abc\" no es un número."},
+        {(cabeceraInfluente() + "0;1\n1;;21\n").toUtf8(),
+         "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía."},
         {(cabeceraInfluente() + "0;1e308\n1;2\n").toUtf8(),
          "Fila 6 del archivo, columna 2 (Caudal): el valor 1e308 pasa de 1000000, el máximo."},
         {(cabeceraInfluente() + "0;1\n1;2\n").toUtf8() + QByteArray(1, '\0'),

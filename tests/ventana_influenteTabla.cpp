@@ -459,8 +459,8 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
         {"sin comillas", "0,1\n0.5,2\n0.2,1,5\n", "Fila 8 del archivo: el tiempo 0.2", false},
         {"sin coma decimal", "0,1\n1,-2\n",
          "Fila 7 del archivo, columna 2 (Caudal): el valor -2 es", false},
-        {"coma que no es decimal", "0,1\n1,,2\n0.5,1\n", "Fila 8 del archivo: el tiempo 0.5",
-         false},
+        {"coma que no es decimal", "0,1\n1,,2\n0.5,1\n",
+         "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía.", false},
         // Con punto y coma la coma es decimal y se ha leído: la pista no vale.
         {"punto y coma", "0;1\n0.5;2\n0.2;1,5\n", "Fila 8 del archivo: el tiempo 0.2", false},
         {"punto y coma, valor que no se lee", "0;1\n0.5;2,5,1\n",
@@ -472,6 +472,35 @@ TEST(analizarArchivo, comaDecimalEnUnaFilaRechazada) {
         EXPECT_TRUE(a.error.startsWith(c.error)) << c.nombre << ": " << a.error.toStdString();
         EXPECT_EQ(a.error.endsWith(" " + pista), c.conPista)
             << c.nombre << ": " << a.error.toStdString();
+    }
+}
+
+// Una fila que solo separa con comas en un archivo donde la coma es decimal (porque otra fila, o
+// un tabulador al final de la misma, separa de otro modo) queda en un solo campo: el rechazo dice
+// por qué la coma no separó y qué fila lo decidió.
+TEST(analizarArchivo, filaConComasEnUnArchivoConComaDecimal) {
+    const QString porque =
+        QStringLiteral(" En este archivo la coma es decimal: la fila %1 separa con punto y coma o "
+                       "tabulador.");
+    const struct {
+        const char* nombre;
+        QString datos;
+        QString error;
+    } casos[] = {
+        {"tabulador al final de una fila", "0,250,21\t\n1,250,21\n",
+         "Fila 6 del archivo, columna 1 (Tiempo): el valor \"0,250,21\" no es un número." +
+             porque.arg(6)},
+        {"una fila con punto y coma", "0,250,21\n1;250;21\n",
+         "Fila 6 del archivo, columna 1 (Tiempo): el valor \"0,250,21\" no es un número." +
+             porque.arg(7)},
+        {"valor con dos comas", "0;1\n0.5;2,5,1\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"2,5,1\" no es un número." +
+             porque.arg(6)},
+    };
+    for (const auto& c : casos) {
+        const analisis a = archivo(cabecera + c.datos);
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_EQ(a.error, c.error) << c.nombre;
     }
 }
 
@@ -517,7 +546,12 @@ TEST(analizarArchivo, reglaDeLaComa) {
          250.5,
          241.5,
          ""},
-        {"campos vacíos a 0", "0;250;;5;\n1;250\n", {"0", "250", "0", "5", "0"}, 250, 5, ""},
+        {"campos vacíos del final a 0",
+         "0;250;21;241.5;;\n1;250;;;\n",
+         {"0", "250", "21", "241.5", "0", "0"},
+         250,
+         241.5,
+         ""},
     };
     for (const auto& c : casos) {
         QList<QStringList> filas;
@@ -528,6 +562,78 @@ TEST(analizarArchivo, reglaDeLaComa) {
         EXPECT_EQ(a.tabla.caudales[0], c.caudal0 / 24 / 3600) << c.nombre;
         EXPECT_EQ(a.tabla.concentraciones(0, 0), c.ss0) << c.nombre;
         EXPECT_EQ(a.aviso, c.aviso) << c.nombre;
+    }
+}
+
+// Un campo vacío entre dos separadores es una celda vacía, que no es un número: el archivo se
+// rechaza nombrando su fila y su columna, con cualquier separador. Solo los campos vacíos del
+// final de la fila son campos que faltan y valen 0, como en una fila corta.
+TEST(analizarArchivo, campoVacioEntreSeparadoresSeRechaza) {
+    const struct {
+        const char* nombre;
+        QString datos;
+        QString error;
+    } casos[] = {
+        {"punto y coma", "0;250;;241.5\n1;250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"tabulador", "0\t250\t\t241.5\n1\t250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"coma", "0,250,,241.5\n1,250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"entre comillas", "0;250;\"\";241.5\n1;250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"en blanco", "0;250; ;241.5\n1;250\n",
+         "Fila 6 del archivo, columna 3 (Si): la celda está vacía."},
+        {"tiempo vacío", "0;250\n;300;21\n2;250\n",
+         "Fila 7 del archivo, columna 1 (Tiempo): la celda está vacía."},
+        {"con coma decimal", "0;250,5;21\n1;;21,5\n",
+         "Fila 7 del archivo, columna 2 (Caudal): la celda está vacía."},
+        {"antes de un campo de más", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;;99\n1;250\n",
+         "Fila 6 del archivo, columna 15 (Xnd): la celda está vacía."},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo((cabecera + c.datos).toUtf8(), filas);
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_EQ(a.error, c.error) << c.nombre;
+    }
+}
+
+// En un archivo con coma decimal, el punto de "1.250" puede ser el de los miles de una hoja de
+// cálculo en español (1250) o un punto decimal (1.25): se rechaza preguntándolo. Donde el punto
+// no puede ser de millares, o el archivo no tiene comas decimales, es decimal.
+TEST(analizarArchivo, puntoQuePuedeSerDeMillares) {
+    const struct {
+        const char* nombre;
+        QString datos;
+        QString error; // vacío: se lee
+        double caudal0;
+    } casos[] = {
+        {"caudal con punto de millares", "0;1.250;241,5\n1;250;21\n",
+         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25? En un archivo con coma "
+         "decimal el punto separa los miles: escriba los valores sin separador de miles.",
+         0},
+        // Con más de un punto no es un número con punto decimal.
+        {"más de un grupo", "0;250;241,5\n1;1.000.000;21\n",
+         "Fila 7 del archivo, columna 2 (Caudal): el valor \"1.000.000\" no es un número.", 0},
+        {"tiempo", "0;250;241,5\n1.500;250;21\n", "Fila 7 del archivo, columna 1 (Tiempo): ¿1.500",
+         0},
+        {"sin coma decimal", "0;1.250;241.5\n1;250;21\n", "", 1.25},
+        {"punto que no es de millares", "0;0.250;241,5\n1;12.50;2.5\n", "", 0.25},
+        {"la coma convertida no cuenta", "0;1,250;241\n1;250;21\n", "", 1.25},
+        {"campo de más que se ignora", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14,5;1.250\n1;250\n", "",
+         1},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo((cabecera + c.datos).toUtf8(), filas);
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(a.valida) << c.nombre << ": " << a.error.toStdString();
+            EXPECT_EQ(a.tabla.caudales[0], c.caudal0 / 24 / 3600) << c.nombre;
+            continue;
+        }
+        EXPECT_FALSE(a.valida) << c.nombre;
+        EXPECT_TRUE(a.error.startsWith(c.error)) << c.nombre << ": " << a.error.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "lecturaNumero.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -53,6 +54,13 @@ const char* codificacionSinMarca(const QByteArray& bytes) {
     return nullptr;
 }
 
+// Un número como "1.300" o "-12.500": un grupo de tres cifras tras el punto, como el separador
+// de miles de una hoja de cálculo en español. "0.300" y "12.50" no pueden serlo.
+const QRegularExpression& puntoDeMillares() {
+    static const QRegularExpression patron(QStringLiteral("^\\s*[+-]?[1-9]\\d{0,2}\\.\\d{3}\\s*$"));
+    return patron;
+}
+
 } // namespace
 
 apertura abrirParaLeer(const QString& ruta, QFile& archivo, QString* porque) {
@@ -62,7 +70,7 @@ apertura abrirParaLeer(const QString& ruta, QFile& archivo, QString* porque) {
         *porque = QString::fromLocal8Bit(std::strerror(errno));
         return apertura::noSeAbre;
     }
-    struct stat estado;
+    struct stat estado = {};
     if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
         *porque = S_ISDIR(estado.st_mode) ? razonCarpeta : razonNoRegular;
         ::close(fd);
@@ -149,10 +157,10 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
                      const std::function<bool(int fila, const QStringList& campos)>& esFilaDatos) {
     filasLeidas r;
     r.filas = partir(false);
-    bool otroSeparador = false;
-    for (int i = 0; i < r.filas.size() && !otroSeparador; ++i)
-        otroSeparador = r.filas[i].size() > 1 && esFilaDatos(i, r.filas[i]);
-    if (!otroSeparador) {
+    for (int i = 0; i < r.filas.size() && r.filaOtroSeparador < 0; ++i)
+        if (r.filas[i].size() > 1 && esFilaDatos(i, r.filas[i]))
+            r.filaOtroSeparador = i;
+    if (r.filaOtroSeparador < 0) {
         r.filas = partir(true);
         return r;
     }
@@ -160,9 +168,13 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
     for (int i = 0; i < r.filas.size(); ++i) {
         if (!esFilaDatos(i, r.filas[i]))
             continue;
-        for (QString& campo : r.filas[i]) {
-            if (campo.count(QLatin1Char(',')) != 1)
+        for (int k = 0; k < r.filas[i].size(); ++k) {
+            QString& campo = r.filas[i][k];
+            if (campo.count(QLatin1Char(',')) != 1) {
+                if (puntoDeMillares().match(campo).hasMatch())
+                    r.puntosAmbiguos.append(qMakePair(i, k));
                 continue;
+            }
             const QString conPunto = QString(campo).replace(QLatin1Char(','), QLatin1Char('.'));
             double valor;
             if (leerNumeroFinito(conPunto, &valor)) {
@@ -171,7 +183,16 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
             }
         }
     }
+    // Sin comas decimales, nada dice que el punto no sea decimal.
+    if (r.comasDecimales == 0)
+        r.puntosAmbiguos.clear();
     return r;
+}
+
+QString preguntaPuntoAmbiguo(const QString& campo) {
+    const QString t = campo.trimmed();
+    return QStringLiteral("¿%1 es %2 o %3?")
+        .arg(t, QString(t).remove(QLatin1Char('.')), QString::number(t.toDouble(), 'g', 15));
 }
 
 QString avisoComasDecimales(int comasDecimales) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -43,12 +44,20 @@ QString leerTexto(const QByteArray& bytes, QString* texto);
 // separador o no; `esFilaDatos` dice qué filas son de datos (las de cabecera no cuentan).
 struct filasLeidas {
     QList<QStringList> filas;
-    bool comaSepara = true; // la coma separó campos
-    int comasDecimales = 0; // campos de las filas de datos en que la coma se leyó como punto
+    bool comaSepara = true;     // la coma separó campos
+    int comasDecimales = 0;     // campos de las filas de datos en que la coma se leyó como punto
+    int filaOtroSeparador = -1; // si la coma no separó, la primera fila que decidió que no
+    // Si hubo comas decimales, (fila, campo) de los valores de las filas de datos como "1.300",
+    // cuyo punto puede ser el separador de miles de esa hoja de cálculo (1300) o un punto
+    // decimal (1.3): leer uno u otro sin preguntar daría un valor mil veces mayor o menor.
+    QList<QPair<int, int>> puntosAmbiguos;
 };
 filasLeidas
 partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& partir,
                      const std::function<bool(int fila, const QStringList& campos)>& esFilaDatos);
+
+// La pregunta que hace un valor de `puntosAmbiguos`: "¿1.300 es 1300 o 1.3?".
+QString preguntaPuntoAmbiguo(const QString& campo);
 
 // Aviso de que se leyeron comas decimales, o vacío si no hubo ninguna.
 QString avisoComasDecimales(int comasDecimales);

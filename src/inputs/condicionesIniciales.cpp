@@ -445,6 +445,24 @@ condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString
                       : QStringLiteral("Ninguna fila empieza por un componente") + listaComponentes;
         return r;
     }
+    if (std::all_of(r.filas.begin() + 1, r.filas.end(),
+                    [](const QStringList& fila) { return valoresFila(fila) == 0; })) {
+        r.error = QStringLiteral("Ninguna fila trae valores tras su componente.");
+        return r;
+    }
+    for (const auto& ambiguo : leidas.puntosAmbiguos) {
+        const int i = ambiguo.first, k = ambiguo.second;
+        const int c = static_cast<int>(filaDe.indexOf(i));
+        // Solo cuentan los valores de las zonas de una fila de componente.
+        if (c < 0 || k < 1 || k > zonas)
+            continue;
+        r.error = QStringLiteral("Fila %1 del archivo (%2, zona %3): ")
+                      .arg(i + 1)
+                      .arg(nombreComponente(c))
+                      .arg(k) +
+                  archivoTexto::preguntaPuntoAmbiguo(leidas.filas[i][k]);
+        return r;
+    }
     QStringList avisos;
     if (leidas.comasDecimales > 0)
         avisos << archivoTexto::avisoComasDecimales(leidas.comasDecimales);

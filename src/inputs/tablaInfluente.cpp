@@ -271,13 +271,16 @@ QString rechazoPorTamano(qint64 bytes) {
 
 namespace {
 
-// Una fila de datos como la muestra la tabla: un campo vacío o en blanco vale 0, como uno que
-// falta.
-void rellenarCamposVacios(QStringList& fila) {
+// Una fila de datos como la muestra la tabla: los campos en blanco tras el último con texto son
+// campos que faltan (así guarda una hoja de cálculo una fila corta) y valen 0. Uno en blanco
+// entre dos con texto queda vacío: es una celda vacía, que se rechaza como cualquier otra.
+void rellenarCamposFinales(QStringList& fila) {
     const QString cero = numeroTexto(0);
-    for (int k = 0; k < nColumnas && k < fila.size(); ++k)
-        if (fila[k].trimmed().isEmpty())
-            fila[k] = cero;
+    int ultimo = fila.size() - 1; // el último campo con texto
+    while (ultimo >= 0 && fila[ultimo].trimmed().isEmpty())
+        --ultimo;
+    for (int k = ultimo + 1; k < nColumnas && k < fila.size(); ++k)
+        fila[k] = cero;
 }
 
 // Cuántas líneas tiene un texto con los finales de línea ya normalizados (la última sin salto
@@ -315,12 +318,27 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
         },
         [](int j, const QStringList& fila) { return j >= nFilasCabecera && !filaEnBlanco(fila); });
     filas = leidas.filas;
+    for (const auto& ambiguo : leidas.puntosAmbiguos) {
+        const int j = ambiguo.first, k = ambiguo.second;
+        // Los campos de más se ignoran; las filas de cabecera no son de datos.
+        if (k >= nColumnas)
+            continue;
+        r.error = QStringLiteral("Fila %1 del archivo, columna %2 (%3): ")
+                      .arg(inicios[j])
+                      .arg(k + 1)
+                      .arg(nombreColumna(k)) +
+                  archivoTexto::preguntaPuntoAmbiguo(filas[j][k]) +
+                  QStringLiteral(" En un archivo con coma decimal el punto separa los miles: "
+                                 "escriba los valores sin separador de miles.");
+        filas.clear();
+        return r;
+    }
     QList<QStringList> datos;
     QList<int> numeros;
     for (int j = nFilasCabecera; j < filas.size(); ++j) {
         if (filaEnBlanco(filas[j]))
             continue;
-        rellenarCamposVacios(filas[j]);
+        rellenarCamposFinales(filas[j]);
         datos.append(filas[j]);
         numeros.append(inicios[j]);
     }
@@ -331,8 +349,14 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
             r.aviso = r.aviso.isEmpty() ? comas : comas + QLatin1Char('\n') + r.aviso;
     }
     // Si la coma es decimal en este archivo, la pista de escribir los decimales con punto no vale.
-    if (!leidas.comaSepara && r.error.endsWith(pistaComaDecimal))
+    // Sí vale decir por qué la coma que queda en la fila no ha separado campos.
+    if (!leidas.comaSepara && r.error.endsWith(pistaComaDecimal)) {
         r.error.chop(pistaComaDecimal.size());
+        r.error +=
+            QStringLiteral(" En este archivo la coma es decimal: la fila %1 separa con punto "
+                           "y coma o tabulador.")
+                .arg(inicios[leidas.filaOtroSeparador]);
+    }
     return r;
 }
 

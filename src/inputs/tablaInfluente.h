@@ -85,8 +85,9 @@ QString rechazoPorTamano(qint64 bytes);
 
 // Lee el contenido de un archivo de influente: texto UTF-8 (archivoTexto::leerTexto), filas con
 // la regla de la coma (archivoTexto::partirConReglaDeComa), cinco de cabecera que se ignoran y,
-// de las demás, las que no están en blanco, con sus campos vacíos a 0. `filas` recibe todas las
-// filas leídas, tal como las mostrará la tabla. Un contenido de más de `tamanoMaximoArchivo`
+// de las demás, las que no están en blanco, con sus campos vacíos del final a 0 (un campo vacío
+// entre dos con texto se rechaza). `filas` recibe todas las filas leídas, tal como las mostrará
+// la tabla. Un contenido de más de `tamanoMaximoArchivo`
 // bytes o de más de `lineasMaximasArchivo` líneas se rechaza sin dividirlo en filas.
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas);
 
