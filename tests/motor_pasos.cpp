@@ -142,12 +142,13 @@ TEST_P(detencionConCausa, elMensajeNombraLaCausa) {
         if (r > registrosDisponibles())
             continue;
         SCOPED_TRACE(r == registrosProcesador::sse2 ? "SSE2" : "AVX2");
+        const registrosProcesador antes = limiteRegistros();
         limiteRegistros() = r;
         modeloPlanta m = plantaPorDefecto();
         c.cambiar(m);
         tiemposFijos ui(c.dt, c.tf);
         const problemaSimulacion p = ejecutarSimulacion(m, ui);
-        limiteRegistros() = registrosProcesador::avx2;
+        limiteRegistros() = antes;
         ASSERT_EQ(p.tipo, c.tipo) << textoProblema(p);
         EXPECT_EQ(textoProblema(p), c.mensaje);
         // Lo guardado es anterior a la detención y está dentro de los límites.
@@ -179,6 +180,19 @@ void parametrosSinSentido(modeloPlanta& m) {
 void consignaEnorme(modeloPlanta& m) {
     m.csg(2) = 1e10;
 }
+// Sin biomasa y con Xs algo negativo (dentro de la tolerancia) el denominador de la hidrólisis
+// vale 0: el primer paso da un NaN en la zona 1.
+void hidrolisisSinDenominador(modeloPlanta& m) {
+    m.estadoInicial(2, 1) = 0;
+    m.estadoInicial(1, 1) = -1e-6;
+}
+// La alcalinidad no tiene límite inferior: aunque sea la concentración más negativa de la zona,
+// la detención nombra la que sí lo tiene.
+void kohNulaConAlcalinidadNegativa(modeloPlanta& m) {
+    kohNula(m);
+    for (int z = 1; z <= 3; ++z)
+        m.estadoInicial(componenteAlcalinidad, z) = -1000;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     casos, detencionConCausa,
@@ -193,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "de So (-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace "
                   "inestable el modelo con cualquier paso. Dele un valor mayor que 0. Se conservan "
                   "los resultados anteriores."},
+        casoCausa{"kohNulaConAlcalinidadNegativa", kohNulaConAlcalinidadNegativa, 1, diezDias,
+                  tipoProblema::estadoInestable,
+                  "Simulación detenida en t = 3 s (0.000833333 h): la zona 1 da un valor negativo "
+                  "de So (-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace "
+                  "inestable el modelo con cualquier paso. Dele un valor mayor que 0. Se conservan "
+                  "los resultados anteriores."},
+        casoCausa{"hidrolisisSinDenominador", hidrolisisSinDenominador, 5, diezDias,
+                  tipoProblema::estadoNoFinito,
+                  "Simulación detenida en t = 5 s (0.00138889 h): la zona 1 da un valor no finito "
+                  "de Ss.\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo "
+                  "o revise los parámetros."},
         casoCausa{"zonaDiminutaConUnSegundo", zonaDiminuta, 1, diezDias,
                   tipoProblema::estadoInestable,
                   "Simulación detenida en t = 1 s (0.000277778 h): la zona 1 da un valor negativo "
