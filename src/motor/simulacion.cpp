@@ -178,6 +178,13 @@ std::string textoProblema(const problemaSimulacion& p) {
                " g/m3 (el agua no admite más de " + numero(topeConcentracion) +
                " g/m3).\nRevise los parámetros ASM1 y la consigna de oxígeno. Se conservan los "
                "resultados anteriores.";
+    case tipoProblema::estadoOscilante:
+        return detenida(p) + " da un valor de " + nombresComponentes[p.componente] +
+               " que salta de un paso al siguiente entre " +
+               numero(std::min(p.valor, p.valorAnterior)) + " y " +
+               numero(std::max(p.valor, p.valorAnterior)) + " g/m3.\n" +
+               consejoInestable(p, "La integración se ha vuelto inestable. Se conservan los "
+                                   "resultados anteriores. Reduzca el intervalo de tiempo.");
     case tipoProblema::influenteNegativo:
         return std::string("El influente tiene un valor negativo de ") +
                nombresComponentes[p.componente] + " (" + numero(p.valor) +
@@ -732,6 +739,18 @@ private:
     void volcarPicos();
     problemaSimulacion comprobarInstantanea();
     problemaSimulacion guardarInstantanea();
+    // Euler pasado de su límite en una zona rígida puede quedarse saltando entre dos valores
+    // positivos en pasos alternos: nada baja de la tolerancia y, con un número par de pasos por
+    // instantánea, todas muestran la misma fase. Vigilarlo en cada paso costaría tanto como el
+    // paso; basta mirarlo en cada instantánea y en el último paso, que caen siempre en una fase:
+    // se guardan las zonas en los dos pasos anteriores (x[N-2] en `hace2`, x[N-1] en `hace1`).
+    void guardarZonas(std::vector<double>& destino);
+    problemaSimulacion comprobarOscilacion(bool ultimo);
+    std::vector<double> hace1, hace2;
+    // Amplitud del salto de cada componente de cada zona en la comprobación anterior (0 si no
+    // saltaba): un salto que no se ha reducido desde entonces no es un transitorio que se apaga.
+    std::vector<double> amplitudAnterior;
+    std::int64_t pasosEjecucion = 0;
     problemaSimulacion resolverInfluenteDinamico();
 
     modeloPlanta& m;
@@ -941,6 +960,15 @@ problemaSimulacion ejecucion::bucle() {
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
+        const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
+        const bool instantanea = restoPasos == 0 || ultimo;
+        // El estado antes del paso es x[N-1] si este paso es una instantánea, x[N-2] si lo es el
+        // siguiente.
+        if (instantanea)
+            guardarZonas(hace1);
+        else if (restoPasos + 1 == s || static_cast<std::int64_t>(t) + 2 * m.dt > m.tf)
+            guardarZonas(hace2);
+        ++pasosEjecucion;
         // Un paso que deja una zona fuera de sus límites no se guarda nunca.
         if (darPaso())
             return problemaDelPaso();
@@ -948,9 +976,10 @@ problemaSimulacion ejecucion::bucle() {
         // sigue en cada paso.
         if (columnasPurga[0])
             seguirPicos();
-        const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
-        if (restoPasos == 0 || ultimo) {
-            problemaSimulacion problema = comprobarInstantanea();
+        if (instantanea) {
+            problemaSimulacion problema = comprobarOscilacion(ultimo);
+            if (!problema.hay())
+                problema = comprobarInstantanea();
             // Sin guardar (solo para medir) el bucle es el mismo.
             if (!problema.hay() && guardar)
                 problema = guardarInstantanea();
@@ -997,6 +1026,60 @@ problemaSimulacion ejecucion::problemaDelPaso() {
                                   tipoProblema::concentracionExcesiva};
     if (peor.first != ninguna)
         p.tipo = tipos[peor.first];
+    return p;
+}
+
+void ejecucion::guardarZonas(std::vector<double>& destino) {
+    destino.resize(static_cast<std::size_t>(nComponentes) * nZonas);
+    for (int z = 0; z < nZonas; ++z)
+        std::copy(trabajo.columna(zonas[z]), trabajo.columna(zonas[z]) + nComponentes,
+                  destino.data() + nComponentes * z);
+}
+
+// Lo que un componente puede saltar de un paso al siguiente sin que cuente como oscilación: lo
+// mismo que se admite entre un resultado y el del paso de 1 s.
+constexpr double saltoRelativo = 0.03;
+constexpr double saltoAbsoluto = 0.02; // g/m3
+
+// En la instantánea del paso N: un componente cuyos dos últimos avances (x[N] - x[N-1] y
+// x[N-1] - x[N-2]) tienen signo contrario y superan los dos lo admitido está saltando entre pasos
+// alternos. Se detiene la ejecución si no se ha reducido desde la comprobación anterior o si es
+// el último paso (el resultado mostraría una de las fases); un salto que se va apagando (el
+// arranque) sigue.
+problemaSimulacion ejecucion::comprobarOscilacion(bool ultimo) {
+    amplitudAnterior.resize(hace1.size(), 0.0);
+    problemaSimulacion p;
+    double peor = 0;
+    // Hasta el segundo paso de la ejecución no hay dos avances que comparar.
+    const int zonasComparadas = pasosEjecucion >= 2 ? nZonas : 0;
+    for (int z = 0; z < zonasComparadas; ++z) {
+        const double* x = trabajo.columna(zonas[z]);
+        for (int j = 0; j < nComponentes; ++j) {
+            const std::size_t i = static_cast<std::size_t>(nComponentes) * z + j;
+            const double avance = x[j] - hace1[i], avancePrevio = hace1[i] - hace2[i];
+            const double amplitud = std::min(std::abs(avance), std::abs(avancePrevio));
+            const double admitido =
+                saltoRelativo * std::max(std::abs(x[j]), std::abs(hace1[i])) + saltoAbsoluto;
+            const bool salta = avance * avancePrevio < 0 && amplitud > admitido;
+            const bool sostenido =
+                salta && (ultimo || (amplitudAnterior[i] > 0 && amplitud >= amplitudAnterior[i]));
+            amplitudAnterior[i] = salta ? amplitud : 0;
+            if (sostenido && amplitud / admitido > peor) {
+                peor = amplitud / admitido;
+                p = problemaSimulacion(tipoProblema::estadoOscilante, zonas[z], n);
+                p.componente = j;
+                p.valor = x[j];
+                p.valorAnterior = hace1[i];
+            }
+        }
+    }
+    // Con s = 1 cada paso es una instantánea: el x[N-1] de esta es el x[N-2] de la siguiente.
+    std::swap(hace1, hace2);
+    if (!p.hay())
+        return {};
+    p.tiempo = t;
+    p.paso = m.dt;
+    p.parametro = constanteSemisaturacionNula(m);
     return p;
 }
 
