@@ -744,13 +744,21 @@ private:
     // instantánea, todas muestran la misma fase. Vigilarlo en cada paso costaría tanto como el
     // paso; basta mirarlo en cada instantánea y en el último paso, que caen siempre en una fase:
     // se guardan las zonas en los dos pasos anteriores (x[N-2] en `hace2`, x[N-1] en `hace1`).
+    int pasosHastaInstantanea() const;
     void guardarZonas(std::vector<double>& destino);
-    problemaSimulacion comprobarOscilacion(bool ultimo);
+    int saltoMayor(bool ultimo);
+    // saltoMayor si ya hay dos avances que comparar (desde el segundo paso de la ejecución).
+    int saltoSostenido(bool ultimo);
+    problemaSimulacion problemaOscilacion(int salto);
+    // Columnas de trabajo de las unidades [0, finZonas), que incluyen todas las zonas: se copian
+    // de una vez.
     std::vector<double> hace1, hace2;
+    bool hace2Guardado = false;
     // Amplitud del salto de cada componente de cada zona en la comprobación anterior (0 si no
     // saltaba): un salto que no se ha reducido desde entonces no es un transitorio que se apaga.
     std::vector<double> amplitudAnterior;
-    std::int64_t pasosEjecucion = 0;
+    // Zonas con algún componente saltando en la comprobación anterior.
+    std::vector<char> zonaSaltaba;
     problemaSimulacion resolverInfluenteDinamico();
 
     modeloPlanta& m;
@@ -888,8 +896,12 @@ void ejecucion::prepararZonas() {
             zonas.push_back(u);
         }
     nZonas = static_cast<int>(zonas.size());
+    amplitudAnterior.assign(static_cast<std::size_t>(nComponentes) * nZonas, 0.0);
+    zonaSaltaba.assign(nZonas, 0);
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
+    hace1.assign(static_cast<std::size_t>(anchoColumna) * finZonas, 0.0);
+    hace2 = hace1;
     if (m.retFangos) {
         columnasPurga[0] = trabajo.columna(fin.clarificado);
         columnasPurga[1] = trabajo.columna(fin.deshidratador);
@@ -955,20 +967,17 @@ bool ejecucion::darPaso() {
 }
 
 problemaSimulacion ejecucion::bucle() {
+    // Pasos hasta la próxima instantánea o el último paso, este incluido.
+    int faltan = pasosHastaInstantanea();
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
         if (++restoPasos == s)
             restoPasos = 0;
-        const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
-        const bool instantanea = restoPasos == 0 || ultimo;
         // El estado antes del paso es x[N-1] si este paso es una instantánea, x[N-2] si lo es el
         // siguiente.
-        if (instantanea)
-            guardarZonas(hace1);
-        else if (restoPasos + 1 == s || static_cast<std::int64_t>(t) + 2 * m.dt > m.tf)
-            guardarZonas(hace2);
-        ++pasosEjecucion;
+        if (faltan <= 2)
+            guardarZonas(faltan == 1 ? hace1 : hace2);
         // Un paso que deja una zona fuera de sus límites no se guarda nunca.
         if (darPaso())
             return problemaDelPaso();
@@ -976,16 +985,20 @@ problemaSimulacion ejecucion::bucle() {
         // sigue en cada paso.
         if (columnasPurga[0])
             seguirPicos();
-        if (instantanea) {
-            problemaSimulacion problema = comprobarOscilacion(ultimo);
-            if (!problema.hay())
-                problema = comprobarInstantanea();
+        const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
+        if (restoPasos == 0 || ultimo) {
+            faltan = pasosHastaInstantanea() + 1;
+            const int salto = saltoSostenido(ultimo);
+            if (salto >= 0)
+                return problemaOscilacion(salto);
+            problemaSimulacion problema = comprobarInstantanea();
             // Sin guardar (solo para medir) el bucle es el mismo.
             if (!problema.hay() && guardar)
                 problema = guardarInstantanea();
             if (problema.hay())
                 return problema;
         }
+        --faltan;
         if (m.pararSimulacion)
             return {};
         interfaz.actualizarProgreso(m.historiaTiempos.back());
@@ -1029,11 +1042,16 @@ problemaSimulacion ejecucion::problemaDelPaso() {
     return p;
 }
 
+int ejecucion::pasosHastaInstantanea() const {
+    const std::int64_t restantes = (static_cast<std::int64_t>(m.tf) - t) / m.dt;
+    return static_cast<int>(std::min<std::int64_t>(s - restoPasos, restantes));
+}
+
 void ejecucion::guardarZonas(std::vector<double>& destino) {
-    destino.resize(static_cast<std::size_t>(nComponentes) * nZonas);
-    for (int z = 0; z < nZonas; ++z)
-        std::copy(trabajo.columna(zonas[z]), trabajo.columna(zonas[z]) + nComponentes,
-                  destino.data() + nComponentes * z);
+    if (!destino.empty())
+        std::memcpy(destino.data(), trabajo.data(), destino.size() * sizeof(double));
+    if (&destino == &hace2)
+        hace2Guardado = true;
 }
 
 // Lo que un componente puede saltar de un paso al siguiente sin que cuente como oscilación: lo
@@ -1041,42 +1059,76 @@ void ejecucion::guardarZonas(std::vector<double>& destino) {
 constexpr double saltoRelativo = 0.03;
 constexpr double saltoAbsoluto = 0.02; // g/m3
 
+// El menor producto de los dos últimos avances de los componentes de una columna de trabajo
+// (los huecos dan 0). Si no baja de -saltoAbsoluto², ningún componente salta más de lo admitido.
+static double menorProductoAvances(const double* x, const double* x1, const double* x2) {
+    const columnaDos a = columnaDos::leer(x), b = columnaDos::leer(x1), c = columnaDos::leer(x2);
+    const columnaDos p = (a - b) * (b - c);
+    const dos menor =
+        menorElemento(menorElemento(menorElemento(p.p0, p.p1), menorElemento(p.p2, p.p3)),
+                      menorElemento(menorElemento(p.p4, p.p5), menorElemento(p.p6, p.p7)));
+    return std::min(menor[0], menor[1]);
+}
+
 // En la instantánea del paso N: un componente cuyos dos últimos avances (x[N] - x[N-1] y
 // x[N-1] - x[N-2]) tienen signo contrario y superan los dos lo admitido está saltando entre pasos
-// alternos. Se detiene la ejecución si no se ha reducido desde la comprobación anterior o si es
-// el último paso (el resultado mostraría una de las fases); un salto que se va apagando (el
-// arranque) sigue.
-problemaSimulacion ejecucion::comprobarOscilacion(bool ultimo) {
-    amplitudAnterior.resize(hace1.size(), 0.0);
-    problemaSimulacion p;
-    double peor = 0;
-    // Hasta el segundo paso de la ejecución no hay dos avances que comparar.
-    const int zonasComparadas = pasosEjecucion >= 2 ? nZonas : 0;
-    for (int z = 0; z < zonasComparadas; ++z) {
-        const double* x = trabajo.columna(zonas[z]);
+// alternos. Devuelve la posición (zona por 13 más componente) del salto más grande, en veces lo
+// admitido, que no se ha reducido desde la comprobación anterior, o de cualquiera si es el
+// último paso (el resultado mostraría una de las fases); -1 si no hay ninguno. Un salto que se
+// va apagando (el arranque) no cuenta.
+int ejecucion::saltoMayor(bool ultimo) {
+    const double minimo = -saltoAbsoluto * saltoAbsoluto;
+    int peor = -1;
+    double mayor = 0;
+    for (int z = 0; z < nZonas; ++z) {
+        const int u = zonas[z];
+        const double* x = trabajo.columna(u);
+        const double* x1 = hace1.data() + anchoColumna * u;
+        const double* x2 = hace2.data() + anchoColumna * u;
+        // Casi siempre los avances van en el mismo sentido o son mínimos: basta el producto, y
+        // para toda la columna a la vez.
+        if (!zonaSaltaba[z] && !(menorProductoAvances(x, x1, x2) < minimo))
+            continue;
+        zonaSaltaba[z] = 0;
         for (int j = 0; j < nComponentes; ++j) {
-            const std::size_t i = static_cast<std::size_t>(nComponentes) * z + j;
-            const double avance = x[j] - hace1[i], avancePrevio = hace1[i] - hace2[i];
+            const int i = nComponentes * z + j;
+            const double avance = x[j] - x1[j], avancePrevio = x1[j] - x2[j];
+            if (!(avance * avancePrevio < minimo)) {
+                amplitudAnterior[i] = 0;
+                continue;
+            }
             const double amplitud = std::min(std::abs(avance), std::abs(avancePrevio));
             const double admitido =
-                saltoRelativo * std::max(std::abs(x[j]), std::abs(hace1[i])) + saltoAbsoluto;
-            const bool salta = avance * avancePrevio < 0 && amplitud > admitido;
+                saltoRelativo * std::max(std::abs(x[j]), std::abs(x1[j])) + saltoAbsoluto;
+            const bool salta = amplitud > admitido;
             const bool sostenido =
                 salta && (ultimo || (amplitudAnterior[i] > 0 && amplitud >= amplitudAnterior[i]));
             amplitudAnterior[i] = salta ? amplitud : 0;
-            if (sostenido && amplitud / admitido > peor) {
-                peor = amplitud / admitido;
-                p = problemaSimulacion(tipoProblema::estadoOscilante, zonas[z], n);
-                p.componente = j;
-                p.valor = x[j];
-                p.valorAnterior = hace1[i];
+            zonaSaltaba[z] |= salta;
+            if (sostenido && amplitud / admitido > mayor) {
+                mayor = amplitud / admitido;
+                peor = i;
             }
         }
     }
+    return peor;
+}
+
+int ejecucion::saltoSostenido(bool ultimo) {
+    const int salto = hace2Guardado ? saltoMayor(ultimo) : -1;
     // Con s = 1 cada paso es una instantánea: el x[N-1] de esta es el x[N-2] de la siguiente.
     std::swap(hace1, hace2);
-    if (!p.hay())
-        return {};
+    hace2Guardado = true;
+    return salto;
+}
+
+// La detención por el salto en la posición `i` de saltoSostenido.
+problemaSimulacion ejecucion::problemaOscilacion(int i) {
+    const int j = i % nComponentes;
+    problemaSimulacion p(tipoProblema::estadoOscilante, zonas[i / nComponentes], n);
+    p.componente = j;
+    p.valor = trabajo.columna(p.unidad)[j];
+    p.valorAnterior = hace2[anchoColumna * p.unidad + j];
     p.tiempo = t;
     p.paso = m.dt;
     p.parametro = constanteSemisaturacionNula(m);
