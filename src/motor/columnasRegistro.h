@@ -45,11 +45,11 @@ constexpr double sinLimite = std::numeric_limits<double>::infinity();
 static_assert(componenteAlcalinidad == 10, "la alcalinidad es el elemento 10 de la columna");
 
 // Algún elemento de `menor` por debajo de `inferior`, de `mayor` por encima de `superior` o de
-// `noFinito` que no es un número. Las comparaciones dan verdadero también con un NaN.
+// `noFinito` que no es un número (cualquier NaN de las zonas llega a `noFinito`).
 template <typename V>
 inline auto elementosFuera(const V& menor, const V& mayor, const V& noFinito, double inferior,
                            double superior) {
-    return ~(menor >= inferior) | ~(mayor <= superior) | (noFinito != noFinito);
+    return (menor < inferior) | (mayor > superior) | (noFinito != noFinito);
 }
 
 struct columnaDos {
