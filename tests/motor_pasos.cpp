@@ -244,6 +244,16 @@ TEST(oscilacionEntrePasos, unSaltoQueSigueEnElUltimoPasoDetieneLaEjecucion) {
     EXPECT_EQ(m.historiaTiempos, std::vector<int>({0, 120}));
 }
 
+// Las pruebas del motor se repiten con EDAR_REGISTROS=sse2: la ejecución usa entonces la versión
+// de SSE2 aunque el procesador tenga AVX2.
+TEST(versionDelPaso, elEntornoLaPuedeBajarASSE2) {
+    const char* pedido = std::getenv("EDAR_REGISTROS");
+    if (pedido && std::string(pedido) == "sse2")
+        EXPECT_EQ(registrosDelProcesador(), registrosProcesador::sse2);
+    else
+        EXPECT_EQ(registrosDelProcesador(), registrosDisponibles());
+}
+
 // Los pasos de una lista en tramos seguidos: "2-9 11 13-40".
 std::string tramos(const std::vector<int>& pasos) {
     std::string texto;
