@@ -272,10 +272,11 @@ std::string tramos(const std::vector<int>& pasos) {
 // Plantas que difieren de la de por defecto en el volumen de la zona 1 y en la carga del
 // influente: con cada paso la ejecución se detiene o termina con los resultados del paso de 1 s.
 // Las pruebas recorren unas pocas; con EDAR_BARRIDO_COMPLETO=1 en el entorno, todas, a 10 y a 50
-// días (unos minutos).
+// días (medio minuto compilado en Release), y escriben su tabla: pasos que terminan, que se
+// detienen y la mayor desviación en veces lo admitido.
 std::vector<variante> variantesBarrido() {
     if (!std::getenv("EDAR_BARRIDO_COMPLETO"))
-        return {{91, 1, 10}, {1, 1, 10}, {0.5, 2, 10}, {2, 3, 10}, {0.1, 1, 10}};
+        return {{1, 1, 10}, {0.5, 2, 10}, {0.1, 1, 10}};
     std::vector<variante> todas;
     for (int dias : {10, 50})
         for (double volumen : {0.1, 0.5, 1.0, 2.0, 10.0, 91.0})
