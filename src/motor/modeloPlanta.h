@@ -253,13 +253,13 @@ struct problemaSimulacion {
     int unidad = -1;   // índice de unidad afectada, -1 si no aplica
     int nUnidades = 0; // unidades de la planta, para nombrar la unidad afectada
     // Detalles según el tipo de problema.
-    int componente = -1;      // 0..12; en estadoNoFinito, 13 OUR y 14 sequedad
-    int tiempo = 0;           // estadoNoFinito, estadoInestable: tiempo simulado (s)
-    int paso = 0;             // estadoNoFinito, estadoInestable: paso de tiempo (s)
-    double valor = 0;         // estadoInestable y los negativos: concentración (g/m3)
-    double valorAnterior = 0; // estadoOscilante: la concentración del paso anterior (g/m3)
-    double caudal = 0;        // caudalNegativo, efluenteNulo: caudal (m3/s)
-    std::string causa;        // efluenteNulo: lo que lo causa y su remedio
+    int componente = -1; // 0..12; en estadoNoFinito, 13 OUR y 14 sequedad
+    int tiempo = 0;      // estadoNoFinito, estadoInestable: tiempo simulado (s)
+    int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
+    double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
+    double previo = 0;   // estadoOscilante: la concentración del paso anterior (g/m3)
+    double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
+    std::string causa;   // efluenteNulo: lo que lo causa y su remedio
     // parametroNulo: nombre del parámetro; al detenerse una ejecución, la constante de
     // semisaturación que vale 0 si hay alguna (vacío si no).
     std::string parametro;

@@ -180,9 +180,8 @@ std::string textoProblema(const problemaSimulacion& p) {
                "resultados anteriores.";
     case tipoProblema::estadoOscilante:
         return detenida(p) + " da un valor de " + nombresComponentes[p.componente] +
-               " que salta de un paso al siguiente entre " +
-               numero(std::min(p.valor, p.valorAnterior)) + " y " +
-               numero(std::max(p.valor, p.valorAnterior)) + " g/m3.\n" +
+               " que salta de un paso al siguiente entre " + numero(std::min(p.valor, p.previo)) +
+               " y " + numero(std::max(p.valor, p.previo)) + " g/m3.\n" +
                consejoInestable(p, "La integración se ha vuelto inestable. Se conservan los "
                                    "resultados anteriores. Reduzca el intervalo de tiempo.");
     case tipoProblema::influenteNegativo:
@@ -1128,7 +1127,7 @@ problemaSimulacion ejecucion::problemaOscilacion(int i) {
     problemaSimulacion p(tipoProblema::estadoOscilante, zonas[i / nComponentes], n);
     p.componente = j;
     p.valor = trabajo.columna(p.unidad)[j];
-    p.valorAnterior = hace2[anchoColumna * p.unidad + j];
+    p.previo = hace2[anchoColumna * p.unidad + j];
     p.tiempo = t;
     p.paso = m.dt;
     p.parametro = constanteSemisaturacionNula(m);
