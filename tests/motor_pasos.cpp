@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,8 @@ struct resultado {
     std::vector<double> valores;
 };
 
-resultado simular(modeloPlanta (*planta)(), int dt) {
-    modeloPlanta m = planta();
-    tiemposFijos ui(dt, diezDias);
+resultado simular(modeloPlanta m, int dt, int tf) {
+    tiemposFijos ui(dt, tf);
     resultado r;
     r.problema = ejecutarSimulacion(m, ui);
     const matriz& estado = m.historiaEstados.back();
@@ -49,6 +49,10 @@ resultado simular(modeloPlanta (*planta)(), int dt) {
     for (int j = 0; j < nComponentes; ++j)
         r.valores.push_back(m.historiaEfluente.back()(j));
     return r;
+}
+
+resultado simular(modeloPlanta (*planta)(), int dt) {
+    return simular(planta(), dt, diezDias);
 }
 
 // La mayor desviación frente a la referencia, en veces lo admitido (<= 1: dentro).
@@ -123,6 +127,197 @@ INSTANTIATE_TEST_SUITE_P(plantas, barridoPasos,
                                          plantaBarrido{"cincoZonasKla", cincoZonasKla, 19}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// La planta por defecto con la zona 1 de otro volumen y el influente más cargado: Ss, Xs, Xbh,
+// Snh, Snd, Xnd, Si y Xi multiplicados por `carga`.
+struct variante {
+    double volumenZona1;
+    double carga;
+    int dias;
+};
+
+modeloPlanta plantaVariante(const variante& v) {
+    modeloPlanta m = plantaPorDefecto();
+    m.vol(1) = v.volumenZona1;
+    for (int j : {0, 1, 2, 7, 8, 9, 11, 12})
+        m.historiaInfluente.back()(j) *= v.carga;
+    return m;
+}
+
+std::string nombreVariante(const variante& v) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "zona1_%gm3_carga%g_%ddias", v.volumenZona1, v.carga,
+                  v.dias);
+    std::string nombre = texto;
+    std::replace(nombre.begin(), nombre.end(), '.', '_');
+    return nombre;
+}
+
+// Euler pasado de su límite puede quedarse saltando entre dos valores positivos en pasos
+// alternos, sin que nada baje de la tolerancia: la ejecución no termina "con éxito" con una de
+// las dos fases, se detiene nombrando el tiempo, la zona y el componente.
+struct casoOscilacion {
+    variante planta;
+    int dt;
+    const char* mensaje;
+};
+
+class oscilacionEntrePasos : public testing::TestWithParam<casoOscilacion> {};
+
+TEST_P(oscilacionEntrePasos, seDetieneConservandoLoAnterior) {
+    const casoOscilacion& c = GetParam();
+    modeloPlanta m = plantaVariante(c.planta);
+    tiemposFijos ui(c.dt, c.planta.dias * 86400);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    ASSERT_EQ(p.tipo, tipoProblema::estadoOscilante) << textoProblema(p);
+    EXPECT_EQ(textoProblema(p), c.mensaje);
+    // Lo guardado es anterior a la detención, en la rejilla de las instantáneas.
+    EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
+    EXPECT_EQ(m.historiaTiempos.size(), m.historiaEstados.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casos, oscilacionEntrePasos,
+    testing::Values(
+        casoOscilacion{
+            {1, 1, 50},
+            12,
+            "Simulación detenida en t = 1191120 s (330.867 h): la zona 1 da un valor de So que "
+            "salta de "
+            "un paso al siguiente entre 0.0661425 y 0.0905704 g/m3.\nLa integración se ha vuelto "
+            "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
+            "tiempo."},
+        casoOscilacion{
+            {1, 1, 10},
+            13,
+            "Simulación detenida en t = 560196 s (155.61 h): la zona 1 da un valor de So que salta "
+            "de "
+            "un paso al siguiente entre 0.0674526 y 0.098961 g/m3.\nLa integración se ha vuelto "
+            "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
+            "tiempo."},
+        casoOscilacion{
+            {0.5, 2, 50},
+            5,
+            "Simulación detenida en t = 956880 s (265.8 h): la zona 1 da un valor de So que salta "
+            "de "
+            "un paso al siguiente entre 0.0524992 y 0.0827166 g/m3.\nLa integración se ha vuelto "
+            "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
+            "tiempo."},
+        casoOscilacion{
+            {2, 1, 10},
+            10,
+            "Simulación detenida en t = 700680 s (194.633 h): la zona 1 da un valor de So que "
+            "salta de "
+            "un paso al siguiente entre 0.0247511 y 0.0505527 g/m3.\nLa integración se ha vuelto "
+            "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
+            "tiempo."}),
+    [](const auto& info) {
+        return nombreVariante(info.param.planta) + "_dt" + std::to_string(info.param.dt);
+    });
+
+// La zona aerobia con un kLa tan alto que, con 5 s, el oxígeno arranca saltando entre pasos
+// alternos por encima de lo admitido en las dos primeras instantáneas (de 7.8 a 10.2 g/m3 y de 8.8
+// a 9.1 g/m3) y el salto se va apagando.
+modeloPlanta klaAlArranque() {
+    modeloPlanta m = plantaPorDefecto();
+    m.tipoCsg(2) = 1;
+    m.csg(2) = 1380;
+    return m;
+}
+
+TEST(oscilacionEntrePasos, unArranqueQueSeAmortiguaTerminaConLosResultadosDeUnSegundo) {
+    const resultado referencia = simular(klaAlArranque(), 1, diezDias);
+    ASSERT_FALSE(referencia.problema.hay()) << textoProblema(referencia.problema);
+    const resultado r = simular(klaAlArranque(), 5, diezDias);
+    ASSERT_FALSE(r.problema.hay()) << textoProblema(r.problema);
+    EXPECT_LE(peorDesviacion(r, referencia), 1.0);
+}
+
+TEST(oscilacionEntrePasos, unSaltoQueSigueEnElUltimoPasoDetieneLaEjecucion) {
+    modeloPlanta m = klaAlArranque();
+    tiemposFijos ui(5, 240);
+    const problemaSimulacion p = ejecutarSimulacion(m, ui);
+    EXPECT_EQ(textoProblema(p),
+              "Simulación detenida en t = 240 s (0.0666667 h): la zona 2 da un valor de So que "
+              "salta de un paso al siguiente entre 8.80027 y 9.1048 g/m3.\nLa integración se ha "
+              "vuelto inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
+              "tiempo.");
+    EXPECT_EQ(m.historiaTiempos, std::vector<int>({0, 120}));
+}
+
+// Las pruebas del motor se repiten con EDAR_REGISTROS=sse2: la ejecución usa entonces la versión
+// de SSE2 aunque el procesador tenga AVX2.
+TEST(versionDelPaso, elEntornoLaPuedeBajarASSE2) {
+    const char* pedido = std::getenv("EDAR_REGISTROS");
+    if (pedido && std::string(pedido) == "sse2")
+        EXPECT_EQ(registrosDelProcesador(), registrosProcesador::sse2);
+    else
+        EXPECT_EQ(registrosDelProcesador(), registrosDisponibles());
+}
+
+// Los pasos de una lista en tramos seguidos: "2-9 11 13-40".
+std::string tramos(const std::vector<int>& pasos) {
+    std::string texto;
+    for (std::size_t i = 0; i < pasos.size();) {
+        std::size_t j = i;
+        while (j + 1 < pasos.size() && pasos[j + 1] == pasos[j] + 1)
+            ++j;
+        texto += (texto.empty() ? "" : " ") + std::to_string(pasos[i]);
+        if (j > i)
+            texto += "-" + std::to_string(pasos[j]);
+        i = j + 1;
+    }
+    return texto.empty() ? "ninguno" : texto;
+}
+
+// Plantas que difieren de la de por defecto en el volumen de la zona 1 y en la carga del
+// influente: con cada paso la ejecución se detiene o termina con los resultados del paso de 1 s.
+// Las pruebas recorren unas pocas; con EDAR_BARRIDO_COMPLETO=1 en el entorno, todas, a 10 y a 50
+// días (medio minuto compilado en Release), y escriben su tabla: pasos que terminan, que se
+// detienen y la mayor desviación en veces lo admitido.
+std::vector<variante> variantesBarrido() {
+    if (!std::getenv("EDAR_BARRIDO_COMPLETO"))
+        return {{1, 1, 10}, {0.5, 2, 10}, {0.1, 1, 10}};
+    std::vector<variante> todas;
+    for (int dias : {10, 50})
+        for (double volumen : {0.1, 0.5, 1.0, 2.0, 10.0, 91.0})
+            for (double carga : {1.0, 2.0, 3.0})
+                todas.push_back({volumen, carga, dias});
+    return todas;
+}
+
+class barridoVariantes : public testing::TestWithParam<variante> {};
+
+TEST_P(barridoVariantes, cadaPasoSeDetieneOCoincideConElDeUnSegundo) {
+    const variante& v = GetParam();
+    const int tf = v.dias * 86400;
+    const resultado referencia = simular(plantaVariante(v), 1, tf);
+    ASSERT_FALSE(referencia.problema.hay()) << textoProblema(referencia.problema);
+    std::vector<int> terminan, detenidas;
+    double peor = 0;
+    for (const int dt : pasosBarrido()) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        const resultado r = simular(plantaVariante(v), dt, tf);
+        if (r.problema.hay()) {
+            detenidas.push_back(dt);
+            const tipoProblema tipo = r.problema.tipo;
+            EXPECT_TRUE(tipo == tipoProblema::estadoInestable ||
+                        tipo == tipoProblema::estadoNoFinito ||
+                        tipo == tipoProblema::estadoOscilante)
+                << textoProblema(r.problema);
+            continue;
+        }
+        terminan.push_back(dt);
+        const double desviacion = peorDesviacion(r, referencia);
+        peor = std::max(peor, desviacion);
+        EXPECT_LE(desviacion, 1.0);
+    }
+    std::printf("| %s | %s | %s | %.3f |\n", nombreVariante(v).c_str(), tramos(terminan).c_str(),
+                tramos(detenidas).c_str(), peor);
+}
+
+INSTANTIATE_TEST_SUITE_P(plantas, barridoVariantes, testing::ValuesIn(variantesBarrido()),
+                         [](const auto& info) { return nombreVariante(info.param); });
+
 // Ejecuciones que se detienen por una causa que un paso menor no arregla: el mensaje no pide un
 // paso menor y nombra lo que hay que cambiar.
 struct casoCausa {
@@ -142,12 +337,13 @@ TEST_P(detencionConCausa, elMensajeNombraLaCausa) {
         if (r > registrosDisponibles())
             continue;
         SCOPED_TRACE(r == registrosProcesador::sse2 ? "SSE2" : "AVX2");
+        const registrosProcesador antes = limiteRegistros();
         limiteRegistros() = r;
         modeloPlanta m = plantaPorDefecto();
         c.cambiar(m);
         tiemposFijos ui(c.dt, c.tf);
         const problemaSimulacion p = ejecutarSimulacion(m, ui);
-        limiteRegistros() = registrosProcesador::avx2;
+        limiteRegistros() = antes;
         ASSERT_EQ(p.tipo, c.tipo) << textoProblema(p);
         EXPECT_EQ(textoProblema(p), c.mensaje);
         // Lo guardado es anterior a la detención y está dentro de los límites.
@@ -179,6 +375,19 @@ void parametrosSinSentido(modeloPlanta& m) {
 void consignaEnorme(modeloPlanta& m) {
     m.csg(2) = 1e10;
 }
+// Sin biomasa y con Xs algo negativo (dentro de la tolerancia) el denominador de la hidrólisis
+// vale 0: el primer paso da un NaN en la zona 1.
+void hidrolisisSinDenominador(modeloPlanta& m) {
+    m.estadoInicial(2, 1) = 0;
+    m.estadoInicial(1, 1) = -1e-6;
+}
+// La alcalinidad no tiene límite inferior: aunque sea la concentración más negativa de la zona,
+// la detención nombra la que sí lo tiene.
+void kohNulaConAlcalinidadNegativa(modeloPlanta& m) {
+    kohNula(m);
+    for (int z = 1; z <= 3; ++z)
+        m.estadoInicial(componenteAlcalinidad, z) = -1000;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     casos, detencionConCausa,
@@ -193,6 +402,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "de So (-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace "
                   "inestable el modelo con cualquier paso. Dele un valor mayor que 0. Se conservan "
                   "los resultados anteriores."},
+        casoCausa{"kohNulaConAlcalinidadNegativa", kohNulaConAlcalinidadNegativa, 1, diezDias,
+                  tipoProblema::estadoInestable,
+                  "Simulación detenida en t = 3 s (0.000833333 h): la zona 1 da un valor negativo "
+                  "de So (-0.014312 g/m3).\nLa constante de semisaturación koh vale 0 y hace "
+                  "inestable el modelo con cualquier paso. Dele un valor mayor que 0. Se conservan "
+                  "los resultados anteriores."},
+        casoCausa{"hidrolisisSinDenominador", hidrolisisSinDenominador, 5, diezDias,
+                  tipoProblema::estadoNoFinito,
+                  "Simulación detenida en t = 5 s (0.00138889 h): la zona 1 da un valor no finito "
+                  "de Ss.\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo "
+                  "o revise los parámetros."},
         casoCausa{"zonaDiminutaConUnSegundo", zonaDiminuta, 1, diezDias,
                   tipoProblema::estadoInestable,
                   "Simulación detenida en t = 1 s (0.000277778 h): la zona 1 da un valor negativo "

@@ -504,11 +504,12 @@ TEST_P(motorFrenteALiteral, mismosNumeros) {
             continue;
         const char* const nombres[] = {"SSE2", "AVX2"};
         SCOPED_TRACE(std::string("versión ") + nombres[static_cast<int>(r)]);
+        const registrosProcesador antes = limiteRegistros();
         limiteRegistros() = r;
         modeloPlanta copia = m;
         interfazPrueba ui(caso.dt, 7200);
         ejecutarSimulacion(copia, ui);
-        limiteRegistros() = registrosProcesador::avx2;
+        limiteRegistros() = antes;
         ASSERT_EQ(copia.historiaTiempos, ref.tiempos);
         for (std::size_t k = 0; k < ref.estados.size(); ++k) {
             ASSERT_EQ(copia.historiaEstados[k], ref.estados[k]) << "instantánea " << k;

@@ -38,8 +38,19 @@ template <typename V> inline V mayorElemento(const V& a, const V& b) {
 }
 constexpr double sinLimite = std::numeric_limits<double>::infinity();
 // Los límites de cada paso pliegan los registros de una columna en uno: la alcalinidad, que no
-// tiene límite inferior, se sube antes a 0 en su registro.
+// tiene límite inferior, se sube antes a 0 en su registro. El menor y el mayor de dos números
+// pierden un NaN cuando llega como primer operando, y la alcalinidad subida a 0 pierde también un
+// infinito negativo: la suma de los registros de la columna menos ella misma es 0 con números
+// finitos y NaN con cualquier otro, y eso es lo que lleva un valor no finito a la comprobación.
 static_assert(componenteAlcalinidad == 10, "la alcalinidad es el elemento 10 de la columna");
+
+// Algún elemento de `menor` por debajo de `inferior`, de `mayor` por encima de `superior` o de
+// `noFinito` que no es un número (cualquier NaN de las zonas llega a `noFinito`).
+template <typename V>
+inline auto elementosFuera(const V& menor, const V& mayor, const V& noFinito, double inferior,
+                           double superior) {
+    return (menor < inferior) | (mayor > superior) | (noFinito != noFinito);
+}
 
 struct columnaDos {
     dos p0, p1, p2, p3, p4, p5, p6, p7;
@@ -77,10 +88,16 @@ struct columnaDos {
         const dos b = mayorElemento(mayorElemento(p4, p5), mayorElemento(p6, p7));
         return mayorElemento(a, b);
     }
+    dos suma() const { return ((p0 + p1) + (p2 + p3)) + ((p4 + p5) + (p6 + p7)); }
     typedef dos registro;
-    // Algún elemento de `menor` por debajo de `inferior` o de `mayor` por encima de `superior`.
-    static bool fuera(const dos& menor, const dos& mayor, double inferior, double superior) {
-        return __builtin_ia32_movmskpd((dos)((menor < inferior) | (mayor > superior))) != 0;
+    static bool fuera(const dos& menor, const dos& mayor, const dos& noFinito, double inferior,
+                      double superior) {
+        const auto f = elementosFuera(menor, mayor, noFinito, inferior, superior);
+#if INSTRUCCIONES_X86
+        return __builtin_ia32_movmskpd((dos)f) != 0;
+#else
+        return (f[0] | f[1]) != 0;
+#endif
     }
 };
 
@@ -106,12 +123,15 @@ struct columnaCuatro {
         return menorElemento(menorElemento(p0, p1), menorElemento(mayorElemento(p2, suelo), p3));
     }
     cuatro mayor() const { return mayorElemento(mayorElemento(p0, p1), mayorElemento(p2, p3)); }
+    cuatro suma() const { return (p0 + p1) + (p2 + p3); }
     typedef cuatro registro;
 #if VERSIONES_POR_PROCESADOR
     // Solo la usa el recorrido de AVX2.
     __attribute__((target("avx2"))) static bool fuera(const cuatro& menor, const cuatro& mayor,
-                                                      double inferior, double superior) {
-        return __builtin_ia32_movmskpd256((cuatro)((menor < inferior) | (mayor > superior))) != 0;
+                                                      const cuatro& noFinito, double inferior,
+                                                      double superior) {
+        return __builtin_ia32_movmskpd256(
+                   (cuatro)elementosFuera(menor, mayor, noFinito, inferior, superior)) != 0;
     }
 #endif
 };

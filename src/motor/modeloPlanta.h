@@ -263,6 +263,10 @@ enum class tipoProblema {
     // Una zona llega a una concentración mayor que topeConcentracion: los parámetros o la
     // consigna no describen un fango activado y la ejecución se detiene.
     concentracionExcesiva,
+    // Un componente de una zona salta de un paso al siguiente arriba y abajo, sin amortiguarse:
+    // el paso está por encima del límite de estabilidad de Euler aunque ningún valor sea
+    // negativo, y cada instantánea muestra una sola de las dos fases.
+    estadoOscilante,
 };
 
 struct problemaSimulacion {
@@ -277,6 +281,7 @@ struct problemaSimulacion {
     int tiempo = 0;      // estadoNoFinito, estadoInestable: tiempo simulado (s)
     int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
     double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
+    double previo = 0;   // estadoOscilante: la concentración del paso anterior (g/m3)
     double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
     std::string causa;   // efluenteNulo, caudalNulo: lo que lo causa y su remedio
     // parametroNulo: nombre del parámetro; al detenerse una ejecución por inestable, la

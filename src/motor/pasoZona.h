@@ -5,6 +5,8 @@
 #include "modeloPlanta.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 // En x86-64 las velocidades y el recorrido de las unidades se compilan con registros de dos
 // números (SSE2) y de cuatro (AVX2), y la ejecución usa la del procesador. Medido en la misma
@@ -17,7 +19,14 @@
 // una suma en una sola operación, así que todas dan los mismos números. Con clang solo se compila
 // la de SSE2: clang rechaza las funciones auxiliares que reciben o devuelven registros de AVX2 sin
 // compilarse ellas mismas para AVX2.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Fuera de x86-64 (o con EDAR_SIN_X86, para compilar aquí ese camino) no se usa ninguna función
+// propia de x86: la comprobación de cada paso va elemento a elemento.
+#if defined(__x86_64__) && !defined(EDAR_SIN_X86)
+#define INSTRUCCIONES_X86 1
+#else
+#define INSTRUCCIONES_X86 0
+#endif
+#if INSTRUCCIONES_X86 && defined(__GNUC__) && !defined(__clang__)
 #define VERSIONES_POR_PROCESADOR 1
 #else
 #define VERSIONES_POR_PROCESADOR 0
@@ -36,9 +45,14 @@ inline registrosProcesador registrosDisponibles() {
 }
 
 // Tope de las versiones que se eligen: las pruebas lo bajan para comprobar en un mismo
-// procesador todas las versiones que sabe ejecutar.
+// procesador todas las versiones que sabe ejecutar. EDAR_REGISTROS=sse2 en el entorno lo baja
+// desde el arranque, para repetir todas las pruebas del motor con la versión de SSE2.
 inline registrosProcesador& limiteRegistros() {
-    static registrosProcesador limite = registrosProcesador::avx2;
+    static registrosProcesador limite = [] {
+        const char* pedido = std::getenv("EDAR_REGISTROS");
+        return pedido && std::strcmp(pedido, "sse2") == 0 ? registrosProcesador::sse2
+                                                          : registrosProcesador::avx2;
+    }();
     return limite;
 }
 

@@ -19,6 +19,8 @@ __attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido
     // Menor y mayor concentración de las zonas del tramo, plegadas en un registro.
     typename C::registro menor = typename C::registro{} + sinLimite;
     typename C::registro mayor = typename C::registro{} - sinLimite;
+    // 0 mientras todo es finito; NaN en cuanto una zona tiene un número que no lo es.
+    typename C::registro noFinito = {};
     int anterior = -1;
     C ultima = {};
     for (int u = desde; u < hasta; ++u) {
@@ -37,6 +39,8 @@ __attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido
             if (comprobar) {
                 menor = menorElemento(menor, nuevo.menor());
                 mayor = mayorElemento(mayor, nuevo.mayor());
+                const typename C::registro suma = nuevo.suma();
+                noFinito = noFinito + (suma - suma);
             }
             ultima = nuevo;
             break;
@@ -54,7 +58,7 @@ __attribute__((always_inline)) inline bool recorrerUnidades(const datosRecorrido
         ultima.escribir(S + anchoColumna * u);
         anterior = u;
     }
-    return comprobar && C::fuera(menor, mayor, -toleranciaNegativa, topeConcentracion);
+    return comprobar && C::fuera(menor, mayor, noFinito, -toleranciaNegativa, topeConcentracion);
 }
 
 } // namespace
