@@ -1184,7 +1184,6 @@ problemaSimulacion ejecucion::problemaOscilacion(int i) {
     p.previo = hace2[anchoColumna * p.unidad + j];
     p.tiempo = t;
     p.paso = m.dt;
-    p.parametro = constanteSemisaturacionNula(m);
     return p;
 }
 
