@@ -213,6 +213,8 @@ TEST(camposNumericos, tecleadoElCampoMuestraElModeloOEstaEnRojo) {
 
 // Un campo en rojo que se deshabilita vuelve a mostrar, en negro, el último valor válido; la
 // planta se acepta con él y, al volver a abrir y habilitar el campo, es el que se ve y se usa.
+// Un número a medio teclear que ya valía (el 0 de "096" por 0.96) no es un valor válido que
+// nadie haya dado: mientras el campo está en rojo el modelo guarda el de antes de teclear.
 TEST(camposNumericos, unCampoDeshabilitadoEnRojoMuestraElUltimoValorValido) {
     struct caso {
         const char* nombre;
@@ -229,14 +231,22 @@ TEST(camposNumericos, unCampoDeshabilitadoEnRojoMuestraElUltimoValorValido) {
          "0.96", [](const modeloPlanta& m) { return m.rendFangos(6, 0); }},
         {"relación SST/DQO", fija("tsdq_newBox"), "retFangoscheckBox", "0", "0.75",
          [](const modeloPlanta& m) { return m.tsdq; }},
+        {"rendimiento del deshidratador sin el punto", fija("rendDesh_newBox"), "retFangoscheckBox",
+         "096", "0.96", [](const modeloPlanta& m) { return m.rendFangos(6, 0); }},
+        {"rendimiento del decantador sin el punto", enTabla("recPrincTable", 0, 2),
+         "RecPrinccheckBox", "0995", "0.995", [](const modeloPlanta& m) { return m.rendig; }},
+        {"caudal a cabecera con un cero de más", enTabla("recPrincTable", 0, 0), "RecPrinccheckBox",
+         "25000000000", "250", [](const modeloPlanta& m) { return m.qrec * segundosDia; }},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ventanaEdicion p(plantaPorDefecto());
+        const modeloPlanta antes = p.m;
         QLineEdit* caja = c.caja(p);
         p.teclear(caja, c.tecleado);
         ASSERT_EQ(caja->styleSheet(), estiloRojo);
         EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
+        comprobarMismoModelo(p.m, antes);
         p.marcar(c.casilla);
         ASSERT_FALSE(caja->isEnabled());
         EXPECT_EQ(caja->text(), QString(c.guardado));
@@ -256,32 +266,46 @@ TEST(camposNumericos, unCampoDeshabilitadoEnRojoMuestraElUltimoValorValido) {
     }
 }
 
-// Un valor a medio teclear en rojo en la zona 2 (128 m3, 2 g/m3) y después "Añadir zona" (en la
-// línea 1, tras la zona 2): la tabla rehecha muestra en negro
-// el último valor válido, que es el del modelo, y la planta se acepta con él.
+// Un valor a medio teclear en rojo y después una edición de estructura que rehace su tabla: la
+// tabla rehecha muestra en negro el último valor válido, que es el del modelo, y la planta se
+// acepta con él. El 1e3 de "1e308" o el 200 de "20000" no los ha dado nadie.
 TEST(camposNumericos, unaTablaRehechaMuestraElUltimoValorValido) {
     struct caso {
         const char* nombre;
-        int columna;
+        std::function<QLineEdit*(ventanaEdicion&)> caja;
         const char* tecleado;
+        const char* boton;
         const char* guardado;
         std::function<double(const modeloPlanta&)> valor;
     };
+    // La zona 2 tiene 128 m3 y 2 g/m3; "Añadir zona" la añade tras ella, en la línea 1.
     const caso casos[] = {
-        {"aireación negativa", 1, "-2", "2", [](const modeloPlanta& m) { return m.csg(2, 0); }},
-        {"volumen vacío", 0, "", "128", [](const modeloPlanta& m) { return m.vol(2, 0); }},
-        {"volumen excesivo", 0, "1e308", "1000", [](const modeloPlanta& m) { return m.vol(2, 0); }},
+        {"aireación negativa", enTabla("zonaTable", 1, 1), "-2", "addZonaButton", "2",
+         [](const modeloPlanta& m) { return m.csg(2, 0); }},
+        {"volumen vacío", enTabla("zonaTable", 1, 0), "", "addZonaButton", "128",
+         [](const modeloPlanta& m) { return m.vol(2, 0); }},
+        {"volumen excesivo", enTabla("zonaTable", 1, 0), "1e308", "addZonaButton", "128",
+         [](const modeloPlanta& m) { return m.vol(2, 0); }},
+        {"aireación con ceros de más", enTabla("zonaTable", 1, 1), "20000", "addLineaButton", "2",
+         [](const modeloPlanta& m) { return m.csg(2, 0); }},
+        // La zona 2 manda 0.5 al mezclador y 0.5 al decantador: el 1 de "1.5" la excedería.
+        {"fracción de enlace", enTabla("enlacesTable", 1, 2), "1.5", "addEnlaceButton", "0.5",
+         [](const modeloPlanta& m) { return m.tablaEnlaces(3, 2); }},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ventanaEdicion p(plantaPorDefecto());
-        QLineEdit* caja = p.caja("zonaTable", 1, c.columna);
+        const modeloPlanta antes = p.m;
+        QLineEdit* caja = c.caja(p);
         p.teclear(caja, c.tecleado);
         ASSERT_EQ(caja->styleSheet(), estiloRojo);
         EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
-        p.pulsar("addZonaButton");
-        ASSERT_EQ(p.filas("zonaTable"), 3);
-        caja = p.caja("zonaTable", 1, c.columna);
+        // El reparto de salida de cada unidad lo recalcula cada comprobación de fracciones.
+        modeloPlanta esperado = antes;
+        esperado.fraccionSalida = p.m.fraccionSalida;
+        comprobarMismoModelo(p.m, esperado);
+        p.pulsar(c.boton);
+        caja = c.caja(p);
         EXPECT_EQ(caja->text(), QString(c.guardado));
         EXPECT_EQ(caja->styleSheet(), estiloNegro);
         QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
@@ -289,6 +313,23 @@ TEST(camposNumericos, unaTablaRehechaMuestraElUltimoValorValido) {
         EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
         EXPECT_DOUBLE_EQ(c.valor(p.m), QString(c.guardado).toDouble());
     }
+}
+
+// Lo tecleado y dejado en negro (el usuario pasó a otro campo) es el último valor válido: un
+// texto en rojo tecleado después vuelve a él, no al valor de la apertura ni a un prefijo.
+TEST(camposNumericos, unTextoEnRojoVuelveAlValorTecleadoAntes) {
+    ventanaEdicion p(plantaPorDefecto());
+    QLineEdit* rendimiento = p.w<QLineEdit>("rendDesh_newBox");
+    p.teclear(rendimiento, "0.9");
+    p.teclear(p.w<QLineEdit>("tsdq_newBox"), "0.7");
+    p.teclear(rendimiento, "096");
+    ASSERT_EQ(rendimiento->styleSheet(), estiloRojo);
+    EXPECT_EQ(p.m.rendFangos(6, 0), 0.9);
+    EXPECT_DOUBLE_EQ(p.m.factorParticulados(6, 0), (1 - 0.9) / p.m.fraccCaudalFangos(6, 0));
+    p.teclear(rendimiento, "0.95");
+    EXPECT_EQ(rendimiento->styleSheet(), estiloNegro);
+    EXPECT_EQ(p.m.rendFangos(6, 0), 0.95);
+    EXPECT_EQ(p.m.tsdq, 0.7);
 }
 
 // Aceptada una planta de la que sale agua sin decantar por el mezclador y la zona 2, un cambio

@@ -185,7 +185,7 @@ TEST(comprobacionesActualizar, elRechazoDelEfluenteNombraSuCausa) {
 // "Rendimiento Decantador" en rojo bloquea "Actualizar" mientras se puede corregir; con la
 // recirculación externa desactivada la caja queda deshabilitada y vuelve a mostrar, en negro, el
 // último rendimiento admitido, el que se usa al volver a activarla y con el que se acepta la
-// planta.
+// planta. El 1 a medio teclear de "1.01" no es un rendimiento admitido: lo es el de antes.
 TEST(comprobacionesActualizar, rendimientoEnRojoDeshabilitadoNoBloquea) {
     ventanaEdicion p(plantaPorDefecto());
     QLineEdit* rendig = p.caja("recPrincTable", 0, 2);
@@ -198,11 +198,11 @@ TEST(comprobacionesActualizar, rendimientoEnRojoDeshabilitadoNoBloquea) {
 
     p.marcar("RecPrinccheckBox");
     EXPECT_FALSE(rendig->isEnabled());
-    EXPECT_EQ(rendig->text(), QString("1"));
+    EXPECT_EQ(rendig->text(), QString("0.995"));
     EXPECT_EQ(rendig->styleSheet(), estiloNegro);
     p.marcar("RecPrinccheckBox");
     EXPECT_TRUE(rendig->isEnabled());
-    EXPECT_EQ(rendig->text(), QString("1"));
+    EXPECT_EQ(rendig->text(), QString("0.995"));
     EXPECT_EQ(rendig->styleSheet(), estiloNegro);
 
     p.marcar("RecPrinccheckBox");
@@ -210,7 +210,7 @@ TEST(comprobacionesActualizar, rendimientoEnRojoDeshabilitadoNoBloquea) {
     p.pulsar("actualizarButton");
     EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
     EXPECT_FALSE(p.v->isVisible());
-    EXPECT_EQ(p.m.rendig, 1.0);
+    EXPECT_EQ(p.m.rendig, 0.995);
 }
 
 // Al aceptar una planta de la que sale agua sin decantar, la barra de estado de la ventana

@@ -150,9 +150,11 @@ TEST(edicionValores, recirculacionPurgaYRendimiento) {
     p.teclear(rendig, "1.0000005");
     EXPECT_EQ(rendig->styleSheet(), estiloNegro);
     EXPECT_EQ(p.m.rendig, 1.0000005);
+    QTest::keyClick(rendig, Qt::Key_Return);
     p.teclear(rendig, "1.01");
     EXPECT_EQ(rendig->styleSheet(), estiloRojo);
-    EXPECT_EQ(p.m.rendig, 1.0) << "guarda el último valor admitido (1.0 al teclear 1.01)";
+    EXPECT_EQ(p.m.rendig, 1.0000005)
+        << "guarda el último valor admitido, no el 1 a medio teclear de 1.01";
     QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
     p.pulsar("actualizarButton");
     EXPECT_EQ(p.mensaje(), QString("rendig introducido mayor que 1."));

@@ -15,6 +15,7 @@
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
@@ -73,8 +74,10 @@ configuracionReac::configuracionReac(QWidget* parent)
     connect(ui->rendDesh_newBox, SIGNAL(textChanged(QString)), this,
             SLOT(rendDesh_lineedit_textChanged(QString)));
     for (QLineEdit* caja : {ui->rhoFangos_newBox, ui->tsdq_newBox, ui->fraccEsp_newBox,
-                            ui->rendEsp_newBox, ui->fraccDesh_newBox, ui->rendDesh_newBox})
+                            ui->rendEsp_newBox, ui->fraccDesh_newBox, ui->rendDesh_newBox}) {
         caja->setValidator(validadorNumerico(caja, 0, 1e10, 7));
+        caja->installEventFilter(this);
+    }
 
     epsilon = 1e-7;
     tamZona = 70;
@@ -282,6 +285,7 @@ void configuracionReac::llenarCajasFangos() {
         caja.first->setText(numeroCaja(caja.second));
         caja.first->setStyleSheet(estiloNormal);
         caja.first->setProperty(propiedadNoValido, false);
+        caja.first->setProperty(propiedadValorPrevio, QVariant());
     }
 }
 
@@ -327,6 +331,7 @@ QLineEdit* configuracionReac::crearCaja(const QString& nombre, double valor,
         caja->setValidator(validador);
     }
     caja->setText(numeroCaja(valor));
+    caja->installEventFilter(this);
     return caja;
 }
 
@@ -343,6 +348,13 @@ QComboBox* configuracionReac::crearComboTabla(const QString& nombre) {
 }
 
 bool configuracionReac::eventFilter(QObject* objeto, QEvent* evento) {
+    if (QLineEdit* caja = qobject_cast<QLineEdit*>(objeto)) {
+        const bool intro = evento->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
+        if (evento->type() == QEvent::FocusOut || intro)
+            fijarValorCampo(caja);
+    }
     if (evento->type() == QEvent::Wheel) {
         const QComboBox* combo = qobject_cast<QComboBox*>(objeto);
         if (combo && !combo->hasFocus()) {

@@ -80,7 +80,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // La rueda del ratón sobre una lista de las tablas sin el foco desplaza la tabla.
+    // La rueda del ratón sobre una lista de las tablas sin el foco desplaza la tabla. Un campo
+    // numérico que pierde el foco o recibe Intro fija lo que muestra en negro.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private slots:
@@ -226,9 +227,12 @@ private:
     // Nombre del primer campo habilitado cuyo texto no es un número de su rango; vacío si no
     // hay ninguno.
     QString campoFueraDeRango() const;
-    // Lee el texto de un campo con su rango; si no vale, la caja queda en rojo y *valor igual.
+    // Lee el texto de un campo con su rango; si no vale, la caja queda en rojo y *valor vuelve
+    // al valor de antes de teclear en ella. Devuelve si el slot ha de aplicar *valor.
     bool leerCampo(QLineEdit* caja, const QString& texto, double minimo, double maximo,
-                   double* valor);
+                   double* valor, double escala = 1);
+    // La caja en negro deja de estar en edición: su texto es su último valor válido.
+    void fijarValorCampo(QLineEdit* caja);
     void mostrarModeloEnCamposDeshabilitados();
     void rellenarTablas();
     // Lo que sigue a quitar (o a no poder quitar) la línea L: lista de zonas, tablas y mensaje.

@@ -55,6 +55,9 @@ inline constexpr double rendimientoFangosMaximo = 1 - 1e-6;
 // Propiedad de una caja cuyo texto no es un número de su rango: el modelo guarda el último
 // valor válido, no el que se ve.
 inline const char* const propiedadNoValido = "textoNoValido";
+// Propiedad con el valor del modelo de antes de que el usuario empezara a teclear en la caja:
+// el último valor válido al que vuelve el modelo mientras la caja está en rojo.
+inline const char* const propiedadValorPrevio = "valorPrevio";
 
 inline QString numeroCaja(double valor) {
     return QString::number(valor, 'g', 7);

@@ -49,13 +49,40 @@ bool textoNoValido(const QLineEdit* caja) {
 } // namespace
 
 // La regla de todo campo numérico: el texto ha de ser un número finito dentro del rango del
-// campo. Si no lo es, la caja queda en rojo y marcada, y *valor (el modelo) como estaba.
+// campo, en las unidades del campo (el modelo guarda el valor dividido por `escala`). Si no lo
+// es, la caja queda en rojo y marcada, y *valor (el modelo) vuelve al valor que tenía antes de
+// que el usuario empezara a teclear en ella: el número que un texto a medio escribir ya formaba
+// (el 0 de "096", el 1e3 de "1e308") no lo ha dado nadie. Devuelve si el slot ha de aplicar
+// *valor: un valor leído, o uno devuelto que difiere del que había.
 bool configuracionReac::leerCampo(QLineEdit* caja, const QString& texto, double minimo,
-                                  double maximo, double* valor) {
-    const bool valido = leerNumeroEnRango(texto, minimo, maximo, valor);
+                                  double maximo, double* valor, double escala) {
+    QVariant previo = caja->property(propiedadValorPrevio);
+    if (!previo.isValid()) {
+        previo = *valor;
+        caja->setProperty(propiedadValorPrevio, previo);
+    }
+    double leido = 0;
+    const bool valido = leerNumeroEnRango(texto, minimo, maximo, &leido);
     caja->setProperty(propiedadNoValido, !valido);
     ponerEstilo(caja, !valido);
-    return valido;
+    if (valido) {
+        *valor = leido / escala;
+        // Un texto que no llega del teclado (reparto uniforme, cambio de origen) queda fijado.
+        if (!caja->hasFocus())
+            fijarValorCampo(caja);
+        return true;
+    }
+    if (*valor == previo.toDouble())
+        return false;
+    *valor = previo.toDouble();
+    return true;
+}
+
+// Lo que la caja muestra en negro pasa a ser su último valor válido: el próximo texto se
+// teclea sobre él.
+void configuracionReac::fijarValorCampo(QLineEdit* caja) {
+    if (!textoNoValido(caja))
+        caja->setProperty(propiedadValorPrevio, QVariant());
 }
 
 bool configuracionReac::colorearFracciones() {
@@ -163,7 +190,7 @@ void configuracionReac::fclinea_lineedit_textChanged(QString texto) {
     if (!modeloCargado() || k < 1 || k > p.fclinea->rows() || k >= p.tablaEnlaces->rows() ||
         k > cajasFclinea.size())
         return;
-    double valor = 0;
+    double valor = (*p.fclinea)(k - 1, 0);
     if (!leerCampo(cajasFclinea[k - 1], texto, 0, fraccionMaxima, &valor))
         return;
     (*p.tablaEnlaces)(k, 2) = valor;
@@ -259,21 +286,17 @@ void configuracionReac::fc_lineedit_textChanged(QString texto) {
 // Recirculación externa, purga y decantador
 
 void configuracionReac::qrec_lineedit_textChanged(QString texto) {
-    double caudalDia = 0;
     if (!modeloCargado() || cajasRecPrinc.size() < 3 ||
-        !leerCampo(cajasRecPrinc[0], texto, 0, caudalMaximoDia, &caudalDia))
+        !leerCampo(cajasRecPrinc[0], texto, 0, caudalMaximoDia, p.qrec, segundosDia))
         return;
-    *p.qrec = caudalDia / segundosDia;
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
 }
 
 void configuracionReac::qpurg_lineedit_textChanged(QString texto) {
-    double caudalDia = 0;
     if (!modeloCargado() || cajasRecPrinc.size() < 3 ||
-        !leerCampo(cajasRecPrinc[1], texto, 0, caudalMaximoDia, &caudalDia))
+        !leerCampo(cajasRecPrinc[1], texto, 0, caudalMaximoDia, p.qpurg, segundosDia))
         return;
-    *p.qpurg = caudalDia / segundosDia;
     balanceCaudalesConfiguracion();
     actualizarEtiquetasEsquema();
 }
@@ -281,12 +304,11 @@ void configuracionReac::qpurg_lineedit_textChanged(QString texto) {
 void configuracionReac::rendig_lineedit_textChanged(QString texto) {
     if (!modeloCargado() || cajasRecPrinc.size() < 3)
         return;
-    const bool valido =
-        leerCampo(cajasRecPrinc[2], texto, 0, rendimientoDecantadorMaximo, p.rendig);
+    leerCampo(cajasRecPrinc[2], texto, 0, rendimientoDecantadorMaximo, p.rendig);
     // Un número por encima de 1 tiene su propio mensaje; otro texto no válido se nombra como
     // el de cualquier campo.
     double valor = 0;
-    errorRendig = !valido && leerNumeroFinito(texto, &valor) && valor > rendimientoDecantadorMaximo;
+    errorRendig = leerNumeroFinito(texto, &valor) && valor > rendimientoDecantadorMaximo;
     actualizarEtiquetasEsquema();
 }
 
@@ -338,6 +360,7 @@ void configuracionReac::mostrarModeloEnCamposDeshabilitados() {
         const QSignalBlocker bloqueo(campo.caja);
         campo.caja->setText(numeroCaja(campo.valorModelo));
         campo.caja->setProperty(propiedadNoValido, false);
+        campo.caja->setProperty(propiedadValorPrevio, QVariant());
         ponerEstilo(campo.caja, false);
         if (cajasRecPrinc.size() >= 3 && campo.caja == cajasRecPrinc[2])
             errorRendig = false;
@@ -370,12 +393,11 @@ void configuracionReac::fraccEsp_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    double f = 0;
-    if (leerCampo(ui->fraccEsp_newBox, texto, fraccionFangosMinima, fraccionFangosMaxima, &f)) {
-        matriz& fracc = *p.fraccCaudalFangos;
+    matriz& fracc = *p.fraccCaudalFangos;
+    if (leerCampo(ui->fraccEsp_newBox, texto, fraccionFangosMinima, fraccionFangosMaxima,
+                  &fracc(fin.clarificado, 0))) {
         matriz& factor = *p.factorParticulados;
         const matriz& rend = *p.rendFangos;
-        fracc(fin.clarificado, 0) = f;
         factor(fin.clarificado, 0) = (1 - rend(fin.clarificado, 0)) / fracc(fin.clarificado, 0);
         fracc(fin.espesado, 0) = 1 - fracc(fin.clarificado, 0);
         factor(fin.espesado, 0) = rend(fin.clarificado, 0) / fracc(fin.espesado, 0);
@@ -388,11 +410,10 @@ void configuracionReac::rendEsp_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    double eta = 0;
+    double& eta = (*p.rendFangos)(fin.clarificado, 0);
     if (leerCampo(ui->rendEsp_newBox, texto, 0, rendimientoFangosMaximo, &eta)) {
         matriz& fracc = *p.fraccCaudalFangos;
         matriz& factor = *p.factorParticulados;
-        (*p.rendFangos)(fin.clarificado, 0) = eta;
         factor(fin.clarificado, 0) = (1 - eta) / fracc(fin.clarificado, 0);
         factor(fin.espesado, 0) = eta / fracc(fin.espesado, 0);
         balanceCaudalesConfiguracion();
@@ -403,9 +424,8 @@ void configuracionReac::fraccDesh_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    double f = 0;
+    double& f = (*p.fraccCaudalFangos)(fin.deshidratador, 0);
     if (leerCampo(ui->fraccDesh_newBox, texto, fraccionFangosMinima, fraccionFangosMaxima, &f)) {
-        (*p.fraccCaudalFangos)(fin.deshidratador, 0) = f;
         (*p.factorParticulados)(fin.deshidratador, 0) =
             (1 - (*p.rendFangos)(fin.deshidratador, 0)) / f;
         (*p.tablaEnlaces)(p.tablaEnlaces->rows() - 1, 2) = f;
@@ -418,9 +438,8 @@ void configuracionReac::rendDesh_lineedit_textChanged(QString texto) {
     if (!modeloCargado())
         return;
     const unidadesFinales fin = unidadesDe(*p.nUnidades);
-    double eta = 0;
+    double& eta = (*p.rendFangos)(fin.deshidratador, 0);
     if (leerCampo(ui->rendDesh_newBox, texto, 0, rendimientoFangosMaximo, &eta)) {
-        (*p.rendFangos)(fin.deshidratador, 0) = eta;
         (*p.factorParticulados)(fin.deshidratador, 0) =
             (1 - eta) / (*p.fraccCaudalFangos)(fin.deshidratador, 0);
         balanceCaudalesConfiguracion();
