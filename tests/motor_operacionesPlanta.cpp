@@ -489,6 +489,48 @@ TEST(operacionesPlanta, quitarLineas) {
     EXPECT_TRUE(mismaMatriz(una.m.tablaEnlaces, plantaPorDefecto().tablaEnlaces));
 }
 
+// Una línea sin zonas lleva su parte del caudal del mezclador directamente al decantador, sin
+// tratar. La parte de una línea quitada va a las líneas que tienen zonas, en proporción a las
+// suyas (a partes iguales si no recibían nada); una línea vacía conserva la suya. Así quitar
+// una línea nunca manda más agua sin tratar al decantador.
+TEST(operacionesPlanta, laParteDeUnaLineaQuitadaNoVaALineasSinZonas) {
+    struct caso {
+        const char* nombre;
+        std::vector<int> zonas; // zonas de cada línea
+        std::vector<double> fracciones;
+        int quitada;
+        std::vector<double> quedan;
+    };
+    const caso casos[] = {
+        {"las demás no recibían nada, una vacía", {2, 1, 0}, {1, 0, 0}, 0, {1, 0}},
+        {"varias con zonas sin nada y una vacía", {1, 1, 1, 0}, {1, 0, 0, 0}, 0, {0.5, 0.5, 0}},
+        {"la vacía con parte conserva la suya", {2, 1, 0}, {0.5, 0.3, 0.2}, 0, {0.8, 0.2}},
+        {"se quita la vacía", {2, 1, 0}, {0.6, 0.2, 0.2}, 2, {0.75, 0.25}},
+        {"todas con zonas, en proporción", {2, 1, 1}, {0.2, 0.3, 0.5}, 2, {0.4, 0.6}},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        planta x(plantaPorDefecto());
+        const int L = static_cast<int>(c.zonas.size());
+        lineasConZonas(x.p, 1, c.zonas[0], 0);
+        for (int l = 1; l < L; ++l) {
+            anadirLinea(x.p);
+            for (int z = 0; z < c.zonas[l]; ++z)
+                anadirZona(x.p, l);
+        }
+        modeloPlanta& m = x.m;
+        for (int k = 1; k <= L; ++k)
+            m.tablaEnlaces(k, 2) = m.fclinea(k - 1, 0) = c.fracciones[k - 1];
+        m.fraccionSalida = calcularFraccionSalida(m.tablaEnlaces, m.nUnidades);
+        ASSERT_EQ(eliminarLinea(x.p, c.quitada), resultadoEliminarLinea::eliminada);
+        comprobarCoherencia(m);
+        ASSERT_EQ(m.nLineas, L - 1);
+        for (int k = 0; k < L - 1; ++k)
+            EXPECT_NEAR(m.fclinea(k, 0), c.quedan[k], 1e-15) << "línea " << k + 1;
+        EXPECT_NEAR(m.fraccionSalida(0, 0), 0, 1e-15);
+    }
+}
+
 namespace {
 
 // Un enlace nuevo (números de unidad desde 1) como lo hace el usuario: "Añadir enlace" y

@@ -342,6 +342,31 @@ TEST(edicionEstructura, quitarUnaLineaRepartoSuCaudal) {
     EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
 }
 
+// "Añadir línea" dos veces, una zona en la línea 2 y "Eliminar línea" en la línea 1: todo el
+// caudal que iba a la línea 1 pasa a la línea 2, que tiene la zona; la línea 3, vacía, no
+// recibe nada, porque lo llevaría sin tratar al decantador.
+TEST(edicionEstructura, quitarUnaLineaNoMandaAguaALineasSinZonas) {
+    ventanaEdicion p(plantaPorDefecto());
+    p.pulsar("addLineaButton");
+    p.pulsar("addLineaButton");
+    p.elegir(p.w<QComboBox>("addZonacomboBox"), 1);
+    p.pulsar("addZonaButton");
+    p.seleccionarFila("lineaTable", 0);
+    p.pulsar("remLineaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 1 eliminada."));
+    ASSERT_EQ(p.filas("lineaTable"), 2);
+    EXPECT_EQ(p.caja("lineaTable", 0, 0)->text(), QString("1"));
+    EXPECT_EQ(p.caja("lineaTable", 1, 0)->text(), QString("0"));
+    // La línea 3 va del mezclador al decantador: no le llega agua.
+    const int n = p.m.nUnidades;
+    EXPECT_TRUE(
+        mismaMatriz(p.m.tablaEnlaces.topRows(3), tablaDe({{0, 1, 1}, {1, 2, 1}, {1, 3, 0}})));
+    EXPECT_EQ(n, 6);
+    QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+    p.pulsar("actualizarButton");
+    EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+}
+
 // "Añadir zona" y "Eliminar zona" en la zona añadida deja la planta por defecto tal cual;
 // quitar la del medio de tres reconecta la serie y la planta se acepta.
 TEST(edicionEstructura, quitarUnaZonaReconectaLaSerie) {

@@ -159,18 +159,30 @@ int zonasPlanta(const matriz& nzonasLinea) {
     return sumaZonas(nzonasLinea, static_cast<int>(nzonasLinea.rows()) - 1);
 }
 
-// La parte `quitada` del caudal de una línea que se va pasa a las `restantes` en proporción a
-// las suyas: el mezclador sigue repartiendo lo mismo, y unas fracciones que sumaban 1 siguen
-// sumando 1. Si las demás no recibían nada, se reparte a partes iguales.
-void repartirParteDeLinea(matriz& restantes, double quitada) {
+// La parte `quitada` del caudal de una línea que se va pasa a las `restantes` que tienen zonas,
+// en proporción a las suyas: el mezclador sigue repartiendo lo mismo, y unas fracciones que
+// sumaban 1 siguen sumando 1. Si esas líneas no recibían nada, se reparte entre ellas a partes
+// iguales. Una línea sin zonas lleva su parte directamente al decantador, sin tratar: conserva
+// la suya y no recibe más.
+void repartirParteDeLinea(matriz& restantes, const matriz& zonasRestantes, double quitada) {
     const int N = static_cast<int>(restantes.rows());
     if (N == 0 || quitada == 0)
         return;
-    const double suma = restantes.sum();
-    if (suma > epsilonFracciones)
-        restantes *= (suma + quitada) / suma;
-    else
-        restantes.setConstant((suma + quitada) / N);
+    std::vector<int> conZonas;
+    for (int k = 0; k < N; ++k)
+        if (zonasRestantes(k, 0) > 0)
+            conZonas.push_back(k);
+    // Ninguna edición deja la planta sin zonas; si llegara así, todas las líneas cuentan.
+    if (conZonas.empty())
+        for (int k = 0; k < N; ++k)
+            conZonas.push_back(k);
+    double suma = 0;
+    for (int k : conZonas)
+        suma += restantes(k, 0);
+    for (int k : conZonas)
+        restantes(k, 0) = suma > epsilonFracciones
+                              ? restantes(k, 0) * ((suma + quitada) / suma)
+                              : (suma + quitada) / static_cast<double>(conZonas.size());
 }
 
 } // namespace
@@ -192,7 +204,7 @@ resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L) {
     *p.nLineas = static_cast<int>(nz.rows());
     eliminarFila(*p.fclinea, L);
     eliminarFila(*p.tablaEnlaces, L + 1);
-    repartirParteDeLinea(*p.fclinea, parte);
+    repartirParteDeLinea(*p.fclinea, nz, parte);
     for (int k = 1; k <= *p.nLineas; ++k)
         (*p.tablaEnlaces)(k, 2) = (*p.fclinea)(k - 1, 0);
     actualizarFraccionSalida(p);

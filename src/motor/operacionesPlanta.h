@@ -98,9 +98,9 @@ enum class resultadoEliminarLinea {
     todasLasZonas, // la línea tiene todas las zonas de la planta: quedaría sin ninguna
 };
 // Quita la línea L (desde 0) con todas sus zonas y su enlace; no quita la única línea ni la que
-// tiene todas las zonas. Su parte del caudal pasa a las demás líneas en proporción a las suyas,
-// de modo que el mezclador reparte lo mismo que antes (a partes iguales si las demás no
-// recibían nada).
+// tiene todas las zonas. Su parte del caudal pasa a las demás líneas con zonas en proporción a
+// las suyas, de modo que el mezclador reparte lo mismo que antes (a partes iguales si no
+// recibían nada); una línea sin zonas, que no trata el agua, no recibe más.
 resultadoEliminarLinea eliminarLinea(estructuraPlanta& p, int L);
 
 // Añade una zona al final de la línea a (desde 0), en serie: recibe lo que la unidad anterior
