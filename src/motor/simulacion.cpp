@@ -745,6 +745,9 @@ private:
         int tiempo = 0;
     };
     picoParticulados picosPaso[2];
+    // Los picos hasta la última instantánea guardada: los pasos de después se pierden si la
+    // ejecución se detiene, y la continuación los vuelve a dar con los valores de entonces.
+    picoParticulados picosGuardados[2];
     // Columnas de trabajo de las dos purgas (espesador y deshidratador); nulas sin línea de
     // fangos.
     const double* columnasPurga[2] = {nullptr, nullptr};
@@ -1076,6 +1079,7 @@ problemaSimulacion ejecucion::guardarInstantanea() {
         entradaInfluente.poner(0, influente.data());
     }
     pasosGuardados = m.nPasos;
+    std::copy(picosPaso, picosPaso + 2, picosGuardados);
     m.historiaTiempos.push_back(t);
     m.historiaInfluente.push_back(influente);
     m.historiaCaudalInfluente.push_back(caudalInfluente);
@@ -1135,11 +1139,12 @@ void ejecucion::volcarPicos() {
     const int purgas[2] = {fin.clarificado, fin.deshidratador};
     for (int i = 0; i < 2; ++i) {
         const int u = purgas[i];
-        if (!(picosPaso[i].suma > -std::numeric_limits<double>::infinity()))
+        const picoParticulados& pico = picosGuardados[i];
+        if (!(pico.suma > -std::numeric_limits<double>::infinity()))
             continue;
         const double valor =
-            sequedadDeParticulados(picosPaso[i].suma, fraccFangos(u), m.rendFangos(u), divisor[u]);
-        anotarPicoSequedad(m, picosPaso[i].tiempo, i == 0 ? valor : 0, i == 1 ? valor : 0);
+            sequedadDeParticulados(pico.suma, fraccFangos(u), m.rendFangos(u), divisor[u]);
+        anotarPicoSequedad(m, pico.tiempo, i == 0 ? valor : 0, i == 1 ? valor : 0);
     }
 }
 
