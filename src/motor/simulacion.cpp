@@ -92,10 +92,17 @@ static std::string megabytes(std::int64_t bytes) {
 // puede servir.
 static std::string consejoInestable(const problemaSimulacion& p, const std::string& habitual) {
     const std::string conservan = " Se conservan los resultados anteriores.";
-    if (!p.parametro.empty())
+    if (!p.parametro.empty()) {
+        // Dos constantes del mismo sustrato llegan juntas, "koh y koa".
+        if (p.parametro.find(' ') != std::string::npos)
+            return "Las constantes de semisaturación " + p.parametro +
+                   " valen 0 y hacen inestable el modelo con cualquier paso. Deles un valor mayor "
+                   "que 0." +
+                   conservan;
         return "La constante de semisaturación " + p.parametro +
                " vale 0 y hace inestable el modelo con cualquier paso. Dele un valor mayor que 0." +
                conservan;
+    }
     if (p.paso > 0 && p.paso <= pasoMinimo)
         return "Los parámetros ASM1 o la planta hacen inestable el modelo aun con el paso mínimo "
                "(" +
@@ -117,11 +124,14 @@ std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problem
                       {"kx", m.kx, Xs}};
     // Cualquier otro valor que falla puede deberse al paso o a la planta, también con una
     // constante a 0 (knhh 0 con la planta por defecto termina con 16 s y no con 20 s).
+    // Dos constantes gobiernan el oxígeno (koh y koa) y dos el amonio (knhh y knh): con las dos
+    // a 0, dar valor a una sola no basta y se nombran juntas.
+    std::string nombres;
     if (p.tipo == tipoProblema::estadoInestable)
         for (const auto& k : constantes)
             if (k.valor == 0 && k.componente == p.componente)
-                return k.nombre;
-    return "";
+                nombres += (nombres.empty() ? "" : " y ") + std::string(k.nombre);
+    return nombres;
 }
 
 std::string textoProblema(const problemaSimulacion& p) {
