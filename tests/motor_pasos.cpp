@@ -308,11 +308,12 @@ TEST(constanteSemisaturacionNula, lasDosDelSustratoQueFallaSeNombranJuntas) {
     modeloPlanta m = plantaPorDefecto();
     m.koh = m.koa = 0;
     tiemposFijos ui(5, diezDias);
-    EXPECT_EQ(textoProblema(ejecutarSimulacion(m, ui)),
-              "Simulación detenida en t = 15 s (0.00416667 h): la zona 1 da un valor negativo de "
-              "So (-0.12057 g/m3).\nLas constantes de semisaturación koh y koa valen 0 y hacen "
-              "inestable el modelo con cualquier paso. Deles un valor mayor que 0. Se conservan "
-              "los resultados anteriores.");
+    EXPECT_EQ(
+        textoProblema(ejecutarSimulacion(m, ui)),
+        "Simulación detenida en t = 15 s (0.00416667 h): la zona 1 da un valor negativo de "
+        "So (-0.12057 g/m3).\nLas constantes de semisaturación koh y koa valen 0: el modelo es "
+        "inestable con cualquier paso. Deles un valor mayor que 0. Se conservan los "
+        "resultados anteriores.");
 }
 
 } // namespace

@@ -96,8 +96,8 @@ static std::string consejoInestable(const problemaSimulacion& p, const std::stri
         // Dos constantes del mismo sustrato llegan juntas, "koh y koa".
         if (p.parametro.find(' ') != std::string::npos)
             return "Las constantes de semisaturación " + p.parametro +
-                   " valen 0 y hacen inestable el modelo con cualquier paso. Deles un valor mayor "
-                   "que 0." +
+                   " valen 0: el modelo es inestable con cualquier paso. Deles un valor mayor que "
+                   "0." +
                    conservan;
         return "La constante de semisaturación " + p.parametro +
                " vale 0 y hace inestable el modelo con cualquier paso. Dele un valor mayor que 0." +
