@@ -500,4 +500,40 @@ TEST(constanteSemisaturacionNula, seNombraSoloSiEsLaCausa) {
         << textoProblema(p);
 }
 
+// Dos constantes a 0 que gobiernan el sustrato que falla (koh y koa el oxígeno, knhh y knh el
+// amonio) se nombran juntas: dar valor a una sola deja el modelo igual de inestable. Otra
+// constante a 0 que no gobierna lo que falla no se nombra.
+TEST(constanteSemisaturacionNula, lasDosDelSustratoQueFallaSeNombranJuntas) {
+    struct caso {
+        const char* nombre;
+        std::vector<double modeloPlanta::*> constantes;
+        const char* nombradas;
+    };
+    const caso casos[] = {
+        {"koh y koa", {&modeloPlanta::koh, &modeloPlanta::koa}, "koh y koa"},
+        {"knhh y knh", {&modeloPlanta::knhh, &modeloPlanta::knh}, "knhh y knh"},
+        {"ks y koh: falla el oxígeno", {&modeloPlanta::ks, &modeloPlanta::koh}, "koh"},
+        {"kno y kx: falla Xs", {&modeloPlanta::kno, &modeloPlanta::kx}, "kx"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        for (auto constante : c.constantes)
+            m.*constante = 0;
+        tiemposFijos ui(5, diezDias);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, tipoProblema::estadoInestable) << textoProblema(p);
+        EXPECT_EQ(p.parametro, c.nombradas);
+    }
+    modeloPlanta m = plantaPorDefecto();
+    m.koh = m.koa = 0;
+    tiemposFijos ui(5, diezDias);
+    EXPECT_EQ(
+        textoProblema(ejecutarSimulacion(m, ui)),
+        "Simulación detenida en t = 15 s (0.00416667 h): la zona 1 da un valor negativo de "
+        "So (-0.12057 g/m3).\nLas constantes de semisaturación koh y koa valen 0: el modelo es "
+        "inestable con cualquier paso. Deles un valor mayor que 0. Se conservan los "
+        "resultados anteriores.");
+}
+
 } // namespace

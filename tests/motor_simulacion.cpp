@@ -1724,6 +1724,58 @@ TEST(picoSequedad, guardaLasCausasDeSuEjecucion) {
     EXPECT_EQ(m.picoSequedadDeshidratador.causas.valores[3], 0.999);
 }
 
+// Los pasos dados tras la última instantánea de una ejecución parada se pierden, y la
+// continuación los vuelve a calcular con los valores que tenga entonces la planta: el pico que
+// dieron no está en los resultados y no se avisa de él. Los picos son los de una ejecución que
+// termina en esa instantánea, también tras continuar con otro caudal a cabecera.
+TEST(picoSequedad, unaParadaNoCuentaLosPasosQueNoSeGuardan) {
+    // 5.2 m3/día a cabecera: el pico del deshidratador cae entre las instantáneas de 120 y
+    // 240 s.
+    modeloPlanta sinParar = plantaPorDefecto();
+    cambiarCaudalACabecera(sinParar, 5.2);
+    interfazPrueba ui(5, 3600);
+    ASSERT_FALSE(ejecutarSimulacion(sinParar, ui).hay());
+    const int tiempoPico = sinParar.picoSequedadDeshidratador.tiempo;
+    ASSERT_GT(tiempoPico, 120);
+    ASSERT_LT(tiempoPico, 240);
+    // Tras el paso del pico, y en el paso anterior a la instantánea de 240 s.
+    for (const int pararTrasPaso : {tiempoPico / 5 + 1, 240 / 5 - 1}) {
+        SCOPED_TRACE(pararTrasPaso);
+        modeloPlanta m = plantaPorDefecto();
+        cambiarCaudalACabecera(m, 5.2);
+        interfazPrueba parada(5, 3600);
+        int pasos = 0;
+        parada.alProcesar = [&] {
+            if (++pasos == pararTrasPaso - 1)
+                m.pararSimulacion = true;
+        };
+        ASSERT_FALSE(ejecutarSimulacion(m, parada).hay());
+        ASSERT_EQ(parada.paradaEn, 120);
+        modeloPlanta hasta = plantaPorDefecto();
+        cambiarCaudalACabecera(hasta, 5.2);
+        interfazPrueba hastaUltima(5, 120);
+        ASSERT_FALSE(ejecutarSimulacion(hasta, hastaUltima).hay());
+        for (modeloPlanta* x : {&m, &hasta}) {
+            EXPECT_LE(x->picoSequedadEspesador.tiempo, 120);
+            EXPECT_LE(x->picoSequedadDeshidratador.tiempo, 120);
+        }
+        EXPECT_EQ(m.picoSequedadEspesador.valor, hasta.picoSequedadEspesador.valor);
+        EXPECT_EQ(m.picoSequedadEspesador.tiempo, hasta.picoSequedadEspesador.tiempo);
+        EXPECT_EQ(m.picoSequedadDeshidratador.valor, hasta.picoSequedadDeshidratador.valor);
+        EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, hasta.picoSequedadDeshidratador.tiempo);
+
+        for (modeloPlanta* x : {&m, &hasta}) {
+            cambiarCaudalACabecera(*x, 250);
+            interfazPrueba sigue(5, 3600);
+            ASSERT_FALSE(ejecutarSimulacion(*x, sigue).hay());
+        }
+        esperarHistoriasIguales(m, hasta);
+        EXPECT_EQ(m.picoSequedadDeshidratador.valor, hasta.picoSequedadDeshidratador.valor);
+        EXPECT_EQ(m.picoSequedadDeshidratador.tiempo, hasta.picoSequedadDeshidratador.tiempo);
+        esperarPicos(m);
+    }
+}
+
 TEST(picoSequedad, unaEjecucionNuevaEmpiezaSinPicos) {
     modeloPlanta m = plantaPorDefecto();
     m.picoSequedadEspesador = {1e9, 7, {}};

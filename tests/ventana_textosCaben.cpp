@@ -133,6 +133,13 @@ ventanaMontada calcularConstanteNula() {
     return dialogoCalcularConMensaje(p);
 }
 
+// Las dos constantes del amonio a 0 a la vez: el consejo en plural, el más largo.
+ventanaMontada calcularDosConstantesNulas() {
+    problemaSimulacion p = detencionLarga(tipoProblema::estadoInestable, -1.23457e+300);
+    p.parametro = "knhh y knh";
+    return dialogoCalcularConMensaje(p);
+}
+
 ventanaMontada calcularInestableConPasoMinimo() {
     problemaSimulacion p = detencionLarga(tipoProblema::estadoInestable, -1.23457e+300);
     p.paso = pasoMinimo;
@@ -235,6 +242,7 @@ const filaVentana ventanas[] = {
     {"calcularEstadoNoFinito", QSize(), calcularEstadoNoFinito},
     {"calcularEstadoInestable", QSize(), calcularEstadoInestable},
     {"calcularConstanteNula", QSize(), calcularConstanteNula},
+    {"calcularDosConstantesNulas", QSize(), calcularDosConstantesNulas},
     {"calcularInestableConPasoMinimo", QSize(), calcularInestableConPasoMinimo},
     {"calcularConcentracionExcesiva", QSize(), calcularConcentracionExcesiva},
     {"calcularSinMemoria", QSize(), calcularSinMemoria},

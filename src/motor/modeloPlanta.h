@@ -285,7 +285,8 @@ struct problemaSimulacion {
     double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
     std::string causa;   // efluenteNulo, caudalNulo: lo que lo causa y su remedio
     // parametroNulo: nombre del parámetro; al detenerse una ejecución por inestable, la
-    // constante de semisaturación a 0 que la causa (vacío si no es una de ellas).
+    // constante de semisaturación a 0 que la causa, o las dos "koh y koa" (vacío si no es una
+    // de ellas).
     std::string parametro;
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
@@ -354,10 +355,10 @@ constexpr int componenteAlcalinidad = 10;
 // con él, no sirve pedir uno menor.
 constexpr int pasoMinimo = 1;
 // La constante de semisaturación a 0 ("ks", "koh"...) que causa la detención `p` de una
-// ejecución, o vacío. Con una de ellas a 0 su término de Monod salta de 0 a 1 en cuanto su
-// sustrato pasa de 0, y ese sustrato baja de 0 con cualquier paso: es la causa cuando el valor
-// negativo es el de su sustrato. Una constante a 0 que no gobierna el valor que falla no se
-// nombra: la causa puede ser el paso o la planta.
+// ejecución, las dos si gobiernan el mismo sustrato ("koh y koa"), o vacío. Con una de ellas a 0 su
+// término de Monod salta de 0 a 1 en cuanto su sustrato pasa de 0, y ese sustrato baja de 0 con
+// cualquier paso: es la causa cuando el valor negativo es el de su sustrato. Una constante a 0 que
+// no gobierna el valor que falla no se nombra: la causa puede ser el paso o la planta.
 std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problemaSimulacion& p);
 // Concentración más negativa del estado de las unidades 0..c-1 si baja de -toleranciaNegativa.
 // La alcalinidad no cuenta: ASM1 no la limita y con un influente poco alcalino baja de 0 en

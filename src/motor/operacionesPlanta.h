@@ -19,8 +19,9 @@
 
 // Sube los picos de sequedad de las dos purgas con los valores del tiempo t (s): la pasada previa
 // de la línea de fangos da el de la primera instantánea de la ejecución y el bucle, al terminar,
-// el mayor de sus pasos. Un pico nuevo guarda las causas que lo explican con los valores de la
-// ejecución que lo da. Un valor no finito no cuenta (la ejecución se detiene por él).
+// el mayor de sus pasos hasta la última instantánea guardada. Un pico nuevo guarda las causas que
+// lo explican con los valores de la ejecución que lo da. Un valor no finito no cuenta (la ejecución
+// se detiene por él).
 inline void anotarPicoSequedad(modeloPlanta& m, int t, double espesador, double deshidratador) {
     const int n = m.nUnidades;
     if (espesador > m.picoSequedadEspesador.valor && std::isfinite(espesador))

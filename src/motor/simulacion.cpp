@@ -91,10 +91,17 @@ static std::string megabytes(std::int64_t bytes) {
 // puede servir.
 static std::string consejoInestable(const problemaSimulacion& p, const std::string& habitual) {
     const std::string conservan = " Se conservan los resultados anteriores.";
-    if (!p.parametro.empty())
+    if (!p.parametro.empty()) {
+        // Dos constantes del mismo sustrato llegan juntas, "koh y koa".
+        if (p.parametro.find(' ') != std::string::npos)
+            return "Las constantes de semisaturación " + p.parametro +
+                   " valen 0: el modelo es inestable con cualquier paso. Deles un valor mayor que "
+                   "0." +
+                   conservan;
         return "La constante de semisaturación " + p.parametro +
                " vale 0 y hace inestable el modelo con cualquier paso. Dele un valor mayor que 0." +
                conservan;
+    }
     if (p.paso > 0 && p.paso <= pasoMinimo)
         return "Los parámetros ASM1 o la planta hacen inestable el modelo aun con el paso mínimo "
                "(" +
@@ -116,11 +123,14 @@ std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problem
                       {"kx", m.kx, Xs}};
     // Cualquier otro valor que falla puede deberse al paso o a la planta, también con una
     // constante a 0 (knhh 0 con la planta por defecto termina con 16 s y no con 20 s).
+    // Dos constantes gobiernan el oxígeno (koh y koa) y dos el amonio (knhh y knh): con las dos
+    // a 0, dar valor a una sola no basta y se nombran juntas.
+    std::string nombres;
     if (p.tipo == tipoProblema::estadoInestable)
         for (const auto& k : constantes)
             if (k.valor == 0 && k.componente == p.componente)
-                return k.nombre;
-    return "";
+                nombres += (nombres.empty() ? "" : " y ") + std::string(k.nombre);
+    return nombres;
 }
 
 std::string textoProblema(const problemaSimulacion& p) {
@@ -771,6 +781,9 @@ private:
         int tiempo = 0;
     };
     picoParticulados picosPaso[2];
+    // Los picos hasta la última instantánea guardada: los pasos de después se pierden si la
+    // ejecución se detiene, y la continuación los vuelve a dar con los valores de entonces.
+    picoParticulados picosGuardados[2];
     // Columnas de trabajo de las dos purgas (espesador y deshidratador); nulas sin línea de
     // fangos.
     const double* columnasPurga[2] = {nullptr, nullptr};
@@ -1229,6 +1242,7 @@ problemaSimulacion ejecucion::guardarInstantanea() {
         entradaInfluente.poner(0, influente.data());
     }
     pasosGuardados = m.nPasos;
+    std::copy(picosPaso, picosPaso + 2, picosGuardados);
     m.historiaTiempos.push_back(t);
     m.historiaInfluente.push_back(influente);
     m.historiaCaudalInfluente.push_back(caudalInfluente);
@@ -1288,11 +1302,12 @@ void ejecucion::volcarPicos() {
     const int purgas[2] = {fin.clarificado, fin.deshidratador};
     for (int i = 0; i < 2; ++i) {
         const int u = purgas[i];
-        if (!(picosPaso[i].suma > -std::numeric_limits<double>::infinity()))
+        const picoParticulados& pico = picosGuardados[i];
+        if (!(pico.suma > -std::numeric_limits<double>::infinity()))
             continue;
         const double valor =
-            sequedadDeParticulados(picosPaso[i].suma, fraccFangos(u), m.rendFangos(u), divisor[u]);
-        anotarPicoSequedad(m, picosPaso[i].tiempo, i == 0 ? valor : 0, i == 1 ? valor : 0);
+            sequedadDeParticulados(pico.suma, fraccFangos(u), m.rendFangos(u), divisor[u]);
+        anotarPicoSequedad(m, pico.tiempo, i == 0 ? valor : 0, i == 1 ? valor : 0);
     }
 }
 
