@@ -274,7 +274,7 @@ TEST_F(ventanaCondiciones, actualizarRechazaCadaCeldaNoValida) {
                 EXPECT_EQ(m.texto.toStdString(),
                           QString("No se han actualizado las condiciones iniciales: la "
                                   "celda %1, Zona %2 (%3) no es un número entre "
-                                  "-1000000 y 1000000.\nCorrija las celdas en rojo o "
+                                  "-1000000 y 1000000.\nCorrija la celda en rojo o "
                                   "pulse «Cancelar».")
                               .arg(nombres[r])
                               .arg(c + 1)

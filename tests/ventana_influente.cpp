@@ -196,6 +196,44 @@ TEST(influente, nitrogenoTotalMenorQueElDeLaDqo) {
     EXPECT_EQ(a.influenteModelo()(10), 200.0);
 }
 
+// El nitrógeno total que pide el mensaje se acepta tal como se lee y se teclea, también cuando
+// el mínimo tiene más de 7 cifras (con la DQO por defecto, 524.9, es 16.603932): el mensaje no
+// pide un número que vuelve a rechazarse. Y no pide de más: una unidad menos en su última cifra
+// se rechaza.
+TEST(influente, nitrogenoTotalQuePideElMensajeSeAcepta) {
+    const QRegularExpression pedido("al menos ([^ ]+) g/m3");
+    for (const char* dqo : {"524.9", "100.0001", "500", "333.3333", "0.0000001", "1000000"}) {
+        dialogoAbierto a;
+        a.pestanas()->setCurrentIndex(2);
+        a.escribir("cinl1_newBox_7", dqo);
+        a.escribir("cinl2_newBox_7", "0.1");
+        const mensajeVisto m = pulsarYLeerMensaje(a.boton("actualizarButton"));
+        const QString minimo = pedido.match(m.texto).captured(1);
+        ASSERT_FALSE(minimo.isEmpty()) << dqo << " " << m.texto.toStdString();
+        const double exacto =
+            0.5 + 0.0267 * QString(dqo).toDouble() + 0.00398 * QString(dqo).toDouble();
+        EXPECT_GE(minimo.toDouble(), exacto * (1 - 1e-12)) << dqo;
+        EXPECT_LE(minimo.toDouble(), exacto * (1 + 1e-6)) << dqo;
+        // Una unidad menos en la última cifra del mínimo pedido ya no basta.
+        QString menos = minimo;
+        const int ultima = menos.size() - 1;
+        if (menos[ultima] != '0' && menos.contains('.')) {
+            menos[ultima] = QChar(menos[ultima].toLatin1() - 1);
+            a.escribir("cinl2_newBox_7", menos);
+            EXPECT_TRUE(pulsarYLeerMensaje(a.boton("actualizarButton")).visto) << dqo;
+        }
+        a.escribir("cinl2_newBox_7", minimo);
+        const mensajeVisto otra = pulsarYLeerMensaje(a.boton("actualizarButton"));
+        EXPECT_FALSE(otra.visto) << dqo << " " << minimo.toStdString() << " "
+                                 << otra.texto.toStdString();
+        ASSERT_EQ(a.actualizado.size(), 1) << dqo;
+        EXPECT_GE(a.influenteModelo()(7), 0.0) << dqo;
+        // Al abrir otra vez se ve el nitrógeno total tecleado.
+        a.abrir();
+        EXPECT_EQ(a.campo("cinl2_newBox_7")->text(), minimo) << dqo;
+    }
+}
+
 // Cada campo que lee cada modo (el caudal en todos) con cada texto que no es un número de 0 a
 // 1000000: "Actualizar Valores" se niega, nombra el campo con lo que tiene escrito, lo pone en
 // rojo y deja el diálogo abierto, sin emitir nada y con el modelo como al abrir. Los textos se

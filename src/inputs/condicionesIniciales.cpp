@@ -179,8 +179,9 @@ void condicionesIniciales::on_actualizarButton_clicked() {
                              .arg(rangoCeldas(true));
         QMessageBox::warning(this, QStringLiteral("Error"),
                              QStringLiteral("No se han actualizado las condiciones iniciales: "
-                                            "%1.\nCorrija las celdas en rojo o pulse «Cancelar».")
-                                 .arg(celdas));
+                                            "%1.\nCorrija %2 o pulse «Cancelar».")
+                                 .arg(celdas, malas == 1 ? QStringLiteral("la celda en rojo")
+                                                         : QStringLiteral("las celdas en rojo")));
         return;
     }
     for (int r = 0; r < nComponentes; ++r) {

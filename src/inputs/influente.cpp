@@ -71,6 +71,22 @@ QString numeroTexto(double v) {
     return QString::number(v, 'g', 7);
 }
 
+bool cabeEnMinimo(double valor, double minimo) {
+    return valor >= minimo * (1 - holguraRedondeo);
+}
+
+// El mínimo de un campo tal como el mensaje lo pide: con las 7 cifras con que se muestran los
+// números, y redondeado hacia arriba si hace falta, para que teclear lo que se lee se acepte
+// (con la DQO por defecto el mínimo es 16.603932, y "16.60393" no llega).
+QString minimoTecleable(double minimo) {
+    const QString cercano = numeroTexto(minimo);
+    if (cabeEnMinimo(cercano.toDouble(), minimo))
+        return cercano;
+    constexpr int cifras = 7;
+    const double paso = std::pow(10.0, std::floor(std::log10(minimo)) - (cifras - 1));
+    return numeroTexto(std::ceil(minimo / paso) * paso);
+}
+
 const char* const cabecerasTabla[tablaInfluente::nColumnas] = {
     "Tiempo (días)", "Caudal (m3/día)", "Si (g/m3)",  "Ss (g/m3)",   "So (g/m3)",
     "Sno (g/m3)",    "Snh (g/m3)",      "Snd (g/m3)", "Salk (g/m3)", "Xi (g/m3)",
@@ -305,7 +321,7 @@ QString influente::rechazoNitrogenoTotal() {
     const double ntot = valorCampo(ui->cinl2_newBox_7);
     const double organico = (nitrogenoOrganicoDqo + nitrogenoBiomasaInerteDqo) * c;
     const double minimo = nitratoAnaliticaBasica + organico;
-    if (ntot >= minimo * (1 - holguraRedondeo))
+    if (cabeEnMinimo(ntot, minimo))
         return QString();
     campoNoValido::marcar(ui->cinl2_newBox_7, true);
     return QStringLiteral("El nitrógeno total (NTOT = %1 g/m3) es menor que el que ya contienen "
@@ -313,7 +329,7 @@ QString influente::rechazoNitrogenoTotal() {
                           "de nitrógeno orgánico, %5 g/m3 en total. El amonio quedaría negativo "
                           "(%6 g/m3).\nIndique un NTOT de al menos %5 g/m3 o una DQO menor.")
         .arg(numeroTexto(ntot), numeroTexto(c), numeroTexto(nitratoAnaliticaBasica),
-             numeroTexto(organico), numeroTexto(minimo), numeroTexto(ntot - minimo));
+             numeroTexto(organico), minimoTecleable(minimo), numeroTexto(ntot - minimo));
 }
 
 void influente::on_actualizarButton_clicked() {
