@@ -244,6 +244,38 @@ TEST(oscilacionEntrePasos, unSaltoQueSigueEnElUltimoPasoDetieneLaEjecucion) {
     EXPECT_EQ(m.historiaTiempos, std::vector<int>({0, 120}));
 }
 
+// Una planta sin reacciones cuya zona 1 recibe en cada paso 1.5 veces su volumen: Euler da a su
+// estado el factor -0.5 por paso, un salto entre pasos alternos que se apaga en pocos pasos.
+modeloPlanta saltoHidraulico(int dt) {
+    modeloPlanta m = plantaPorDefecto();
+    m.muh = m.mua = m.bh = m.ba = m.kh = m.ka = 0;
+    m.vol(1) = m.caudales(1) * dt / 1.5;
+    return m;
+}
+
+// Con uno o dos pasos por instantánea y en ejecuciones de uno a tres pasos, los dos estados
+// anteriores de cada comprobación son los de los dos pasos anteriores: el salto que sigue en el
+// último paso detiene la ejecución en ese paso (con un solo paso no hay dos avances que
+// comparar), y el que se apaga deja terminar la ejecución larga.
+TEST(oscilacionEntrePasos, unoODosPasosPorInstantaneaYEjecucionesCortas) {
+    for (const int dt : {60, 61, 119, 120, 121, 500}) {
+        for (const int pasos : {1, 2, 3, 1000}) {
+            SCOPED_TRACE("dt " + std::to_string(dt) + ", " + std::to_string(pasos) + " pasos");
+            modeloPlanta m = saltoHidraulico(dt);
+            tiemposFijos ui(dt, pasos * dt);
+            const problemaSimulacion p = ejecutarSimulacion(m, ui);
+            if (pasos == 1 || pasos == 1000) {
+                EXPECT_FALSE(p.hay()) << textoProblema(p);
+                continue;
+            }
+            ASSERT_EQ(p.tipo, tipoProblema::estadoOscilante) << textoProblema(p);
+            EXPECT_EQ(p.tiempo, pasos * dt);
+            EXPECT_EQ(p.unidad, 1);
+            EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
+        }
+    }
+}
+
 // Las pruebas del motor se repiten con EDAR_REGISTROS=sse2: la ejecución usa entonces la versión
 // de SSE2 aunque el procesador tenga AVX2.
 TEST(versionDelPaso, elEntornoLaPuedeBajarASSE2) {

@@ -869,7 +869,8 @@ private:
     velocidadesZonas calcularVelocidades;
     datosRecorrido datos{};
     bool primerPaso = true;
-    // nPasos mod s llevado paso a paso: una división entera por paso se nota en el bucle.
+    // nPasos mod s, puesto al día en cada instantánea: una división entera por paso se notaría en
+    // el bucle.
     int restoPasos;
     // nPasos en la última instantánea guardada. Los pasos dados después se pierden al parar, y
     // una continuación arranca de esa instantánea: contarlos desplazaría las instantáneas
@@ -1039,8 +1040,6 @@ problemaSimulacion ejecucion::bucle() {
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
-        if (++restoPasos == s)
-            restoPasos = 0;
         // El estado antes del paso es x[N-1] si este paso es una instantánea, x[N-2] si lo es el
         // siguiente.
         if (faltan <= 2)
@@ -1052,9 +1051,11 @@ problemaSimulacion ejecucion::bucle() {
         // sigue en cada paso.
         if (columnasPurga[0])
             seguirPicos();
-        const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
-        if (restoPasos == 0 || ultimo) {
-            faltan = pasosHastaInstantanea() + 1;
+        // Instantánea o último paso.
+        if (--faltan == 0) {
+            const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
+            restoPasos = m.nPasos % s;
+            faltan = pasosHastaInstantanea();
             const int salto = saltoSostenido(ultimo);
             if (salto >= 0)
                 return problemaOscilacion(salto);
@@ -1065,7 +1066,6 @@ problemaSimulacion ejecucion::bucle() {
             if (problema.hay())
                 return problema;
         }
-        --faltan;
         if (m.pararSimulacion)
             return {};
         interfaz.actualizarProgreso(m.historiaTiempos.back());
