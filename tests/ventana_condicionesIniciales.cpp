@@ -6,6 +6,7 @@
 #include "condicionesIniciales.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
+#include "variantesArchivo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -803,31 +804,6 @@ QByteArray mutar(QByteArray b, std::mt19937& azar) {
         default:
             b.insert(pos, b.mid(std::uniform_int_distribution<int>(0, b.size())(azar), 30));
         }
-    }
-    return b;
-}
-
-// Variantes que algunos programas escriben: "texto Unicode" con o sin su marca de orden de
-// bytes, retornos de carro como únicos finales de línea, o mezclados con saltos de línea.
-QByteArray variante(const QByteArray& b, int i) {
-    if (i % 13 == 0)
-        return QByteArray(i % 2 ? "\xFF\xFE" : "\xFE\xFF") + b;
-    if (i % 11 == 0) {
-        QByteArray cr = b;
-        return cr.replace("\r\n", "\r").replace('\n', '\r');
-    }
-    if (i % 17 == 0) { // "texto Unicode" guardado sin marca de orden de bytes
-        QByteArray utf16;
-        for (char ch : b)
-            utf16 += QByteArray(1, ch) + QByteArray(1, '\0');
-        return utf16;
-    }
-    if (i % 19 == 0) { // líneas acabadas unas en LF y otras en CR
-        QByteArray mezcla = b;
-        for (int k = 0, n = 0; k < mezcla.size(); ++k)
-            if (mezcla[k] == '\n' && n++ % 2)
-                mezcla[k] = '\r';
-        return mezcla;
     }
     return b;
 }

@@ -4,6 +4,7 @@
 #include "apoyoInfluente.h"
 #include "plantaPrueba.h"
 #include "tablaInfluente.h"
+#include "variantesArchivo.h"
 
 #include <cmath>
 #include <random>
@@ -53,29 +54,6 @@ QByteArray mutacion(std::mt19937& g) {
         default:
             b.truncate(pos);
         }
-    }
-    return b;
-}
-
-// Variantes que algunos programas escriben: "texto Unicode" con o sin su marca de orden de
-// bytes, retornos de carro como únicos finales de línea, o mezclados con saltos de línea.
-QByteArray variante(QByteArray b, int i) {
-    if (i % 13 == 0)
-        return (i % 2 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + b;
-    if (i % 11 == 0)
-        return b.replace("\r\n", "\r").replace('\n', '\r');
-    if (i % 17 == 0) { // "texto Unicode" guardado sin marca de orden de bytes
-        QByteArray utf16;
-        for (char ch : b)
-            utf16 += QByteArray(1, ch) + QByteArray(1, '\0');
-        return utf16;
-    }
-    if (i % 19 == 0) { // líneas acabadas unas en LF y otras en CR
-        QByteArray mezcla = b;
-        for (int k = 0, n = 0; k < mezcla.size(); ++k)
-            if (mezcla[k] == '\n' && n++ % 2)
-                mezcla[k] = '\r';
-        return mezcla;
     }
     return b;
 }
