@@ -181,33 +181,35 @@ INSTANTIATE_TEST_SUITE_P(
         casoOscilacion{
             {1, 1, 50},
             12,
-            "Simulación detenida en t = 1191120 s (330.867 h): la zona 1 da un valor de So que "
+            "Simulación detenida en t = 1191240 s (330.9 h): la zona 1 da un valor de So que "
             "salta de "
-            "un paso al siguiente entre 0.0661425 y 0.0905704 g/m3.\nLa integración se ha vuelto "
+            "un paso al siguiente entre 0.0655296 y 0.091286 g/m3.\nLa integración se ha vuelto "
             "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
             "tiempo."},
         casoOscilacion{
             {1, 1, 10},
             13,
-            "Simulación detenida en t = 560196 s (155.61 h): la zona 1 da un valor de So que salta "
+            "Simulación detenida en t = 560313 s (155.643 h): la zona 1 da un valor de So que "
+            "salta "
             "de "
-            "un paso al siguiente entre 0.0674526 y 0.098961 g/m3.\nLa integración se ha vuelto "
+            "un paso al siguiente entre 0.0653656 y 0.102158 g/m3.\nLa integración se ha vuelto "
             "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
             "tiempo."},
         casoOscilacion{
             {0.5, 2, 50},
             5,
-            "Simulación detenida en t = 956880 s (265.8 h): la zona 1 da un valor de So que salta "
+            "Simulación detenida en t = 957000 s (265.833 h): la zona 1 da un valor de So que "
+            "salta "
             "de "
-            "un paso al siguiente entre 0.0524992 y 0.0827166 g/m3.\nLa integración se ha vuelto "
+            "un paso al siguiente entre 0.0508758 y 0.0847109 g/m3.\nLa integración se ha vuelto "
             "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
             "tiempo."},
         casoOscilacion{
             {2, 1, 10},
             10,
-            "Simulación detenida en t = 700680 s (194.633 h): la zona 1 da un valor de So que "
+            "Simulación detenida en t = 700800 s (194.667 h): la zona 1 da un valor de So que "
             "salta de "
-            "un paso al siguiente entre 0.0247511 y 0.0505527 g/m3.\nLa integración se ha vuelto "
+            "un paso al siguiente entre 0.0235432 y 0.0520339 g/m3.\nLa integración se ha vuelto "
             "inestable. Se conservan los resultados anteriores. Reduzca el intervalo de "
             "tiempo."}),
     [](const auto& info) {
@@ -246,10 +248,10 @@ TEST(oscilacionEntrePasos, unSaltoQueSigueEnElUltimoPasoDetieneLaEjecucion) {
 
 // Una planta sin reacciones cuya zona 1 recibe en cada paso 1.5 veces su volumen: Euler da a su
 // estado el factor -0.5 por paso, un salto entre pasos alternos que se apaga en pocos pasos.
-modeloPlanta saltoHidraulico(int dt) {
+modeloPlanta saltoHidraulico(int dt, double volumenesPorPaso = 1.5) {
     modeloPlanta m = plantaPorDefecto();
     m.muh = m.mua = m.bh = m.ba = m.kh = m.ka = 0;
-    m.vol(1) = m.caudales(1) * dt / 1.5;
+    m.vol(1) = m.caudales(1) * dt / volumenesPorPaso;
     return m;
 }
 
@@ -273,6 +275,20 @@ TEST(oscilacionEntrePasos, unoODosPasosPorInstantaneaYEjecucionesCortas) {
             EXPECT_EQ(p.unidad, 1);
             EXPECT_LT(m.historiaTiempos.back(), p.tiempo);
         }
+    }
+}
+
+// Con 1.9 volúmenes por paso el factor de Euler es -0.9: el salto se apaga despacio y, al arrancar,
+// la deriva del resto del estado lo hace crecer en alguna comprobación. Con un solo paso por
+// instantánea dos comprobaciones seguidas comparten un avance. Ninguna de las dos cosas es un
+// salto sostenido: la ejecución larga termina.
+TEST(oscilacionEntrePasos, unSaltoQueSeApagaDespacioNoDetieneLaEjecucion) {
+    for (const int dt : {5, 10, 30, 60, 61, 119, 120, 121, 500}) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        modeloPlanta m = saltoHidraulico(dt, 1.9);
+        tiemposFijos ui(dt, 1000 * dt);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        EXPECT_FALSE(p.hay()) << textoProblema(p);
     }
 }
 

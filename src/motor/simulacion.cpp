@@ -819,8 +819,11 @@ private:
     std::vector<double> hace1, hace2;
     bool hace2Guardado = false;
     // Amplitud del salto de cada componente de cada zona en la comprobación anterior (0 si no
-    // saltaba): un salto que no se ha reducido desde entonces no es un transitorio que se apaga.
+    // saltaba), y cuántas comprobaciones seguidas lleva sin reducirse. Una sola puede crecer al
+    // arrancar, cuando el estado inicial aún no cuadra con lo que entra (el decantador, las
+    // recirculaciones); dos seguidas ya no son un transitorio que se apaga.
     std::vector<double> amplitudAnterior;
+    std::vector<char> vecesSinReducirse;
     // Zonas con algún componente saltando en la comprobación anterior.
     std::vector<char> zonaSaltaba;
 
@@ -965,6 +968,7 @@ void ejecucion::prepararZonas() {
         }
     nZonas = static_cast<int>(zonas.size());
     amplitudAnterior.assign(static_cast<std::size_t>(nComponentes) * nZonas, 0.0);
+    vecesSinReducirse.assign(static_cast<std::size_t>(nComponentes) * nZonas, 0);
     zonaSaltaba.assign(nZonas, 0);
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
@@ -1161,14 +1165,21 @@ int ejecucion::saltoMayor(bool ultimo) {
             const double avance = x[j] - x1[j], avancePrevio = x1[j] - x2[j];
             if (!(avance * avancePrevio < minimo)) {
                 amplitudAnterior[i] = 0;
+                vecesSinReducirse[i] = 0;
                 continue;
             }
             const double amplitud = std::min(std::abs(avance), std::abs(avancePrevio));
             const double admitido =
                 saltoRelativo * std::max(std::abs(x[j]), std::abs(x1[j])) + saltoAbsoluto;
             const bool salta = amplitud > admitido;
+            constexpr char comprobacionesSinReducirse = 2;
+            const bool noSeReduce =
+                salta && amplitudAnterior[i] > 0 && amplitud >= amplitudAnterior[i];
+            vecesSinReducirse[i] =
+                noSeReduce ? std::min<char>(vecesSinReducirse[i] + 1, comprobacionesSinReducirse)
+                           : 0;
             const bool sostenido =
-                salta && (ultimo || (amplitudAnterior[i] > 0 && amplitud >= amplitudAnterior[i]));
+                salta && (ultimo || vecesSinReducirse[i] >= comprobacionesSinReducirse);
             amplitudAnterior[i] = salta ? amplitud : 0;
             zonaSaltaba[z] |= salta;
             if (sostenido && amplitud / admitido > mayor) {
@@ -1181,7 +1192,11 @@ int ejecucion::saltoMayor(bool ultimo) {
 }
 
 int ejecucion::saltoSostenido(bool ultimo) {
-    const int salto = hace2Guardado ? saltoMayor(ultimo) : -1;
+    // Con s = 1 dos comprobaciones seguidas comparten un avance, y con la deriva del resto del
+    // estado el menor de los dos puede ser ese mismo: un salto que se apaga parecería no
+    // reducirse. Se compara entonces una comprobación de cada dos, sin avances comunes.
+    const bool mirar = hace2Guardado && (ultimo || s > 1 || m.nPasos % 2 == 0);
+    const int salto = mirar ? saltoMayor(ultimo) : -1;
     // Con s = 1 cada paso es una instantánea: el x[N-1] de esta es el x[N-2] de la siguiente.
     std::swap(hace1, hace2);
     hace2Guardado = true;
