@@ -133,20 +133,46 @@ std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problem
     return nombres;
 }
 
+// La planta valía con el influente anterior: la causa es la tabla, y se dice cuándo.
+static std::string textoDetencionPorInfluente(const problemaSimulacion& p) {
+    problemaSimulacion balance = p;
+    balance.porInfluente = false;
+    const std::string texto = textoProblema(balance);
+    return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
+           numero(p.tiempo / segundosHora) +
+           " h): la tabla del influente dinámico da un caudal de " +
+           numero(p.caudalInfluente * segundosDia) + " m3/día con el que falla el balance.\n" +
+           texto.substr(0, texto.find('\n')) +
+           "\nRevise los caudales de la tabla del influente dinámico. Se conservan los "
+           "resultados hasta ese tiempo.";
+}
+
+// Un paso que deja una zona fuera de sus límites: qué valor, dónde y qué hacer.
+static std::string textoDetencionPaso(const problemaSimulacion& p) {
+    const std::string inestable = "La integración se ha vuelto inestable. Se conservan los "
+                                  "resultados anteriores. Reduzca el intervalo de tiempo.";
+    const std::string componente = nombresComponentes[p.componente];
+    if (p.tipo == tipoProblema::estadoNoFinito)
+        return detenida(p) + " da un valor no finito de " + componente + ".\n" +
+               consejoInestable(p, "Se conservan los resultados anteriores. Reduzca el intervalo "
+                                   "de tiempo o revise los parámetros.");
+    if (p.tipo == tipoProblema::estadoInestable)
+        return detenida(p) + " da un valor negativo de " + componente + " (" + numero(p.valor) +
+               " g/m3).\n" + consejoInestable(p, inestable);
+    if (p.tipo == tipoProblema::concentracionExcesiva)
+        return detenida(p) + " da " + componente + " = " + numero(p.valor) +
+               " g/m3 (el agua no admite más de " + numero(topeConcentracion) +
+               " g/m3).\nRevise los parámetros ASM1 y la consigna de oxígeno. Se conservan los "
+               "resultados anteriores.";
+    return detenida(p) + " da un valor de " + componente +
+           " que salta de un paso al siguiente entre " + numero(std::min(p.valor, p.previo)) +
+           " y " + numero(std::max(p.valor, p.previo)) + " g/m3.\n" +
+           consejoInestable(p, inestable);
+}
+
 std::string textoProblema(const problemaSimulacion& p) {
-    // La planta valía con el influente anterior: la causa es la tabla, y se dice cuándo.
-    if (p.porInfluente) {
-        problemaSimulacion balance = p;
-        balance.porInfluente = false;
-        const std::string texto = textoProblema(balance);
-        return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
-               numero(p.tiempo / segundosHora) +
-               " h): la tabla del influente dinámico da un caudal de " +
-               numero(p.caudalInfluente * segundosDia) + " m3/día con el que falla el balance.\n" +
-               texto.substr(0, texto.find('\n')) +
-               "\nRevise los caudales de la tabla del influente dinámico. Se conservan los "
-               "resultados hasta ese tiempo.";
-    }
+    if (p.porInfluente)
+        return textoDetencionPorInfluente(p);
     const std::string unidad = std::to_string(p.unidad);
     switch (p.tipo) {
     case tipoProblema::ninguno:
@@ -185,26 +211,10 @@ std::string textoProblema(const problemaSimulacion& p) {
                " libres.\nReduzca el tiempo final o simule menos días en cada ejecución. Los "
                "resultados guardados se conservan.";
     case tipoProblema::estadoNoFinito:
-        return detenida(p) + " da un valor no finito de " + nombresComponentes[p.componente] +
-               ".\n" +
-               consejoInestable(p, "Se conservan los resultados anteriores. Reduzca el intervalo "
-                                   "de tiempo o revise los parámetros.");
     case tipoProblema::estadoInestable:
-        return detenida(p) + " da un valor negativo de " + nombresComponentes[p.componente] + " (" +
-               numero(p.valor) + " g/m3).\n" +
-               consejoInestable(p, "La integración se ha vuelto inestable. Se conservan los "
-                                   "resultados anteriores. Reduzca el intervalo de tiempo.");
     case tipoProblema::concentracionExcesiva:
-        return detenida(p) + " da " + nombresComponentes[p.componente] + " = " + numero(p.valor) +
-               " g/m3 (el agua no admite más de " + numero(topeConcentracion) +
-               " g/m3).\nRevise los parámetros ASM1 y la consigna de oxígeno. Se conservan los "
-               "resultados anteriores.";
     case tipoProblema::estadoOscilante:
-        return detenida(p) + " da un valor de " + nombresComponentes[p.componente] +
-               " que salta de un paso al siguiente entre " + numero(std::min(p.valor, p.previo)) +
-               " y " + numero(std::max(p.valor, p.previo)) + " g/m3.\n" +
-               consejoInestable(p, "La integración se ha vuelto inestable. Se conservan los "
-                                   "resultados anteriores. Reduzca el intervalo de tiempo.");
+        return textoDetencionPaso(p);
     case tipoProblema::influenteNegativo:
         return std::string("El influente tiene un valor negativo de ") +
                nombresComponentes[p.componente] + " (" + numero(p.valor) +
