@@ -1,6 +1,6 @@
 // Tiempos del motor sin ventanas: la ejecución por defecto de 50 días y un paso de zona
 // (pasoZonaASM1, la función de una zona que usa la transcripción literal de las pruebas).
-#include "modeloPlanta.h"
+#include "simulacion.h"
 #include <benchmark/benchmark.h>
 
 namespace {

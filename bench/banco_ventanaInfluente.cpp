@@ -5,7 +5,7 @@
 // pestaña dinámica, como lo hace el usuario.
 #include "apoyo/principalBanco.h"
 #include "influente.h"
-#include "modeloPlanta.h"
+#include "simulacion.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "apoyo/principalBanco.h"
 #include "calcular.h"
 #include "programaASM1.h"
+#include "simulacion.h"
 #include "ui_calcular.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 // días (7.201 instantáneas) y en una de 200 días (144.001): un paso de la rueda, un
 // movimiento del arrastre y una gráfica más, cada uno con su redibujado.
 #include "apoyo/principalBanco.h"
+#include "simulacion.h"
 #include "ventanaResults.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 #include "ventanaResults.h"
+#include "simulacion.h"
 #include "ventanaresultsesquema2.h"
 
 #include <qcustomplot.h>

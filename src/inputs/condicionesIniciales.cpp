@@ -4,6 +4,7 @@
 #include "archivoTexto.h"
 #include "campoNoValido.h"
 #include "lecturaNumero.h"
+#include "problemaSimulacion.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pasoZona.h"
+#include "problemaSimulacion.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,7 +10,7 @@
 // enlaces (de usuario y al decantador); al final las tres filas de la línea de fangos.
 #pragma once
 
-#include "modeloPlanta.h"
+#include "simulacion.h"
 
 #include <cmath>
 #include <functional>
