@@ -246,6 +246,28 @@ TEST(oscilacionEntrePasos, unSaltoQueSigueEnElUltimoPasoDetieneLaEjecucion) {
     EXPECT_EQ(m.historiaTiempos, std::vector<int>({0, 120}));
 }
 
+// Con kLa 5 1/h en la zona 1 de la planta por defecto y pasos de 239 a 273 s, la zona arranca
+// saltando entre pasos alternos de forma irregular: el salto del oxígeno empieza grande, y el suyo
+// o el de Ss crecen después durante dos o tres comprobaciones, antes de apagarse hacia 8000 s. La
+// ejecución no se detiene y termina con los resultados del paso de 1 s.
+TEST(oscilacionEntrePasos, unArranqueIrregularQueSeApagaTerminaConLosResultadosDeUnSegundo) {
+    auto klaZona1 = [] {
+        modeloPlanta m = plantaPorDefecto();
+        m.tipoCsg(1) = 1;
+        m.csg(1) = 5;
+        return m;
+    };
+    constexpr int cincuentaDias = 50 * 86400;
+    const resultado referencia = simular(klaZona1(), 1, cincuentaDias);
+    ASSERT_FALSE(referencia.problema.hay()) << textoProblema(referencia.problema);
+    for (int dt = 239; dt <= 273; ++dt) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        const resultado r = simular(klaZona1(), dt, cincuentaDias);
+        ASSERT_FALSE(r.problema.hay()) << textoProblema(r.problema);
+        EXPECT_LE(peorDesviacion(r, referencia), 1.0);
+    }
+}
+
 // Una planta sin reacciones cuya zona 1 recibe en cada paso 1.5 veces su volumen: Euler da a su
 // estado el factor -0.5 por paso, un salto entre pasos alternos que se apaga en pocos pasos.
 modeloPlanta saltoHidraulico(int dt, double volumenesPorPaso = 1.5) {

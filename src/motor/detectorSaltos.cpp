@@ -12,8 +12,8 @@ detectorSaltos::detectorSaltos(std::vector<int> zonasVigiladas, int pasosPorInst
       s(pasosPorInstantanea),
       hace1(static_cast<std::size_t>(anchoColumna) * (zonas.empty() ? 0 : zonas.back() + 1), 0.0),
       hace2(hace1), amplitudAnterior(static_cast<std::size_t>(nComponentes) * nZonas, 0.0),
-      vecesSinReducirse(static_cast<std::size_t>(nComponentes) * nZonas, 0),
-      zonaSaltaba(nZonas, 0) {}
+      vecesSinReducirse(static_cast<std::size_t>(nComponentes) * nZonas, 0), zonaSaltaba(nZonas, 0),
+      picoZona(nZonas, 0.0) {}
 
 void detectorSaltos::antesDelPaso(const double* estado, int faltan) {
     if (faltan > 2)
@@ -41,8 +41,9 @@ static double menorProductoAvances(const double* x, const double* x1, const doub
 // En la comprobación del paso N: un componente cuyos dos últimos avances (x[N] - x[N-1] y
 // x[N-1] - x[N-2]) tienen signo contrario y superan los dos lo admitido está saltando entre pasos
 // alternos. Devuelve la posición del salto más grande, en veces lo admitido, que no se ha
-// reducido desde la comprobación anterior, o de cualquiera si es el último paso; -1 si no hay
-// ninguno. Un salto que se va apagando (el arranque) no cuenta.
+// reducido en dos comprobaciones seguidas y llega al mayor de su zona desde que ésta empezó a
+// saltar, o de cualquiera si es el último paso; -1 si no hay ninguno. Un salto que se va apagando
+// (el arranque) no cuenta.
 int detectorSaltos::saltoMayor(const double* estado, bool ultimo) {
     const double minimo = -saltoAbsoluto * saltoAbsoluto;
     int peor = -1;
@@ -57,6 +58,7 @@ int detectorSaltos::saltoMayor(const double* estado, bool ultimo) {
         if (!zonaSaltaba[z] && !(menorProductoAvances(x, x1, x2) < minimo))
             continue;
         zonaSaltaba[z] = 0;
+        double mayorZona = 0;
         for (int j = 0; j < nComponentes; ++j) {
             const int i = nComponentes * z + j;
             const double avance = x[j] - x1[j], avancePrevio = x1[j] - x2[j];
@@ -75,15 +77,20 @@ int detectorSaltos::saltoMayor(const double* estado, bool ultimo) {
             vecesSinReducirse[i] =
                 noSeReduce ? std::min<char>(vecesSinReducirse[i] + 1, comprobacionesSinReducirse)
                            : 0;
+            const double veces = amplitud / admitido;
             const bool sostenido =
-                salta && (ultimo || vecesSinReducirse[i] >= comprobacionesSinReducirse);
+                salta && (ultimo || (vecesSinReducirse[i] >= comprobacionesSinReducirse &&
+                                     veces >= picoZona[z]));
             amplitudAnterior[i] = salta ? amplitud : 0;
             zonaSaltaba[z] |= salta;
-            if (sostenido && amplitud / admitido > mayor) {
-                mayor = amplitud / admitido;
+            if (salta)
+                mayorZona = std::max(mayorZona, veces);
+            if (sostenido && veces > mayor) {
+                mayor = veces;
                 peor = i;
             }
         }
+        picoZona[z] = zonaSaltaba[z] ? std::max(picoZona[z], mayorZona) : 0;
     }
     return peor;
 }

@@ -53,4 +53,11 @@ private:
     std::vector<char> vecesSinReducirse;
     // Zonas con algún componente saltando en la comprobación anterior.
     std::vector<char> zonaSaltaba;
+    // El mayor salto de cada zona, en veces lo admitido, desde que empezó a saltar (0 si no
+    // saltaba en la comprobación anterior). Al arrancar una zona puede saltar de forma irregular:
+    // un componente crece durante unas comprobaciones mientras el salto de la zona, que empezó
+    // mayor, se va apagando (con kLa 5 1/h en la zona 1 de la planta por defecto y pasos de 239 a
+    // 273 s, en la primera hora). Solo es sostenido el salto que no se reduce y llega a ese
+    // mayor salto.
+    std::vector<double> picoZona;
 };
