@@ -556,6 +556,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     ejecucion e(m, interfaz);
     problemaSimulacion problema = e.bucle();
     problema.parametro = constanteSemisaturacionCausante(m, problema);
+    problema.csatCausante = saturacionCausante(m, problema);
     e.terminar(problema.hay());
     return problema;
 }
