@@ -498,27 +498,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "modelo aun con el paso mínimo (1 s): revíselos. Se conservan los resultados "
                   "anteriores."},
         // Con cualquier paso, csat es la causa, no el paso.
-        casoCausa{"csatNegativaConUnSegundo", csatNegativa, 1, diezDias,
-                  tipoProblema::estadoInestable,
-                  "Simulación detenida en t = 1 s (0.000277778 h): la zona 2 da un valor negativo "
-                  "de So (-0.00138889 g/m3).\nLa concentración de saturación de oxígeno csat vale "
-                  "-1 g/m3 y la aireación por kLa lleva el oxígeno de la zona por debajo de 0 con "
-                  "cualquier paso. Dele un valor mayor o igual que 0 en los parámetros ASM1. Se "
-                  "conservan los resultados anteriores."},
-        casoCausa{"csatNegativaConCincoSegundos", csatNegativa, 5, diezDias,
-                  tipoProblema::estadoInestable,
-                  "Simulación detenida en t = 5 s (0.00138889 h): la zona 2 da un valor negativo "
-                  "de So (-0.00694444 g/m3).\nLa concentración de saturación de oxígeno csat vale "
-                  "-1 g/m3 y la aireación por kLa lleva el oxígeno de la zona por debajo de 0 con "
-                  "cualquier paso. Dele un valor mayor o igual que 0 en los parámetros ASM1. Se "
-                  "conservan los resultados anteriores."},
+        casoCausa{
+            "csatNegativaConUnSegundo", csatNegativa, 1, diezDias, tipoProblema::estadoInestable,
+            "Simulación detenida en t = 1 s (0.000277778 h): la zona 2 da un valor negativo "
+            "de So (-0.00138889 g/m3).\nLa saturación de oxígeno csat vale -1 g/m3: con kLa el "
+            "oxígeno baja de 0 con cualquier paso. Dele un valor no negativo. Se conservan "
+            "los resultados anteriores."},
+        casoCausa{
+            "csatNegativaConCincoSegundos", csatNegativa, 5, diezDias,
+            tipoProblema::estadoInestable,
+            "Simulación detenida en t = 5 s (0.00138889 h): la zona 2 da un valor negativo "
+            "de So (-0.00694444 g/m3).\nLa saturación de oxígeno csat vale -1 g/m3: con kLa el "
+            "oxígeno baja de 0 con cualquier paso. Dele un valor no negativo. Se conservan "
+            "los resultados anteriores."},
         casoCausa{"csatNegativaConCientoVeinteSegundos", csatNegativa, 120, diezDias,
                   tipoProblema::estadoInestable,
                   "Simulación detenida en t = 120 s (0.0333333 h): la zona 2 da un valor negativo "
-                  "de So (-0.166667 g/m3).\nLa concentración de saturación de oxígeno csat vale "
-                  "-1 g/m3 y la aireación por kLa lleva el oxígeno de la zona por debajo de 0 con "
-                  "cualquier paso. Dele un valor mayor o igual que 0 en los parámetros ASM1. Se "
-                  "conservan los resultados anteriores."},
+                  "de So (-0.166667 g/m3).\nLa saturación de oxígeno csat vale -1 g/m3: con kLa el "
+                  "oxígeno baja de 0 con cualquier paso. Dele un valor no negativo. Se conservan "
+                  "los resultados anteriores."},
         casoCausa{"parametrosSinSentido", parametrosSinSentido, 5, 3 * 86400,
                   tipoProblema::concentracionExcesiva,
                   "Simulación detenida en t = 4520 s (1.25556 h): la zona 1 da Snh = 1.0038e+06 "
@@ -545,9 +543,9 @@ TEST(residenciaCorta, laEjecucionNoEmpiezaYNombraLaZonaYSuVolumen) {
         ASSERT_EQ(p.tipo, tipoProblema::residenciaCorta) << textoProblema(p);
         EXPECT_EQ(p.unidad, 1);
         EXPECT_EQ(textoProblema(p),
-                  "La zona 1 tiene un volumen de 0.001 m3 y le pasan 999.81 m3/día: su agua se "
-                  "renueva cada 0.0864164 s y la integración es inestable con cualquier paso de 1 "
-                  "s o más.\nAsigne a la zona un volumen mayor que 0.00578594 m3 en la "
+                  "La zona 1 tiene un volumen de 0.001 m3 y su agua se renueva cada 0.0864164 s: "
+                  "la integración es inestable con cualquier paso de 1 s o más.\nAsigne a la zona "
+                  "un volumen mayor que 0.00578594 m3 en la "
                   "configuración del reactor antes de calcular.");
         EXPECT_TRUE(m.historiaTiempos.empty());
         EXPECT_TRUE(m.historiaEstados.empty());

@@ -52,9 +52,9 @@ static std::string megabytes(std::int64_t bytes) {
 static std::string consejoInestable(const problemaSimulacion& p, const std::string& habitual) {
     const std::string conservan = " Se conservan los resultados anteriores.";
     if (p.csatCausante < 0)
-        return "La concentración de saturación de oxígeno csat vale " + numero(p.csatCausante) +
-               " g/m3 y la aireación por kLa lleva el oxígeno de la zona por debajo de 0 con "
-               "cualquier paso. Dele un valor mayor o igual que 0 en los parámetros ASM1." +
+        return "La saturación de oxígeno csat vale " + numero(p.csatCausante) +
+               " g/m3: con kLa el oxígeno baja de 0 con cualquier paso. Dele un valor no "
+               "negativo." +
                conservan;
     if (!p.parametro.empty()) {
         // Dos constantes del mismo sustrato llegan juntas, "koh y koa".
@@ -217,10 +217,9 @@ std::string textoProblema(const problemaSimulacion& p) {
                "Indique un caudal a cabecera mayor que el purgado en la configuración del "
                "reactor antes de calcular.";
     case tipoProblema::residenciaCorta:
-        return "La zona " + unidad + " tiene un volumen de " + numero(p.valor) + " m3 y le pasan " +
-               numero(p.caudal * segundosDia) + " m3/día: su agua se renueva cada " +
-               numero(p.valor / p.caudal) +
-               " s y la integración es inestable con cualquier paso de " +
+        return "La zona " + unidad + " tiene un volumen de " + numero(p.valor) +
+               " m3 y su agua se renueva cada " + numero(p.valor / p.caudal) +
+               " s: la integración es inestable con cualquier paso de " +
                std::to_string(pasoMinimo) + " s o más.\nAsigne a la zona un volumen mayor que " +
                numero(p.caudal * pasoMinimo / renovacionesPorPasoInestables) +
                " m3 en la configuración del reactor antes de calcular.";
