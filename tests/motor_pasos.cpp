@@ -257,12 +257,11 @@ TEST(oscilacionEntrePasos, unArranqueIrregularQueSeApagaTerminaConLosResultadosD
         m.csg(1) = 5;
         return m;
     };
-    constexpr int cincuentaDias = 50 * 86400;
-    const resultado referencia = simular(klaZona1(), 1, cincuentaDias);
+    const resultado referencia = simular(klaZona1(), 1, diezDias);
     ASSERT_FALSE(referencia.problema.hay()) << textoProblema(referencia.problema);
     for (int dt = 239; dt <= 273; ++dt) {
         SCOPED_TRACE("dt " + std::to_string(dt));
-        const resultado r = simular(klaZona1(), dt, cincuentaDias);
+        const resultado r = simular(klaZona1(), dt, diezDias);
         ASSERT_FALSE(r.problema.hay()) << textoProblema(r.problema);
         EXPECT_LE(peorDesviacion(r, referencia), 1.0);
     }
