@@ -71,13 +71,6 @@ void clicEnCabecera(QTableWidget* t, int fila) {
     QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
 }
 
-QList<int> filasSeleccionadas(QTableWidget* t) {
-    QList<int> filas;
-    for (const QModelIndex& i : t->selectionModel()->selectedRows())
-        filas << i.row();
-    return filas;
-}
-
 } // namespace
 
 TEST(configuracion, TituloFormularioYZoomInicial) {

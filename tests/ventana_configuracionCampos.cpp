@@ -332,6 +332,21 @@ TEST(camposNumericos, unTextoEnRojoVuelveAlValorTecleadoAntes) {
     EXPECT_EQ(p.m.tsdq, 0.7);
 }
 
+namespace {
+
+// El caudal del influente tecleado en su diálogo y aceptado.
+void cambiarInfluente(programaASM1& w, const char* caudalDia) {
+    cuandoHayaModal([caudalDia](QWidget* d) {
+        QLineEdit* caudal = d->findChild<QLineEdit*>("qtrat_newBox");
+        caudal->selectAll();
+        QTest::keyClicks(caudal, caudalDia);
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+}
+
+} // namespace
+
 // Aceptada una planta de la que sale agua sin decantar por el mezclador y la zona 2, un cambio
 // del influente a 1000 m3/día rehace el aviso de la barra de estado con los caudales nuevos.
 TEST(avisoSalidas, sigueAlInfluente) {
@@ -347,17 +362,53 @@ TEST(avisoSalidas, sigueAlInfluente) {
               "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
               "mezclador (90.892 m3/día) y la zona 2 (40.901 m3/día).");
 
-    cuandoHayaModal([](QWidget* d) {
-        QLineEdit* caudal = d->findChild<QLineEdit*>("qtrat_newBox");
-        caudal->selectAll();
-        QTest::keyClicks(caudal, "1000");
-        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
-    });
-    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    cambiarInfluente(w, "1000");
     ASSERT_EQ(w.modelo.qtrat, 1000 / segundosDia);
     // Del mezclador sale sin decantar el 10 % de su caudal (2272.55 m3/día), y de la zona 2,
     // que recibe el 90 % y devuelve la mitad al mezclador, el 5 % del suyo.
     EXPECT_EQ(w.ui->statusBar->currentMessage(),
               "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
               "mezclador (227.255 m3/día) y la zona 2 (102.265 m3/día).");
+}
+
+// Aceptado el reparto uniforme con una línea vacía, un cambio del influente a 1000 m3/día rehace
+// el caudal que la línea lleva sin tratar al decantador; "Reiniciar" lo conserva.
+TEST(avisoSalidas, laLineaSinZonasSigueAlInfluente) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    ventanaEdicion p(w.configuracionVentana);
+    p.pulsar("addLineaButton");
+    p.pulsar("duniformepushButton");
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+    EXPECT_EQ(w.ui->statusBar->currentMessage(),
+              "Planta aceptada. La línea 2, sin zonas, lleva 333.270 m3/día sin tratar al "
+              "decantador.");
+
+    cambiarInfluente(w, "1000");
+    ASSERT_EQ(w.modelo.qtrat, 1000 / segundosDia);
+    // Q0 = (1000 + 245 + 4.905) / 0.75 y la línea 2 lleva la mitad.
+    const QString aviso = "Planta aceptada. La línea 2, sin zonas, lleva 833.270 m3/día sin "
+                          "tratar al decantador.";
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
+
+    // Una ejecución corta y "Reiniciar", desde el diálogo de cálculo: el aviso sigue ahí.
+    cuandoHayaModal([](QWidget* d) {
+        QLineEdit* tf = d->findChild<QLineEdit*>("tf_lineEdit");
+        tf->selectAll();
+        QTest::keyClicks(tf, "600");
+        QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    ASSERT_EQ(w.modelo.historiaTiempos.back(), 600);
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
+    cuandoHayaModal([](QWidget* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("reiniciarPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    ASSERT_TRUE(w.modelo.historiaTiempos.empty());
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
 }
