@@ -2,10 +2,9 @@
 // campos, clics en los botones, y una simulación de pega conectada a calcularSignal que
 // llama al diálogo como lo hace el motor.
 #include "calcular.h"
+#include "tecladoCampos.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -379,10 +378,7 @@ TEST_F(ventanaCalcular, tiempoPegado) {
     for (const caso& c : casos) {
         SCOPED_TRACE(c.portapapeles);
         QLineEdit* campo = c.campoPaso ? dt : tf;
-        QApplication::clipboard()->setText(QString::fromLatin1(c.portapapeles));
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keySequence(campo, QKeySequence::Paste);
+        pegarEnCampo(campo, QString::fromLatin1(c.portapapeles));
         EXPECT_EQ(campo->text(), c.queda);
         EXPECT_EQ(campo->styleSheet(), c.rojo ? estiloError : estiloNormal);
         EXPECT_EQ(mensaje().startsWith("No se puede calcular."), c.rojo);

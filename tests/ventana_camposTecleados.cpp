@@ -6,6 +6,7 @@
 #include "apoyoInfluente.h"
 #include "dialogosModales.h"
 #include "programaASM1.h"
+#include "tecladoCampos.h"
 #include "ui_programaASM1.h"
 
 #include <QLabel>
@@ -16,10 +17,7 @@ namespace {
 
 void teclear(QLineEdit* campo, const QString& texto) {
     ASSERT_NE(campo, nullptr);
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_Backspace);
-    QTest::keyClicks(campo, texto);
+    teclearEnCampo(campo, texto);
 }
 
 // Abre con su botón un diálogo modal de la ventana principal y ejecuta la acción dentro; el

@@ -7,11 +7,10 @@
 
 #include "dialogosModales.h"
 #include "programaASM1.h"
+#include "tecladoCampos.h"
 #include "ui_programaASM1.h"
 
-#include <QClipboard>
 #include <QFontMetrics>
-#include <QKeySequence>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <cmath>
@@ -439,10 +438,7 @@ TEST(camposNumericos, unValorPegado) {
         ventanaEdicion p(plantaPorDefecto());
         const double antes = f.valor(p.m);
         QLineEdit* caja = f.caja(p);
-        QApplication::clipboard()->setText(QString::fromLatin1(c.portapapeles));
-        caja->setFocus();
-        caja->selectAll();
-        QTest::keySequence(caja, QKeySequence::Paste);
+        pegarEnCampo(caja, QString::fromLatin1(c.portapapeles));
         QApplication::processEvents();
         EXPECT_EQ(caja->text(), c.queda);
         EXPECT_EQ(caja->styleSheet(), c.valido ? estiloNegro : estiloRojo);

@@ -1,10 +1,9 @@
 // Diálogo del influente manejado como un usuario: campos, pestañas, botones, teclas y archivo.
 #include "apoyoInfluente.h"
 #include "plantaPrueba.h"
+#include "tecladoCampos.h"
 
-#include <QClipboard>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -363,11 +362,8 @@ TEST(influente, valorPegado) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.portapapeles);
         dialogoAbierto a;
-        QApplication::clipboard()->setText(QString::fromLatin1(c.portapapeles));
         QLineEdit* e = a.campo(c.campo);
-        e->setFocus();
-        e->selectAll();
-        QTest::keySequence(e, QKeySequence::Paste);
+        pegarEnCampo(e, QString::fromLatin1(c.portapapeles));
         EXPECT_EQ(e->text(), QString::fromLatin1(c.queda));
         const mensajeVisto m = pulsarYLeerMensaje(a.boton("actualizarButton"));
         EXPECT_EQ(m.visto, !c.valido) << m.texto.toStdString();

@@ -6,11 +6,10 @@
 #include "parametrosASMWindow.h"
 #include "plantaPrueba.h"
 #include "programaASM1.h"
+#include "tecladoCampos.h"
 #include "ui_programaASM1.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -532,11 +531,8 @@ TEST(ventanaParametros, valorPegado) {
     };
     dialogoCargado a;
     for (const auto& c : casos) {
-        QApplication::clipboard()->setText(QString::fromLatin1(c.portapapeles));
         QLineEdit* e = campo(&a.d, c.campo);
-        e->setFocus();
-        e->selectAll();
-        QTest::keySequence(e, QKeySequence::Paste);
+        pegarEnCampo(e, QString::fromLatin1(c.portapapeles));
         EXPECT_EQ(e->text(), QString::fromLatin1(c.queda)) << c.campo;
     }
     const mensajeVisto m = pulsarYLeerMensaje(a.d.findChild<QPushButton*>("actualizarButton"));

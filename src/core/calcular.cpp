@@ -33,21 +33,27 @@ constexpr int finalMinimoValidador = 1;
 constexpr int finalMinimo = 2; // el menor tiempo final que "Calcular" admite
 constexpr int finalMaximo = 2147483647;
 
-// El valor de un campo de tiempo: un entero de 0 al máximo del campo. Cualquier otro texto
-// (vacío, "1.5", "8.64e4", "-5", un número mayor) vale 0, que las comprobaciones rechazan: la
-// simulación nunca corre con un número que el usuario no escribió.
-static int leerTiempo(const QString& texto, int maximo) {
+// Un texto que es un entero de 0 al máximo del campo, en notación C (QString::toInt admite
+// blancos alrededor y un signo más).
+static bool leerEntero(const QString& texto, int maximo, int* valor) {
     bool ok = false;
-    const int valor = texto.toInt(&ok, 10);
-    return ok && valor >= 0 && valor <= maximo ? valor : 0;
+    *valor = texto.toInt(&ok, 10);
+    return ok && *valor >= 0 && *valor <= maximo;
+}
+
+// El valor de un campo de tiempo. Cualquier texto que no es un entero del campo (vacío, "1.5",
+// "8.64e4", "-5", un número mayor) vale 0, que las comprobaciones rechazan: la simulación nunca
+// corre con un número que el usuario no escribió.
+static int leerTiempo(const QString& texto, int maximo) {
+    int valor = 0;
+    return leerEntero(texto, maximo, &valor) ? valor : 0;
 }
 
 // Un texto que no es un entero del campo, salvo el vacío (el campo a medio escribir), que solo
 // se pone en rojo. Un 0 es un entero, aunque las comprobaciones lo rechacen.
 static bool textoNoEsEntero(const QString& texto, int maximo) {
-    bool ok = false;
-    const int valor = texto.toInt(&ok, 10);
-    return !texto.isEmpty() && !(ok && valor >= 0 && valor <= maximo);
+    int valor = 0;
+    return !texto.isEmpty() && !leerEntero(texto, maximo, &valor);
 }
 
 // El último mensaje del diálogo y la queja de los campos que se está viendo en su lugar.
