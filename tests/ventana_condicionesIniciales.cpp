@@ -660,8 +660,8 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
         QString ruta;
         QString mensaje;
     } casos[] = {
-        {dir.filePath("noExiste.csv"), "No se pudo abrir el archivo noExiste.csv: " +
-                                           razonNoExiste + " La tabla no ha cambiado."},
+        {dir.filePath("noExiste.csv"),
+         "No se pudo abrir el archivo noExiste.csv: " + razonNoExiste},
         {dir.path(), QString("No se leyó el archivo %1. Es una carpeta, no un archivo. La "
                              "tabla no ha cambiado.")
                          .arg(QDir(dir.path()).dirName())},

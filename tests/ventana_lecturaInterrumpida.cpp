@@ -193,9 +193,7 @@ TEST(lecturaInterrumpida, condicionesIniciales) {
         discoQueFalla disco(ruta, fallo);
         importarPorElDialogo(ventana, ruta);
         EXPECT_EQ(ventana.statusBar()->currentMessage().toStdString(),
-                  ("No se pudo leer el archivo condiciones.csv: " + razonEio() +
-                   " La tabla no ha cambiado.")
-                      .toStdString())
+                  ("No se pudo leer el archivo condiciones.csv: " + razonEio()).toStdString())
             << fallo;
         EXPECT_EQ(columnaTabla(tabla, 0), repetido("1")) << fallo;
         EXPECT_EQ(columnaTabla(tabla, 1), repetido("1")) << fallo;

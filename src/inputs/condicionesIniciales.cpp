@@ -260,9 +260,10 @@ void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
         mensajeArchivo(plantillaRechazo(porque), nombreCorto);
         return;
     case archivoTexto::apertura::noSeAbre:
+        // Con la razón del sistema no queda sitio en la barra, junto al aviso de celdas, para
+        // decir que la tabla no ha cambiado: un archivo que no se abre no puede cambiarla.
         mensajeArchivo(QStringLiteral("No se pudo abrir el archivo %1: ") +
-                           archivoTexto::frase(porque) +
-                           QStringLiteral(" La tabla no ha cambiado."),
+                           archivoTexto::frase(porque),
                        nombreCorto);
         return;
     case archivoTexto::apertura::abierto:
@@ -281,9 +282,7 @@ void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
     const QString fallo = archivoTexto::leerHastaElFinal(archivo, tamanoMaximoArchivo, &contenido);
     archivo.close();
     if (!fallo.isEmpty()) {
-        mensajeArchivo(QStringLiteral("No se pudo leer el archivo %1: ") + fallo +
-                           QStringLiteral(" La tabla no ha cambiado."),
-                       nombreCorto);
+        mensajeArchivo(QStringLiteral("No se pudo leer el archivo %1: ") + fallo, nombreCorto);
         return;
     }
     if (contenido.size() > tamanoMaximoArchivo) { // creció mientras se leía
