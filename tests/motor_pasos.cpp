@@ -577,6 +577,42 @@ TEST(residenciaCorta, laEjecucionNoEmpiezaYNombraLaZonaYSuVolumen) {
     }
 }
 
+// Influente dinámico: la tabla da 250 m3/día hasta 1200 s y después `despues`.
+struct tablaQueSube : tiemposFijos {
+    double despues;
+    tablaQueSube(int dt, int tf, double d) : tiemposFijos(dt, tf), despues(d) {}
+    void influenteEnTiempo(int* t, matriz*, double* caudal, int*) override {
+        *caudal = (*t < 1200 ? 250 : despues) / 86400;
+    }
+};
+
+// Una zona que valía con el caudal de la tabla al empezar y que, con el caudal mayor de una fila
+// posterior, se renueva demasiado deprisa para cualquier paso: la ejecución se detiene en la
+// instantánea de esa fila, con los caudales que regían, y el mensaje nombra la tabla, la zona y
+// su volumen, con cualquier paso.
+TEST(residenciaCorta, unCaudalPosteriorDeLaTablaDetieneLaEjecucionNombrandoLaZona) {
+    for (const int dt : {1, 2, 3}) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        modeloPlanta m = plantaPorDefecto();
+        m.modoDinamico = true;
+        // Con 250 m3/día la zona 1 se renueva media vez por segundo; con 4000, unas seis.
+        m.vol(1) = m.caudales(1) / 0.5;
+        const matriz caudalesIniciales = m.historiaCaudales.back();
+        tablaQueSube ui(dt, 3600, 4000);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, tipoProblema::residenciaCorta) << textoProblema(p);
+        EXPECT_EQ(textoProblema(p),
+                  "Simulación detenida en t = 1200 s (0.333333 h): la tabla del influente "
+                  "dinámico da un caudal de 4000 m3/día.\nLa zona 1 tiene un volumen de "
+                  "0.0231437 m3 y su agua se renueva cada 0.235255 s: la integración es "
+                  "inestable con cualquier paso de 1 s o más.\nRevise los caudales de la tabla "
+                  "del influente dinámico o asigne a la zona un volumen mayor que 0.0491887 m3. Se "
+                  "conservan los resultados hasta ese tiempo.");
+        EXPECT_EQ(m.historiaTiempos.back(), 1200);
+        EXPECT_EQ(m.historiaCaudales.back(), caudalesIniciales);
+    }
+}
+
 // Una constante de semisaturación a 0 se nombra solo cuando causa la detención: cuando el valor
 // que baja de 0 es el del sustrato de su término de Monod, que entonces no frena el consumo. Si
 // falla otro componente, la causa es el paso (o la planta) y el mensaje es el de siempre.

@@ -162,7 +162,10 @@ static bool caudalInfluenteNoFinito(const modeloPlanta& m) {
 problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
     if (caudalInfluenteNoFinito(m))
         return {tipoProblema::valoresNoFinitos, -1};
-    return comprobarCaudalesPlanta(vistaVigente(m), c);
+    const problemaSimulacion p = comprobarCaudalesPlanta(vistaVigente(m), c);
+    // Un caudal mayor de la tabla del influente dinámico puede renovar una zona demasiado
+    // deprisa para cualquier paso, aunque valiera con el caudal con el que empezó la ejecución.
+    return p.hay() ? p : comprobarResidencias(m);
 }
 
 static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {

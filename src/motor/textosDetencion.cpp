@@ -108,18 +108,30 @@ double saturacionCausante(const modeloPlanta& m, const problemaSimulacion& p) {
     return 0;
 }
 
+// El volumen por encima del cual la zona de una detención residenciaCorta ya se puede integrar con
+// el paso mínimo.
+static double volumenEstable(const problemaSimulacion& p) {
+    return p.caudal * pasoMinimo / renovacionesPorPasoInestables;
+}
+
 // La planta valía con el influente anterior: la causa es la tabla, y se dice cuándo.
 static std::string textoDetencionPorInfluente(const problemaSimulacion& p) {
     problemaSimulacion balance = p;
     balance.porInfluente = false;
     const std::string texto = textoProblema(balance);
+    // El balance cuadra, pero una zona se renueva demasiado deprisa: también sirve agrandarla.
+    const bool residencia = p.tipo == tipoProblema::residenciaCorta;
     return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
            numero(p.tiempo / segundosHora) +
            " h): la tabla del influente dinámico da un caudal de " +
-           numero(p.caudalInfluente * segundosDia) + " m3/día con el que falla el balance.\n" +
+           numero(p.caudalInfluente * segundosDia) + " m3/día" +
+           (residencia ? "." : " con el que falla el balance.") + "\n" +
            texto.substr(0, texto.find('\n')) +
-           "\nRevise los caudales de la tabla del influente dinámico. Se conservan los "
-           "resultados hasta ese tiempo.";
+           "\nRevise los caudales de la tabla del influente dinámico" +
+           (residencia
+                ? " o asigne a la zona un volumen mayor que " + numero(volumenEstable(p)) + " m3"
+                : "") +
+           ". Se conservan los resultados hasta ese tiempo.";
 }
 
 // Un paso que deja una zona fuera de sus límites: qué valor, dónde y qué hacer.
@@ -221,8 +233,7 @@ std::string textoProblema(const problemaSimulacion& p) {
                " m3 y su agua se renueva cada " + numero(p.valor / p.caudal) +
                " s: la integración es inestable con cualquier paso de " +
                std::to_string(pasoMinimo) + " s o más.\nAsigne a la zona un volumen mayor que " +
-               numero(p.caudal * pasoMinimo / renovacionesPorPasoInestables) +
-               " m3 en la configuración del reactor antes de calcular.";
+               numero(volumenEstable(p)) + " m3 en la configuración del reactor antes de calcular.";
     case tipoProblema::aireacionNegativa:
         return "La zona " + unidad +
                " tiene una consigna de oxígeno o un kLa negativo.\nAsigne un valor mayor o "
