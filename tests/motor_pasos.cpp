@@ -602,12 +602,10 @@ TEST(residenciaCorta, unCaudalPosteriorDeLaTablaDetieneLaEjecucionNombrandoLaZon
         const problemaSimulacion p = ejecutarSimulacion(m, ui);
         ASSERT_EQ(p.tipo, tipoProblema::residenciaCorta) << textoProblema(p);
         EXPECT_EQ(textoProblema(p),
-                  "Simulación detenida en t = 1200 s (0.333333 h): la tabla del influente "
-                  "dinámico da un caudal de 4000 m3/día.\nLa zona 1 tiene un volumen de "
-                  "0.0231437 m3 y su agua se renueva cada 0.235255 s: la integración es "
-                  "inestable con cualquier paso de 1 s o más.\nRevise los caudales de la tabla "
-                  "del influente dinámico o asigne a la zona un volumen mayor que 0.0491887 m3. Se "
-                  "conservan los resultados hasta ese tiempo.");
+                  "Simulación detenida en t = 1200 s (0.333333 h): con 4000 m3/día de la tabla "
+                  "del influente, la zona 1 (0.0231437 m3) se renueva cada 0.235255 s.\nNingún "
+                  "paso sirve: baje ese caudal o dé a la zona más de 0.0491887 m3. Se conservan "
+                  "los resultados hasta ese tiempo.");
         EXPECT_EQ(m.historiaTiempos.back(), 1200);
         EXPECT_EQ(m.historiaCaudales.back(), caudalesIniciales);
     }

@@ -178,6 +178,18 @@ ventanaMontada calcularResidenciaCorta() {
     return dialogoCalcularConMensaje(p);
 }
 
+// La misma zona, por el caudal de una fila de la tabla del influente dinámico en el último
+// instante de la ejecución más larga.
+ventanaMontada calcularResidenciaCortaPorInfluente() {
+    problemaSimulacion p{tipoProblema::residenciaCorta, 13, 18};
+    p.valor = 0.00123457;
+    p.caudal = 1.23457e+10 / 86400;
+    p.porInfluente = true;
+    p.tiempo = 2147483645;
+    p.caudalInfluente = 1.23457e+10 / 86400;
+    return dialogoCalcularConMensaje(p);
+}
+
 ventanaMontada calcularSinMemoria() {
     problemaSimulacion p{tipoProblema::memoriaInsuficiente};
     p.instantaneas = 17895698;
@@ -264,6 +276,7 @@ const filaVentana ventanas[] = {
     {"calcularSinMemoria", QSize(), calcularSinMemoria},
     {"calcularCsatNegativa", QSize(), calcularCsatNegativa},
     {"calcularResidenciaCorta", QSize(), calcularResidenciaCorta},
+    {"calcularResidenciaCortaPorInfluente", QSize(), calcularResidenciaCortaPorInfluente},
     {"calcularSinInfluente", QSize(), calcularSinInfluente},
     {"parametrosASM1", QSize(), dialogoParametros},
     {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},

@@ -114,24 +114,31 @@ static double volumenEstable(const problemaSimulacion& p) {
     return p.caudal * pasoMinimo / renovacionesPorPasoInestables;
 }
 
+// Una fila de la tabla renueva una zona demasiado deprisa: el balance cuadra, y sirve tanto bajar
+// el caudal como agrandar la zona.
+static std::string textoResidenciaPorInfluente(const problemaSimulacion& p) {
+    return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
+           numero(p.tiempo / segundosHora) + " h): con " + numero(p.caudalInfluente * segundosDia) +
+           " m3/día de la tabla del influente, la zona " + std::to_string(p.unidad) + " (" +
+           numero(p.valor) + " m3) se renueva cada " + numero(p.valor / p.caudal) +
+           " s.\nNingún paso sirve: baje ese caudal o dé a la zona más de " +
+           numero(volumenEstable(p)) + " m3. Se conservan los resultados hasta ese tiempo.";
+}
+
 // La planta valía con el influente anterior: la causa es la tabla, y se dice cuándo.
 static std::string textoDetencionPorInfluente(const problemaSimulacion& p) {
+    if (p.tipo == tipoProblema::residenciaCorta)
+        return textoResidenciaPorInfluente(p);
     problemaSimulacion balance = p;
     balance.porInfluente = false;
     const std::string texto = textoProblema(balance);
-    // El balance cuadra, pero una zona se renueva demasiado deprisa: también sirve agrandarla.
-    const bool residencia = p.tipo == tipoProblema::residenciaCorta;
     return "Simulación detenida en t = " + std::to_string(p.tiempo) + " s (" +
            numero(p.tiempo / segundosHora) +
            " h): la tabla del influente dinámico da un caudal de " +
-           numero(p.caudalInfluente * segundosDia) + " m3/día" +
-           (residencia ? "." : " con el que falla el balance.") + "\n" +
+           numero(p.caudalInfluente * segundosDia) + " m3/día con el que falla el balance.\n" +
            texto.substr(0, texto.find('\n')) +
-           "\nRevise los caudales de la tabla del influente dinámico" +
-           (residencia
-                ? " o asigne a la zona un volumen mayor que " + numero(volumenEstable(p)) + " m3"
-                : "") +
-           ". Se conservan los resultados hasta ese tiempo.";
+           "\nRevise los caudales de la tabla del influente dinámico. Se conservan los "
+           "resultados hasta ese tiempo.";
 }
 
 // Un paso que deja una zona fuera de sus límites: qué valor, dónde y qué hacer.
