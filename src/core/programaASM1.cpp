@@ -301,7 +301,7 @@ void programaASM1::pASMcanc() {
 
 void programaASM1::configuracionButtonPressed() {
     cerrarVentanasResultados();
-    modelo.caudales = modelo.historiaCaudales.back();
+    // `caudales` son ya los vigentes: los de la última instantánea o los de lo aceptado después.
     cargarConfiguracionVentana();
     configuracionVentana->showMaximized();
 }
@@ -309,32 +309,25 @@ void programaASM1::configuracionButtonPressed() {
 void programaASM1::cRact() {
     agregarMensaje("Reactor Actualizado. Condiciones iniciales reiniciadas\n");
     entregarElementos();
-    modelo.historiaCaudalInfluente.back() = modelo.qtrat;
-    modelo.historiaCaudales.back() = modelo.caudales;
-    modelo.historiaQrec.back() = modelo.qrec;
-    modelo.historiaQpurg.back() = modelo.qpurg;
-    modelo.historiaFraccionSalida.back() = modelo.fraccionSalida;
-    modelo.historiaFraccCaudalFangos.back() = modelo.fraccCaudalFangos;
+    // Rige desde la próxima ejecución; lo ya simulado no cambia.
+    aceptarEntradas(modelo);
     dibujarReactor();
-    prepararHidraulica(modelo);
     modelo.estadoInicial = estadoInicialPorDefecto(modelo.nUnidades);
     // La ventana de configuración se cierra al aceptar: el agua que sale sin decantar se nombra
     // aquí, donde el usuario sigue, y el cuadro de mensajes nombra cada unidad.
     if (mostrarAvisoSalidas())
-        agregarMensaje(configuracionReac::textoSalidasSinDecantar(modelo.tablaEnlaces,
-                                                                  modelo.historiaCaudales.back(),
-                                                                  modelo.nUnidades, true) +
+        agregarMensaje(configuracionReac::textoSalidasSinDecantar(
+                           modelo.tablaEnlaces, modelo.caudales, modelo.nUnidades, true) +
                        "\n");
 }
 
-// La barra de estado nombra el agua que sale sin decantar con los caudales vigentes: se rehace
-// cada vez que se resuelven de nuevo (planta aceptada, influente cambiado, reinicio, fin de una
+// La barra de estado nombra el agua que sale sin decantar con los caudales vigentes (los de la
+// última instantánea o los aceptados después, que usará la próxima ejecución): se rehace cada vez
+// que se resuelven de nuevo (planta aceptada, influente cambiado, reinicio, fin de una
 // ejecución). Una lista larga se abrevia. Devuelve si sale agua sin decantar.
 bool programaASM1::mostrarAvisoSalidas() {
-    const matriz& caudales =
-        modelo.historiaCaudales.empty() ? modelo.caudales : modelo.historiaCaudales.back();
-    const QString aviso = configuracionReac::textoSalidasSinDecantar(modelo.tablaEnlaces, caudales,
-                                                                     modelo.nUnidades, false);
+    const QString aviso = configuracionReac::textoSalidasSinDecantar(
+        modelo.tablaEnlaces, modelo.caudales, modelo.nUnidades, false);
     if (aviso.isEmpty())
         ui->statusBar->clearMessage();
     else
@@ -348,7 +341,7 @@ void programaASM1::cRcanc() {
 
 void programaASM1::influenteButtonPressed() {
     cerrarVentanasResultados();
-    influenteDialogo->cargarInfluente(&modelo.qtrat, &modelo.historiaInfluente.back());
+    influenteDialogo->cargarInfluente(&modelo.qtrat, &modelo.influenteVigente);
     influenteDialogo->exec();
 }
 
@@ -357,7 +350,7 @@ void programaASM1::infAct(int modoInfluente) {
         modelo.modoDinamico = true;
         int t = modelo.historiaTiempos.empty() ? 0 : modelo.historiaTiempos.back();
         influenteDialogo->buscarFilaInfluente(t, &modelo.filaInfluente);
-        influenteDialogo->influenteEnTiempo(&t, modelo.historiaInfluente.back(), modelo.qtrat,
+        influenteDialogo->influenteEnTiempo(&t, modelo.influenteVigente, modelo.qtrat,
                                             &modelo.filaInfluente);
         agregarMensaje("Parámetros de influente actualizados.\nMODO INFLUENTE DINÁMICO "
                        "Introducido\n");
@@ -368,11 +361,8 @@ void programaASM1::infAct(int modoInfluente) {
     configuracionVentana->balanceCaudalesConfiguracion();
     configuracionVentana->actualizarEtiquetasEsquema();
     entregarElementos();
-    modelo.historiaCaudalInfluente.back() = modelo.qtrat;
-    modelo.historiaCaudales.back() = modelo.caudales;
-    modelo.historiaQrec.back() = modelo.qrec;
-    modelo.historiaQpurg.back() = modelo.qpurg;
-    prepararHidraulica(modelo);
+    // Rige desde la próxima ejecución; lo ya simulado no cambia.
+    aceptarEntradas(modelo);
     dibujarReactor();
     mostrarAvisoSalidas();
 }
