@@ -3,6 +3,7 @@
 // reinicio deja la planta como recién abierta y las instantáneas caen en los múltiplos de 120 s
 // tras una parada o un cambio de paso.
 #include "modeloPlanta.h"
+#include "historiasPrueba.h"
 #include "plantaPrueba.h"
 
 #include <gtest/gtest.h>
@@ -116,40 +117,6 @@ INSTANTIATE_TEST_SUITE_P(tablas, leyDecantador,
 
 // ---------------------------------------------------------------------------------------------
 // Lo aceptado tras una ejecución rige desde la siguiente y no cambia lo guardado.
-
-// Una copia de todas las historias, entrada por entrada.
-struct copiaHistorias {
-    std::vector<int> tiempos;
-    std::vector<double> caudalInfluente, qrec, qpurg;
-    std::vector<std::vector<matriz>> matrices;
-    explicit copiaHistorias(const modeloPlanta& m)
-        : tiempos(m.historiaTiempos), caudalInfluente(m.historiaCaudalInfluente),
-          qrec(m.historiaQrec), qpurg(m.historiaQpurg), matrices(historiasMatriz(m)) {}
-    static std::vector<std::vector<matriz>> historiasMatriz(const modeloPlanta& m) {
-        return {m.historiaEstados,         m.historiaOUR,
-                m.historiaEfluente,        m.historiaDqoSslm,
-                m.historiaDqoSslmEfluente, m.historiaDqoSslmInfluente,
-                m.historiaInfluente,       m.historiaCaudales,
-                m.historiaFraccionSalida,  m.historiaFraccCaudalFangos,
-                m.historiaSequedad};
-    }
-    // Las primeras entradas de m son, bit a bit, las copiadas.
-    void esperarPrefijo(const modeloPlanta& m) const {
-        const std::size_t k = tiempos.size();
-        ASSERT_GE(m.historiaTiempos.size(), k);
-        auto prefijo = [k](const auto& v) { return std::vector(v.begin(), v.begin() + k); };
-        EXPECT_EQ(prefijo(m.historiaTiempos), tiempos);
-        EXPECT_EQ(prefijo(m.historiaCaudalInfluente), caudalInfluente);
-        EXPECT_EQ(prefijo(m.historiaQrec), qrec);
-        EXPECT_EQ(prefijo(m.historiaQpurg), qpurg);
-        const auto ahora = historiasMatriz(m);
-        for (std::size_t h = 0; h < matrices.size(); ++h)
-            for (std::size_t i = 0; i < k; ++i)
-                ASSERT_TRUE(ahora[h][i].size() == matrices[h][i].size() &&
-                            ahora[h][i] == matrices[h][i])
-                    << "historia " << h << " entrada " << i;
-    }
-};
 
 // Lo que aceptan el diálogo del influente (Caudal 400, Ss 500) y la configuración (qrec 300,
 // rendig y rendimiento del espesador), como lo deja la ventana principal.

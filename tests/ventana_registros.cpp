@@ -4,6 +4,7 @@
 // lo aceptado desde su primera instantánea.
 #include "configuracionReac.h"
 #include "dialogosModales.h"
+#include "historiasPrueba.h"
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 #include "ventana_configuracionEdicionApoyo.h"
@@ -38,40 +39,6 @@ void escribir(QLineEdit* campo, const QString& texto) {
     campo->selectAll();
     QTest::keyClicks(campo, texto);
 }
-
-// Todas las historias, entrada por entrada.
-struct copiaHistorias {
-    std::vector<int> tiempos;
-    std::vector<double> caudalInfluente, qrec, qpurg;
-    std::vector<std::vector<matriz>> matrices;
-    explicit copiaHistorias(const modeloPlanta& m)
-        : tiempos(m.historiaTiempos), caudalInfluente(m.historiaCaudalInfluente),
-          qrec(m.historiaQrec), qpurg(m.historiaQpurg), matrices(historiasMatriz(m)) {}
-    static std::vector<std::vector<matriz>> historiasMatriz(const modeloPlanta& m) {
-        return {m.historiaEstados,         m.historiaOUR,
-                m.historiaEfluente,        m.historiaDqoSslm,
-                m.historiaDqoSslmEfluente, m.historiaDqoSslmInfluente,
-                m.historiaInfluente,       m.historiaCaudales,
-                m.historiaFraccionSalida,  m.historiaFraccCaudalFangos,
-                m.historiaSequedad};
-    }
-    // Las primeras entradas de m son, bit a bit, las copiadas.
-    void esperarPrefijo(const modeloPlanta& m) const {
-        const std::size_t k = tiempos.size();
-        ASSERT_GE(m.historiaTiempos.size(), k);
-        auto prefijo = [k](const auto& v) { return std::vector(v.begin(), v.begin() + k); };
-        EXPECT_EQ(prefijo(m.historiaTiempos), tiempos);
-        EXPECT_EQ(prefijo(m.historiaCaudalInfluente), caudalInfluente);
-        EXPECT_EQ(prefijo(m.historiaQrec), qrec);
-        EXPECT_EQ(prefijo(m.historiaQpurg), qpurg);
-        const auto ahora = historiasMatriz(m);
-        for (std::size_t h = 0; h < matrices.size(); ++h)
-            for (std::size_t i = 0; i < k; ++i)
-                ASSERT_TRUE(ahora[h][i].size() == matrices[h][i].size() &&
-                            ahora[h][i] == matrices[h][i])
-                    << "historia " << h << " entrada " << i;
-    }
-};
 
 class registrosPrograma : public ::testing::Test {
 protected:
@@ -132,9 +99,9 @@ protected:
     // Lo que el esquema dice del influente y del efluente en la instantánea k de `h`.
     void esperarEsquema(const copiaHistorias& h, std::size_t k) const {
         const int n = w.modelo.nUnidades;
-        const matriz& caudales = h.matrices[7][k];
-        const matriz& influente = h.matrices[6][k];
-        const matriz& efluente = h.matrices[2][k];
+        const matriz& caudales = h.matrices[copiaHistorias::caudales][k];
+        const matriz& influente = h.matrices[copiaHistorias::influente][k];
+        const matriz& efluente = h.matrices[copiaHistorias::efluente][k];
         EXPECT_TRUE(w.etiquetaInfluenteEsquema->toPlainText().startsWith(
             "Influente: " + F(h.caudalInfluente[k] * dia) + " m3/día\nSs     " + F(influente(0)) +
             " g/m3\n"))
