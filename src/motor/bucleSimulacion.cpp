@@ -252,10 +252,7 @@ void ejecucion::prepararColumnas() {
 void ejecucion::pasadaPreviaFangos(bool nueva) {
     if (!m.retFangos)
         return;
-    matriz sequedadContinuacion;
-    if (!nueva)
-        sequedadContinuacion = m.historiaSequedad.back();
-    matriz& sequedadGuardada = nueva ? m.historiaSequedad.back() : sequedadContinuacion;
+    matriz& sequedadInicial = m.historiaSequedad.back();
     for (int u = 0; u < c; ++u) {
         if (m.tipoUnidad(u) != unidadFangos)
             continue;
@@ -263,13 +260,14 @@ void ejecucion::pasadaPreviaFangos(bool nueva) {
             mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaDos{});
         double* col = pendiente.columna(u);
         (columnaDos::leer(factores.data() + anchoColumna * u) * x).escribir(col);
-        sequedadGuardada(u) =
-            sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
+        if (nueva)
+            sequedadInicial(u) =
+                sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
     }
     // El pico de la última instantánea de una continuación ya lo anotó la ejecución que la
     // guardó.
     if (nueva)
-        anotarPicoSequedad(m, t, sequedadGuardada(n - 3), sequedadGuardada(n - 1));
+        anotarPicoSequedad(m, t, sequedadInicial(n - 3), sequedadInicial(n - 1));
 }
 
 // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La memoria
