@@ -1354,3 +1354,61 @@ TEST(textoSalidas, nombraDosOUnaYCuentaElResto) {
     EXPECT_EQ(textoSalidas(salidas, n, caudal),
               "el mezclador (10 m3/día) y 3 unidades más (90 m3/día)");
 }
+
+// Una línea sin zonas que recibe agua la lleva sin tratar al decantador: se da con su caudal, el
+// de su enlace desde el mezclador. Una zona a la que no llega agua se da sólo si entra agua en la
+// planta; sin influente ni recirculación no circula nada y no hay nada que señalar.
+TEST(avisoPlanta, lineasSinTratarYZonasSinCaudal) {
+    struct caso {
+        const char* nombre;
+        std::function<void(modeloPlanta&)> editar;
+        std::vector<int> lineas; // desde 0
+        double parteLinea;       // del caudal del mezclador, de la primera línea dada
+        std::vector<int> zonas;
+    };
+    auto lineaNueva = [](modeloPlanta& m, double fraccion) {
+        estructuraPlanta e = estructuraDe(m);
+        anadirLinea(e);
+        const int k = m.nLineas;
+        m.fclinea(k - 1, 0) = m.tablaEnlaces(k, 2) = fraccion;
+        m.fclinea(0, 0) = m.tablaEnlaces(1, 2) = 1 - fraccion;
+    };
+    const caso casos[] = {
+        {"planta por defecto", [](modeloPlanta&) {}, {}, 0, {}},
+        {"línea vacía con la mitad", [&](modeloPlanta& m) { lineaNueva(m, 0.5); }, {1}, 0.5, {}},
+        {"línea vacía sin caudal", [&](modeloPlanta& m) { lineaNueva(m, 0); }, {}, 0, {}},
+        {"zona en una línea sin caudal",
+         [&](modeloPlanta& m) {
+             lineaNueva(m, 0);
+             estructuraPlanta e = estructuraDe(m);
+             anadirZona(e, 1);
+         },
+         {},
+         0,
+         {3}},
+        {"no circula agua",
+         [&](modeloPlanta& m) {
+             lineaNueva(m, 0.5);
+             m.qtrat = 0;
+             m.recPrinc = m.retFangos = false;
+         },
+         {},
+         0,
+         {}},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta m = plantaPorDefecto();
+        c.editar(m);
+        balanceCaudalesConfiguracion(m);
+        const std::vector<lineaSinTratar> lineas =
+            lineasSinTratar(m.nzonasLinea, m.tablaEnlaces, m.caudales, m.nUnidades);
+        ASSERT_EQ(lineas.size(), c.lineas.size());
+        for (size_t i = 0; i < lineas.size(); ++i)
+            EXPECT_EQ(lineas[i].linea, c.lineas[i]);
+        if (!lineas.empty()) {
+            EXPECT_DOUBLE_EQ(lineas[0].caudal, c.parteLinea * m.caudales(0, 0));
+        }
+        EXPECT_EQ(zonasSinCaudal(m.caudales, m.nUnidades), c.zonas);
+    }
+}

@@ -2,6 +2,7 @@
 // campos, clics en los botones, y una simulación de pega conectada a calcularSignal que
 // llama al diálogo como lo hace el motor.
 #include "calcular.h"
+#include "tecladoCampos.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -262,41 +263,57 @@ TEST_F(ventanaCalcular, comprobacionesAlPulsarCalcular) {
     }
 }
 
+// Los dos campos son segundos enteros y ninguna tecla se descarta: lo que no es un entero del
+// campo (un punto, una coma, un exponente, un signo menos, una letra, un número mayor que el
+// máximo) queda escrito, en rojo, y el cuadro de mensajes dice qué se espera. Descartar la tecla
+// convertiría "1.5" en 15 s o "8.64e4" en 8644 s.
 TEST_F(ventanaCalcular, validadoresEnteros) {
     // La ventana principal pone la configuración regional española por defecto.
     const QLocale anterior;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     preparar(5, 4320000, 0);
+    const QString queja = "No se puede calcular. Corrija el campo en rojo:\n";
+    const QString paso =
+        "Intervalo de tiempo (s) («%1»): ha de ser un número entero entre 1 y 1000.";
+    const QString final =
+        "Tiempo final de simulación (s) («%1»): ha de ser un número entero entre 2 y 2147483647.";
 
     struct caso {
         bool campoPaso;
         const char* teclas;
-        const char* resultado;
+        bool rojo;
+        bool explicado; // el cuadro de mensajes nombra el campo
     };
     const caso casos[] = {
-        {true, "1", "1"},
-        {true, "1000", "1000"},
-        {true, "1001", "100"},
-        {true, "0", "0"}, // intermedio: se admite al teclear, pero no es aceptable
-        {true, "-5", "5"},
-        {true, "abc7", "7"},
-        {true, "1.5", "15"},
-        {true, "1,5", "15"},
-        {true, "2e2", "22"},
-        {false, "1", "1"},
-        {false, "2147483647", "2147483647"},
-        {false, "2147483648", "214748364"},
-        {false, "21474836470", "2147483647"},
-        {false, "4.320.000", "4320000"},
-        {false, "4,320,000", "4320000"},
-        {false, "4 320 000", "4320000"},
-        {false, "-1", "1"},
+        {true, "1", false, false},
+        {true, "1000", false, false},
+        {true, "1001", true, true},
+        {true, "0", true, false}, // un entero, pero el paso mínimo es 1 s
+        {true, "-5", true, true},
+        {true, "abc7", true, true},
+        {true, "1.5", true, true},
+        {true, "1,5", true, true},
+        {true, "2e2", true, true},
+        {false, "10", false, false},
+        {false, "2147483647", false, false},
+        {false, "2147483648", true, true},
+        {false, "21474836470", true, true},
+        {false, "4.320.000", true, true},
+        {false, "4,320,000", true, true},
+        {false, "4 320 000", true, true},
+        {false, "8.64e4", true, true},
+        {false, "-1", true, true},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(std::string(c.campoPaso ? "paso " : "final ") + c.teclas);
+        preparar(5, 4320000, 0);
         QLineEdit* campo = c.campoPaso ? dt : tf;
         escribir(campo, c.teclas);
-        EXPECT_EQ(campo->text(), c.resultado);
+        EXPECT_EQ(campo->text(), c.teclas);
+        EXPECT_EQ(campo->styleSheet(), c.rojo ? estiloError : estiloNormal);
+        const QString esperado =
+            c.explicado ? queja + (c.campoPaso ? paso : final).arg(c.teclas) : mensajeInicialCero;
+        EXPECT_EQ(mensaje(), esperado);
     }
     for (QLineEdit* campo : {dt, tf}) {
         const auto* v = qobject_cast<const QIntValidator*>(campo->validator());
@@ -311,6 +328,62 @@ TEST_F(ventanaCalcular, validadoresEnteros) {
     escribir(dt, "1000");
     EXPECT_TRUE(dt->hasAcceptableInput());
     QLocale::setDefault(anterior);
+}
+
+// Los dos campos con textos que no son enteros: la queja los nombra en el orden del diálogo y
+// se va en cuanto se corrigen, dejando el mensaje que había. "Calcular" no simula mientras
+// tanto, ni con el botón ni con Intro.
+TEST_F(ventanaCalcular, quejaDeLosCamposYSuCorreccion) {
+    preparar(5, 7200, 0);
+    escribir(dt, "7,5");
+    escribir(tf, "7200.");
+    EXPECT_EQ(mensaje(), "No se puede calcular. Corrija los campos en rojo:\n"
+                         "Tiempo final de simulación (s) («7200.»): ha de ser un número entero "
+                         "entre 2 y 2147483647.\n"
+                         "Intervalo de tiempo (s) («7,5»): ha de ser un número entero entre 1 y "
+                         "1000.");
+    QTest::keyClick(tf, Qt::Key_Return);
+    EXPECT_EQ(simulaciones, 0);
+    escribir(dt, "7");
+    EXPECT_EQ(mensaje(), "No se puede calcular. Corrija el campo en rojo:\n"
+                         "Tiempo final de simulación (s) («7200.»): ha de ser un número entero "
+                         "entre 2 y 2147483647.");
+    escribir(tf, "7200");
+    EXPECT_EQ(mensaje(), mensajeInicialCero);
+    EXPECT_EQ(tf->styleSheet(), estiloNormal);
+    alCalcular = [&] { dlg->simulacionFinalizada(7200); };
+    pulsar(botonCalcular);
+    EXPECT_EQ(simulaciones, 1);
+    int pasoModelo = 0, finalModelo = 0;
+    dlg->entregarTiempos(&pasoModelo, &finalModelo);
+    EXPECT_EQ(pasoModelo, 7);
+    EXPECT_EQ(finalModelo, 7200);
+}
+
+// Un tiempo pegado (una celda copiada de una hoja de cálculo) pierde los blancos y el salto de
+// línea que lo rodean; lo que queda sigue la regla de lo tecleado.
+TEST_F(ventanaCalcular, tiempoPegado) {
+    preparar(5, 7200, 0);
+    struct caso {
+        bool campoPaso;
+        const char* portapapeles;
+        const char* queda;
+        bool rojo;
+    };
+    const caso casos[] = {
+        {false, " 86400\n", "86400", false}, {true, "\t10\r\n", "10", false},
+        {true, "1,5\n", "1,5", true},        {false, "8.64e4 ", "8.64e4", true},
+        {true, "1 0", "1 0", true},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.portapapeles);
+        QLineEdit* campo = c.campoPaso ? dt : tf;
+        pegarEnCampo(campo, QString::fromLatin1(c.portapapeles));
+        EXPECT_EQ(campo->text(), c.queda);
+        EXPECT_EQ(campo->styleSheet(), c.rojo ? estiloError : estiloNormal);
+        EXPECT_EQ(mensaje().startsWith("No se puede calcular."), c.rojo);
+        escribir(campo, c.campoPaso ? "5" : "7200");
+    }
 }
 
 TEST_F(ventanaCalcular, estilosYBotonCalcularAlEditar) {

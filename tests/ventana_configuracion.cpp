@@ -71,13 +71,6 @@ void clicEnCabecera(QTableWidget* t, int fila) {
     QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
 }
 
-QList<int> filasSeleccionadas(QTableWidget* t) {
-    QList<int> filas;
-    for (const QModelIndex& i : t->selectionModel()->selectedRows())
-        filas << i.row();
-    return filas;
-}
-
 } // namespace
 
 TEST(configuracion, TituloFormularioYZoomInicial) {
@@ -222,14 +215,20 @@ TEST(configuracion, ValidadoresEnNotacionC) {
     int pos = 0;
     QString texto = "0.25";
     EXPECT_EQ(fraccion->validator()->validate(texto, pos), QValidator::Acceptable);
+    // La coma es el punto decimal, nunca un separador de miles.
     texto = "0,25";
-    EXPECT_NE(fraccion->validator()->validate(texto, pos), QValidator::Acceptable);
-    texto = "0.123456789";
-    EXPECT_EQ(fraccion->validator()->validate(texto, pos), QValidator::Invalid);
-    texto = "-1";
-    EXPECT_EQ(volumen->validator()->validate(texto, pos), QValidator::Invalid);
+    EXPECT_EQ(fraccion->validator()->validate(texto, pos), QValidator::Acceptable);
+    EXPECT_EQ(texto, "0.25");
     texto = "1,000";
-    EXPECT_NE(rho->validator()->validate(texto, pos), QValidator::Acceptable);
+    EXPECT_EQ(rho->validator()->validate(texto, pos), QValidator::Acceptable);
+    EXPECT_EQ(texto, "1.000");
+    // Lo que el campo no admite no se descarta: queda escrito, sin ser aceptable.
+    texto = "0.123456789";
+    EXPECT_EQ(fraccion->validator()->validate(texto, pos), QValidator::Intermediate);
+    EXPECT_EQ(texto, "0.123456789");
+    texto = "-1";
+    EXPECT_EQ(volumen->validator()->validate(texto, pos), QValidator::Intermediate);
+    EXPECT_EQ(texto, "-1");
     texto = "1.5e3";
     EXPECT_EQ(volumen->validator()->validate(texto, pos), QValidator::Acceptable);
 }

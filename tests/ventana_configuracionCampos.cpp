@@ -7,6 +7,7 @@
 
 #include "dialogosModales.h"
 #include "programaASM1.h"
+#include "tecladoCampos.h"
 #include "ui_programaASM1.h"
 
 #include <QFontMetrics>
@@ -120,7 +121,7 @@ const std::vector<campo>& camposPlantaPorDefecto() {
 
 // Textos que no son un número de ningún campo.
 std::vector<QString> textosQueNoSonNumero() {
-    return {"", "abc", "1e", "1e309", "nan", "inf", "-inf", "1" + QString(399, '0'), "1,5"};
+    return {"", "abc", "1e", "1e309", "nan", "inf", "-inf", "1" + QString(399, '0'), "1.5.0"};
 }
 
 // El texto entra entero en el campo. El validador filtra las teclas, pero la regla del campo
@@ -332,6 +333,136 @@ TEST(camposNumericos, unTextoEnRojoVuelveAlValorTecleadoAntes) {
     EXPECT_EQ(p.m.tsdq, 0.7);
 }
 
+namespace {
+
+// El caudal del influente tecleado en su diálogo y aceptado.
+void cambiarInfluente(programaASM1& w, const char* caudalDia) {
+    cuandoHayaModal([caudalDia](QWidget* d) {
+        QLineEdit* caudal = d->findChild<QLineEdit*>("qtrat_newBox");
+        caudal->selectAll();
+        QTest::keyClicks(caudal, caudalDia);
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+}
+
+const campo& campoLlamado(const char* nombre) {
+    for (const campo& c : camposPlantaPorDefecto())
+        if (QString::fromUtf8(c.nombre) == QString::fromUtf8(nombre))
+            return c;
+    ADD_FAILURE() << nombre;
+    return camposPlantaPorDefecto().front();
+}
+} // namespace
+
+// Con un teclado español la coma es el punto decimal: en cada campo, "91,5" es 91.5 y se ve
+// con punto, no 915. La tecla decimal del teclado numérico escribe también una coma.
+TEST(camposNumericos, laComaTecleadaEsElPuntoDecimal) {
+    const struct {
+        const char* campo;
+        const char* tecleado;
+        const char* queda;
+    } casos[] = {
+        {"la fracción de caudal de la Línea 1", "0,99", "0.99"},
+        {"el volumen de la Zona 1", "91,5", "91.5"},
+        {"el valor de aireación de la Zona 1", "2,5", "2.5"},
+        {"la fracción de caudal del Enlace 1", "0,99", "0.99"},
+        {"el caudal a cabecera", "250,5", "250.5"},
+        {"el caudal purgado", "5,5", "5.5"},
+        {"el rendimiento del decantador", "0,995", "0.995"},
+        {"la densidad del fango (ρfangos)", "1,07", "1.07"},
+        {"la relación SST/DQO", "0,75", "0.75"},
+        {"\"Fracc. Clarificado\"", "0,5", "0.5"},
+        {"el rendimiento del espesador (ηesp)", "0,96", "0.96"},
+        {"\"Fracc. Escurrido\"", "0,5", "0.5"},
+        {"el rendimiento del deshidratador (ηdesh)", "0,96", "0.96"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const campo& f = campoLlamado(c.campo);
+        ventanaEdicion p(plantaPorDefecto());
+        QLineEdit* caja = f.caja(p);
+        p.teclear(caja, c.tecleado);
+        EXPECT_EQ(caja->text(), c.queda);
+        EXPECT_EQ(caja->styleSheet(), estiloNegro);
+        EXPECT_DOUBLE_EQ(f.valor(p.m), QString(c.queda).toDouble());
+        // La misma coma con la tecla decimal del teclado numérico.
+        p.teclear(caja, QString(c.tecleado).section(',', 0, 0));
+        QTest::keyClick(caja, Qt::Key_Comma, Qt::KeypadModifier);
+        QTest::keyClicks(caja, QString(c.tecleado).section(',', 1));
+        EXPECT_EQ(caja->text(), c.queda);
+        EXPECT_DOUBLE_EQ(f.valor(p.m), QString(c.queda).toDouble());
+        QSignalSpy actualizado(p.v, SIGNAL(cRactualizado()));
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(actualizado.count(), 1) << p.mensaje().toStdString();
+        EXPECT_DOUBLE_EQ(f.valor(p.m), QString(c.queda).toDouble());
+    }
+}
+
+// Un carácter que el campo no admite (un signo menos, una letra, un segundo punto, un blanco en
+// medio) queda escrito tal cual: el campo se pone en rojo, el modelo conserva su valor y
+// "Actualizar" nombra el campo. Descartarlo juntaría las cifras de sus lados en otro número
+// ("-0.5" daría 0.5 como rendimiento del decantador).
+TEST(camposNumericos, unaTeclaQueElCampoNoAdmiteQuedaEscritaYEnRojo) {
+    const char* const tecleados[] = {"-0.5", "0.5a", "0.5.5", "0 5"};
+    for (const campo& c : camposPlantaPorDefecto()) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* tecleado : tecleados) {
+            SCOPED_TRACE(tecleado);
+            ventanaEdicion p(plantaPorDefecto());
+            const modeloPlanta antes = p.m;
+            QLineEdit* caja = c.caja(p);
+            p.teclear(caja, tecleado);
+            EXPECT_EQ(caja->text(), tecleado);
+            EXPECT_EQ(caja->styleSheet(), estiloRojo);
+            // El reparto de salida de cada unidad lo recalcula cada comprobación de fracciones.
+            modeloPlanta esperado = antes;
+            esperado.fraccionSalida = p.m.fraccionSalida;
+            comprobarMismoModelo(p.m, esperado);
+            p.pulsar("actualizarButton");
+            EXPECT_TRUE(p.v->isVisible());
+            EXPECT_EQ(p.mensaje(), mensajeCampo(c.nombre));
+            comprobarMismoModelo(p.m, esperado);
+        }
+    }
+}
+
+// Un valor pegado (una celda copiada de una hoja de cálculo) pierde los blancos y el salto de
+// línea que lo rodean, y la coma es el punto decimal; lo que queda sigue la regla de lo
+// tecleado. Antes, un texto pegado que el validador no admitía desaparecía sin más.
+TEST(camposNumericos, unValorPegado) {
+    const struct {
+        const char* campo;
+        const char* portapapeles;
+        const char* queda;
+        bool valido;
+    } casos[] = {
+        {"el volumen de la Zona 1", " 91,5 \n", "91.5", true},
+        {"el caudal purgado", "5\r\n", "5", true},
+        {"la relación SST/DQO", "\t0,75\n", "0.75", true},
+        {"el valor de aireación de la Zona 1", "2 g/m3", "2 g/m3", false},
+        {"el rendimiento del decantador", "-0,5\n", "-0.5", false},
+        {"\"Fracc. Escurrido\"", "1.234,5", "1.234.5", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.portapapeles);
+        const campo& f = campoLlamado(c.campo);
+        ventanaEdicion p(plantaPorDefecto());
+        const double antes = f.valor(p.m);
+        QLineEdit* caja = f.caja(p);
+        pegarEnCampo(caja, QString::fromLatin1(c.portapapeles));
+        QApplication::processEvents();
+        EXPECT_EQ(caja->text(), c.queda);
+        EXPECT_EQ(caja->styleSheet(), c.valido ? estiloNegro : estiloRojo);
+        EXPECT_DOUBLE_EQ(f.valor(p.m), c.valido ? QString(c.queda).toDouble() : antes);
+        p.pulsar("actualizarButton");
+        EXPECT_EQ(p.v->isVisible(), !c.valido);
+        if (!c.valido) {
+            EXPECT_EQ(p.mensaje(), mensajeCampo(c.campo));
+        }
+    }
+}
+
 // Aceptada una planta de la que sale agua sin decantar por el mezclador y la zona 2, un cambio
 // del influente a 1000 m3/día rehace el aviso de la barra de estado con los caudales nuevos.
 TEST(avisoSalidas, sigueAlInfluente) {
@@ -347,17 +478,53 @@ TEST(avisoSalidas, sigueAlInfluente) {
               "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
               "mezclador (90.892 m3/día) y la zona 2 (40.901 m3/día).");
 
-    cuandoHayaModal([](QWidget* d) {
-        QLineEdit* caudal = d->findChild<QLineEdit*>("qtrat_newBox");
-        caudal->selectAll();
-        QTest::keyClicks(caudal, "1000");
-        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
-    });
-    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    cambiarInfluente(w, "1000");
     ASSERT_EQ(w.modelo.qtrat, 1000 / segundosDia);
     // Del mezclador sale sin decantar el 10 % de su caudal (2272.55 m3/día), y de la zona 2,
     // que recibe el 90 % y devuelve la mitad al mezclador, el 5 % del suyo.
     EXPECT_EQ(w.ui->statusBar->currentMessage(),
               "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
               "mezclador (227.255 m3/día) y la zona 2 (102.265 m3/día).");
+}
+
+// Aceptado el reparto uniforme con una línea vacía, un cambio del influente a 1000 m3/día rehace
+// el caudal que la línea lleva sin tratar al decantador; "Reiniciar" lo conserva.
+TEST(avisoSalidas, laLineaSinZonasSigueAlInfluente) {
+    programaASM1 w;
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    ventanaEdicion p(w.configuracionVentana);
+    p.pulsar("addLineaButton");
+    p.pulsar("duniformepushButton");
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+    EXPECT_EQ(w.ui->statusBar->currentMessage(),
+              "Planta aceptada. La línea 2, sin zonas, lleva 333.270 m3/día sin tratar al "
+              "decantador.");
+
+    cambiarInfluente(w, "1000");
+    ASSERT_EQ(w.modelo.qtrat, 1000 / segundosDia);
+    // Q0 = (1000 + 245 + 4.905) / 0.75 y la línea 2 lleva la mitad.
+    const QString aviso = "Planta aceptada. La línea 2, sin zonas, lleva 833.270 m3/día sin "
+                          "tratar al decantador.";
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
+
+    // Una ejecución corta y "Reiniciar", desde el diálogo de cálculo: el aviso sigue ahí.
+    cuandoHayaModal([](QWidget* d) {
+        QLineEdit* tf = d->findChild<QLineEdit*>("tf_lineEdit");
+        tf->selectAll();
+        QTest::keyClicks(tf, "600");
+        QTest::mouseClick(d->findChild<QPushButton*>("calcularPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    ASSERT_EQ(w.modelo.historiaTiempos.back(), 600);
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
+    cuandoHayaModal([](QWidget* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("reiniciarPushButton"), Qt::LeftButton);
+        d->close();
+    });
+    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+    ASSERT_TRUE(w.modelo.historiaTiempos.empty());
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
 }

@@ -272,3 +272,117 @@ TEST(comprobacionesActualizar, aguaQueSaleSinDecantarSeNombraAlAceptar) {
         EXPECT_LE(ancho, a.w.ui->statusBar->width() - 2 * margenBarra) << a.w.width();
     }
 }
+
+// Una línea sin zonas que recibe agua la lleva sin tratar al decantador, y una zona a la que no
+// llega agua no trata nada. La planta se acepta, y la barra de estado de la ventana principal y
+// su cuadro de mensajes nombran cada línea con su caudal y cada zona; una planta sin nada de eso
+// no deja aviso. Las plantas se dibujan con los botones, desde la de por defecto.
+TEST(comprobacionesActualizar, lineasSinZonasYZonasSinCaudalSeNombranAlAceptar) {
+    struct caso {
+        const char* nombre;
+        std::function<void(ventanaEdicion&)> editar;
+        const char* aviso;
+        // Lo que el cuadro de mensajes añade (vacío: como el aviso).
+        const char* lista = "";
+    };
+    auto lineaNueva = [](ventanaEdicion& p, int lineas) {
+        for (int k = 0; k < lineas; ++k)
+            p.pulsar("addLineaButton");
+    };
+    auto zonaEn = [](ventanaEdicion& p, int linea) {
+        p.elegir(p.w<QComboBox>("addZonacomboBox"), linea);
+        p.pulsar("addZonaButton");
+    };
+    auto fracciones = [](ventanaEdicion& p, std::vector<const char*> f) {
+        for (size_t k = 0; k < f.size(); ++k)
+            p.teclear(p.caja("lineaTable", static_cast<int>(k), 0), f[k]);
+    };
+    const caso casos[] = {
+        {"planta por defecto", [](ventanaEdicion&) {}, ""},
+        // Mitad del caudal del mezclador a cada línea: Q0 = 250 + 245 + 4.905 + 0.5 · 0.5 · Q0,
+        // Q0 = 666.54 m3/día, y la línea 2 lleva la mitad.
+        {"reparto uniforme con una línea vacía",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 1);
+             p.pulsar("duniformepushButton");
+         },
+         "Planta aceptada. La línea 2, sin zonas, lleva 333.270 m3/día sin tratar al "
+         "decantador."},
+        // Q0 = 499.905 / (1 - 0.5 · 0.6) = 714.15 m3/día; la línea 2 lleva el 10 %.
+        {"tres líneas con la segunda vacía",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 2);
+             zonaEn(p, 2);
+             fracciones(p, {"0.6", "0.1", "0.3"});
+         },
+         "Planta aceptada. La línea 2, sin zonas, lleva 71.415 m3/día sin tratar al "
+         "decantador."},
+        {"zona en una línea nueva sin caudal",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 1);
+             zonaEn(p, 1);
+         },
+         "Planta aceptada. La zona 3 no recibe caudal."},
+        // Q0 = 499.905 / (1 - 0.5 · 0.9) = 908.918 m3/día.
+        {"una línea vacía y una zona sin caudal",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 2);
+             zonaEn(p, 2);
+             fracciones(p, {"0.9", "0.1", "0"});
+         },
+         "Planta aceptada. La línea 2, sin zonas, lleva 90.892 m3/día sin tratar al "
+         "decantador. La zona 3 no recibe caudal."},
+        // Un tercio a cada línea: Q0 = 499.905 / (1 - 0.5 · 0.33333333) = 599.886 m3/día.
+        {"dos líneas vacías",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 2);
+             p.pulsar("duniformepushButton");
+         },
+         "Planta aceptada. Las líneas sin zonas llevan su agua sin tratar al decantador: la "
+         "línea 2 (199.962 m3/día) y la línea 3 (199.962 m3/día)."},
+        // Todo a la vez no cabe en la barra de estado: se cuenta, y el cuadro de mensajes nombra
+        // cada unidad, línea y zona.
+        {"de todo",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 4);
+             zonaEn(p, 3);
+             zonaEn(p, 4);
+             fracciones(p, {"0.5", "0.2", "0.2", "0", "0"});
+             p.teclear(p.caja("enlacesTable", 2, 2), "0.45");
+         },
+         // Q0 = 499.905 / (1 - 0.5 · 0.5) = 666.54 m3/día: el mezclador deja salir el 10 %, la
+         // zona 2 el 5 % de la mitad y cada línea vacía lleva el 20 %.
+         "Planta aceptada. Sale agua sin decantar por 2 unidades (83.317 m3/día). 2 líneas sin "
+         "zonas llevan 266.616 m3/día sin tratar al decantador. 2 zonas no reciben caudal.",
+         "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+         "mezclador (66.654 m3/día) y la zona 2 (16.663 m3/día). Las líneas sin zonas llevan su "
+         "agua sin tratar al decantador: la línea 2 (133.308 m3/día) y la línea 3 (133.308 "
+         "m3/día). La zona 3 no recibe caudal, ni la zona 4."},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        configuracionAbierta a;
+        ventanaEdicion& p = a.p;
+        a.w.ui->statusBar->showMessage("anterior");
+        c.editar(p);
+        const QString antes = a.w.ui->textEdit->toPlainText();
+        p.pulsar("actualizarButton");
+        ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+        EXPECT_TRUE(a.reactorActualizado());
+        EXPECT_EQ(a.w.ui->statusBar->currentMessage(), QString(c.aviso));
+        const QString lista = *c.lista ? c.lista : c.aviso;
+        const QString mensajes = a.w.ui->textEdit->toPlainText();
+        EXPECT_EQ(mensajes.count("Planta aceptada") - antes.count("Planta aceptada"),
+                  lista.isEmpty() ? 0 : 1);
+        if (!lista.isEmpty()) {
+            EXPECT_TRUE(mensajes.endsWith(lista + "\n")) << mensajes.toStdString();
+        }
+        // Cabe en la ventana principal a su ancho mínimo.
+        a.w.show();
+        a.w.resize(a.w.minimumWidth(), a.w.height());
+        QApplication::processEvents();
+        const int ancho = QFontMetrics(a.w.ui->statusBar->font())
+                              .horizontalAdvance(a.w.ui->statusBar->currentMessage());
+        EXPECT_LE(ancho, a.w.ui->statusBar->width() - 2 * margenBarra) << a.w.width();
+    }
+}

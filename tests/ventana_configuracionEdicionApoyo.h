@@ -105,6 +105,14 @@ struct ventanaEdicion : controlesConfiguracion {
     int filas(const char* tablaNombre) { return tabla(tablaNombre)->rowCount(); }
 };
 
+// Filas seleccionadas de una tabla: la que el usuario ve con la cabecera en negrita.
+inline QList<int> filasSeleccionadas(QTableWidget* t) {
+    QList<int> filas;
+    for (const QModelIndex& i : t->selectionModel()->selectedRows())
+        filas << i.row();
+    return filas;
+}
+
 // Cada miembro que la ventana recibe por puntero, igual en los dos modelos (tamaños incluidos).
 inline void comprobarMismoModelo(const modeloPlanta& a, const modeloPlanta& b) {
     EXPECT_EQ(a.nLineas, b.nLineas);

@@ -260,7 +260,10 @@ TEST(edicionEstructura, laUltimaZonaNoSeQuita) {
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ventanaEdicion p(c.planta);
-        const modeloPlanta antes = p.m;
+        // Cada edición recalcula el reparto de salida de todas las unidades a partir de los
+        // enlaces.
+        modeloPlanta antes = p.m;
+        antes.fraccionSalida = calcularFraccionSalida(antes.tablaEnlaces, antes.nUnidades);
         p.seleccionarFila(c.tabla, c.fila);
         p.pulsar(c.boton);
         EXPECT_EQ(p.mensaje(), c.mensaje);
@@ -436,4 +439,71 @@ TEST(edicionEstructura, conInstantaneasLosBotonesNoCambianNada) {
         p.pulsar(boton);
     EXPECT_TRUE(mismaMatriz(p.m.tablaEnlaces, tabla));
     EXPECT_EQ(p.m.nUnidades, 7);
+}
+
+// "Añadir zona" deja seleccionada la zona nueva, así que "Eliminar zona" justo después la quita
+// y devuelve la planta de antes, también cuando la zona entra en una línea que no es la última
+// y las zonas siguientes bajan una fila. Tras quitarla queda seleccionada la zona que ocupa su
+// puesto (la última, si era la última).
+TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
+    struct caso {
+        const char* nombre;
+        modeloPlanta planta;
+        int linea;       // desde 0
+        int filaNueva;   // fila de la zona añadida
+        int filaDespues; // fila seleccionada tras quitarla
+    };
+    const caso casos[] = {
+        {"planta por defecto", plantaPorDefecto(), 0, 2, 1},
+        {"primera de dos líneas", plantaLineas({2, 2}, {{2, 3, 1}, {4, 5, 1}}), 0, 2, 2},
+        {"línea central de tres", plantaLineas({1, 2, 1}, {{3, 4, 1}}), 1, 3, 3},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ventanaEdicion p(c.planta);
+        // Cada edición recalcula el reparto de salida de todas las unidades a partir de los
+        // enlaces; lo demás vuelve a ser exactamente lo de antes.
+        modeloPlanta antes = p.m;
+        antes.fraccionSalida = calcularFraccionSalida(antes.tablaEnlaces, antes.nUnidades);
+        p.elegir(p.w<QComboBox>("addZonacomboBox"), c.linea);
+        p.pulsar("addZonaButton");
+        QTableWidget* zonas = p.tabla("zonaTable");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaNueva}));
+        EXPECT_EQ(p.caja("zonaTable", c.filaNueva, 0)->text(), QString("30"));
+        EXPECT_EQ(p.caja("zonaTable", c.filaNueva, 3)->text(), QString::number(c.linea + 1));
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(
+            p.mensaje(),
+            QString("Zona %1 (en línea %2) eliminada.").arg(c.filaNueva + 1).arg(c.linea + 1));
+        comprobarMismoModelo(p.m, antes);
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaDespues}));
+    }
+}
+
+// Al quitar una línea anterior a la zona seleccionada, la selección sigue a la zona en su nueva
+// fila; si se quitan la zona y su línea, queda la zona que ocupa su puesto. "Añadir línea" no
+// mueve la selección.
+TEST(edicionEstructura, laSeleccionSigueALaZona) {
+    modeloPlanta planta = plantaLineas({2, 2, 1}, {{2, 3, 1}, {4, 5, 1}});
+    planta.vol(4, 0) = 44;
+    planta.vol(5, 0) = 55;
+    ventanaEdicion p(planta);
+    QTableWidget* zonas = p.tabla("zonaTable");
+    p.seleccionarFila("zonaTable", 3);
+    ASSERT_EQ(filasSeleccionadas(zonas), QList<int>({3}));
+    p.pulsar("addLineaButton");
+    EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({3}));
+    p.seleccionarFila("lineaTable", 0);
+    p.pulsar("remLineaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 1 eliminada."));
+    ASSERT_EQ(filasSeleccionadas(zonas), QList<int>({1}));
+    EXPECT_EQ(p.caja("zonaTable", 1, 0)->text(), QString("44"));
+    // La zona 3 (la de 55 m3) es la única de su línea: se va con ella y queda seleccionada la
+    // última zona, la única que queda detrás.
+    p.seleccionarFila("zonaTable", 2);
+    p.pulsar("remZonaButton");
+    EXPECT_EQ(p.mensaje(), QString("Línea 2 eliminada."));
+    ASSERT_EQ(p.filas("zonaTable"), 2);
+    EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({1}));
+    EXPECT_EQ(p.caja("zonaTable", 1, 0)->text(), QString("44"));
 }

@@ -1,6 +1,7 @@
 // Diálogo del influente manejado como un usuario: campos, pestañas, botones, teclas y archivo.
 #include "apoyoInfluente.h"
 #include "plantaPrueba.h"
+#include "tecladoCampos.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -82,11 +83,15 @@ TEST(influente, formulario) {
         EXPECT_EQ(c->minimumSize(), QSize(115, 20)) << c->objectName().toStdString();
         EXPECT_EQ(c->maximumSize(), QSize(115, 20)) << c->objectName().toStdString();
         ASSERT_NE(c->validator(), nullptr);
+        // Ninguna tecla se descarta: un signo menos queda escrito (no aceptable) y la coma es
+        // el punto decimal.
         QString menos = "-1", punto = "1.5", coma = "1,5";
         int pos = 0;
-        EXPECT_EQ(c->validator()->validate(menos, pos), QValidator::Invalid);
+        EXPECT_EQ(c->validator()->validate(menos, pos), QValidator::Intermediate);
+        EXPECT_EQ(menos, "-1");
         EXPECT_EQ(c->validator()->validate(punto, pos), QValidator::Acceptable);
-        EXPECT_NE(c->validator()->validate(coma, pos), QValidator::Acceptable);
+        EXPECT_EQ(c->validator()->validate(coma, pos), QValidator::Acceptable);
+        EXPECT_EQ(coma, "1.5");
     }
 }
 
@@ -237,7 +242,7 @@ TEST(influente, nitrogenoTotalQuePideElMensajeSeAcepta) {
 // Cada campo que lee cada modo (el caudal en todos) con cada texto que no es un número de 0 a
 // 1000000: "Actualizar Valores" se niega, nombra el campo con lo que tiene escrito, lo pone en
 // rojo y deja el diálogo abierto, sin emitir nada y con el modelo como al abrir. Los textos se
-// teclean; "1,5", que el validador no deja teclear, se pone tal cual.
+// teclean: ninguna tecla se descarta, y las comas son puntos.
 TEST(influente, cadaCampoConTextoNoValido) {
     const struct {
         int modo;
@@ -264,7 +269,9 @@ TEST(influente, cadaCampoConTextoNoValido) {
         {"1e309", true, "«1e309»"},
         {"1e308", true, "«1e308»"},
         {cuatrocientas, true, "«99999999999999999999…»"},
-        {"1,5", false, "«1,5»"},
+        {"1,5,0", true, "«1.5.0»"},
+        {"-5", true, "«-5»"},
+        {"2a", true, "«2a»"},
     };
     for (const auto& c : campos) {
         dialogoAbierto a;
@@ -307,6 +314,64 @@ TEST(influente, cadaCampoConTextoNoValido) {
         } else {
             EXPECT_FALSE(fin.visto) << c.campo;
             EXPECT_EQ(a.actualizado.size(), 1) << c.campo;
+        }
+    }
+}
+
+// Con un teclado español la coma es el punto decimal, también la tecla decimal del teclado
+// numérico: "1,5" en el caudal es 1.5 m3/día (no 15) y en cada concentración 1.5 g/m3.
+TEST(influente, comaDecimalEnCadaCampo) {
+    dialogoAbierto a;
+    const auto campos = a.d.findChildren<QLineEdit*>(QRegularExpression("_newBox"));
+    ASSERT_EQ(campos.size(), 21);
+    for (QLineEdit* c : campos) {
+        c->selectAll();
+        QTest::keyClick(c, Qt::Key_Backspace);
+        QTest::keyClicks(c, "1,5");
+        EXPECT_EQ(c->text(), "1.5") << c->objectName().toStdString();
+    }
+    QLineEdit* ss = a.campo("cinl1_newBox");
+    ss->selectAll();
+    QTest::keyClicks(ss, "2");
+    QTest::keyClick(ss, Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClicks(ss, "5");
+    EXPECT_EQ(ss->text(), "2.5");
+    QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+    ASSERT_EQ(a.actualizado.size(), 1);
+    EXPECT_DOUBLE_EQ(a.m.qtrat, 1.5 / 24 / 3600);
+    EXPECT_EQ(a.influenteModelo()(0), 2.5);
+    for (int i = 1; i < 13; ++i)
+        EXPECT_EQ(a.influenteModelo()(i), 1.5) << i;
+}
+
+// Un valor pegado (una celda copiada de una hoja de cálculo) pierde los blancos y el salto de
+// línea que lo rodean; lo que queda sigue la regla de lo tecleado: antes, un texto pegado que el
+// validador no admitía desaparecía sin más.
+TEST(influente, valorPegado) {
+    const struct {
+        const char* campo;
+        const char* portapapeles;
+        const char* queda;
+        bool valido;
+    } casos[] = {
+        {"qtrat_newBox", " 1250,5 \n", "1250.5", true},
+        {"cinl8_newBox", "\t45.9\r\n", "45.9", true},
+        {"cinl5_newBox", "-3\n", "-3", false},
+        {"cinl2_newBox", "50 g/m3", "50 g/m3", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.portapapeles);
+        dialogoAbierto a;
+        QLineEdit* e = a.campo(c.campo);
+        pegarEnCampo(e, QString::fromLatin1(c.portapapeles));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.queda));
+        const mensajeVisto m = pulsarYLeerMensaje(a.boton("actualizarButton"));
+        EXPECT_EQ(m.visto, !c.valido) << m.texto.toStdString();
+        EXPECT_EQ(a.actualizado.size(), c.valido ? 1 : 0);
+        if (!c.valido) {
+            EXPECT_TRUE(m.texto.contains(QString("(«%1»)").arg(c.queda))) << m.texto.toStdString();
+            EXPECT_TRUE(a.comoAlAbrir());
+            QTest::mouseClick(a.boton("cancelarButton"), Qt::LeftButton);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "parametrosASMWindow.h"
 #include "plantaPrueba.h"
 #include "programaASM1.h"
+#include "tecladoCampos.h"
 #include "ui_programaASM1.h"
 
 #include <QApplication>
@@ -362,8 +363,7 @@ const struct {
 
 // Cada campo con cada texto que no es un número de su rango: "Actualizar Valores" se niega,
 // nombra el campo con lo que tiene escrito, lo pone en rojo, deja el diálogo abierto y no
-// guarda nada. Los textos se teclean (el validador corta "1e309" en "1e30" y un número de 400
-// cifras donde dejaría de caber en un double); "1,5", que no se puede teclear, se pone tal cual.
+// guarda nada. Los textos se teclean: ninguna tecla se descarta, y las comas son puntos.
 TEST(ventanaParametros, cadaCampoConTextoNoValido) {
     const QString cuatrocientas(400, QLatin1Char('9'));
     const struct {
@@ -373,10 +373,12 @@ TEST(ventanaParametros, cadaCampoConTextoNoValido) {
     } textos[] = {
         {"", true, "vacío"},
         {"1e", true, "«1e»"},
-        {"1e309", true, "«1e30»"},
+        {"1e309", true, "«1e309»"},
         {"1e308", true, "«1e308»"},
         {cuatrocientas, true, "«99999999999999999999…»"},
-        {"1,5", false, "«1,5»"},
+        {"1,5,0", true, "«1.5.0»"},
+        {"2a", true, "«2a»"},
+        {"1 5", true, "«1 5»"},
     };
     dialogoCargado a;
     for (int i = 0; i < 25; ++i) {
@@ -447,7 +449,8 @@ TEST(ventanaParametros, extremosDelRangoSeAceptan) {
     }
 }
 
-// Lo que deja teclear cada validador, carácter a carácter.
+// Lo que queda escrito en cada campo, tecla a tecla: todo lo tecleado, con la coma como punto
+// decimal (la tecla decimal del teclado numérico español escribe una coma).
 TEST(ventanaParametros, validadoresAlTeclear) {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     parametrosASMWindow d;
@@ -457,24 +460,92 @@ TEST(ventanaParametros, validadoresAlTeclear) {
         const char* tecleado;
         const char* queda;
     } casos[] = {
-        {"muh_newBox", "-5", "5"},    // sin signo menos desde 0
-        {"ya_newBox", "-0.5", "0.5"}, // el último de los 18 sin negativos
-        {"ixb_newBox", "-5", "-5"},   // los siete últimos admiten negativos
+        {"muh_newBox", "-5", "-5"}, // queda escrito; "Actualizar Valores" lo rechaza
+        {"ya_newBox", "-0.5", "-0.5"},
+        {"ixb_newBox", "-5", "-5"},
         {"ichsnox_newBox", "-0.07143", "-0.07143"},
         {"csat_newBox", "-1000", "-1000"},
-        {"muh_newBox", "0.12345678901", "0.1234567890"}, // undécimo decimal rechazado
-        {"muh_newBox", "1,5", "15"},                     // la coma no se puede escribir
-        {"ixp_newBox", "1.000,5", "1.0005"},
-        {"muh_newBox", "1e-3", "1e-3"}, // exponente admitido
+        {"muh_newBox", "0.12345678901", "0.12345678901"},
+        {"muh_newBox", "6,5", "6.5"},
+        {"ixp_newBox", "1.000,5", "1.000.5"},
+        {"muh_newBox", "1e-3", "1e-3"},
         {"kx_newBox", "2.5E1", "2.5E1"},
-        {"muh_newBox", "1e999", "1e99"}, // un exponente que desborda, no
-        {"muh_newBox", "abc", ""},
+        {"muh_newBox", "1e999", "1e999"},
+        {"muh_newBox", "abc", "abc"},
     };
     for (const auto& c : casos) {
         QLineEdit* e = campo(&d, c.campo);
         teclear(e, QString::fromLatin1(c.tecleado));
         EXPECT_EQ(e->text(), QString::fromLatin1(c.queda)) << c.campo << " " << c.tecleado;
     }
+    teclear(campo(&d, "muh_newBox"), "6");
+    QTest::keyClick(campo(&d, "muh_newBox"), Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClicks(campo(&d, "muh_newBox"), "5");
+    EXPECT_EQ(campo(&d, "muh_newBox")->text(), "6.5");
+}
+
+// "6,5" tecleado en cada uno de los 25 campos es 6.5, no 65; un signo menos donde el rango no
+// tiene negativos queda escrito y se rechaza nombrando el campo, sin guardar nada.
+TEST(ventanaParametros, comaDecimalYSignoQueNoCabe) {
+    for (int i = 0; i < 25; ++i) {
+        dialogoCargado a;
+        QLineEdit* e = campo(&a.d, nombresCampos[i]);
+        teclear(e, "6,5");
+        EXPECT_EQ(e->text(), "6.5") << nombresCampos[i];
+        pulsar(&a.d, "actualizarButton");
+        EXPECT_FALSE(a.d.isVisible()) << nombresCampos[i];
+        a.devolver();
+        EXPECT_EQ(*valoresModelo(a.m, i), 6.5) << nombresCampos[i];
+    }
+    dialogoCargado a;
+    QLineEdit* muh = campo(&a.d, "muh_newBox");
+    teclear(muh, "-0.5");
+    EXPECT_EQ(muh->text(), "-0.5");
+    // Intro no guarda el campo y pulsa "Actualizar Valores", que se niega.
+    mensajeVisto m;
+    {
+        auto vigia = cuandoAparezca<QMessageBox>([&](QMessageBox* b) { m = cerrarMensaje(b); });
+        QTest::keyClick(muh, Qt::Key_Return);
+    }
+    EXPECT_EQ(m.texto, "No se ha guardado ningún parámetro. Corrija el campo en rojo:\n"
+                       "μh («-0.5»): ha de ser un número entre 0 y 100.");
+    EXPECT_EQ(muh->styleSheet(), "font-weight: normal; color: red");
+    EXPECT_TRUE(a.d.isVisible());
+    a.devolver();
+    EXPECT_EQ(a.m.muh, a.cargado.muh);
+}
+
+// Un valor pegado (una celda copiada de una hoja de cálculo) pierde los blancos y el salto de
+// línea que lo rodean; lo que queda sigue la regla de lo tecleado. Antes, un texto pegado que el
+// validador no admitía desaparecía sin más.
+TEST(ventanaParametros, valorPegado) {
+    const struct {
+        const char* campo;
+        const char* portapapeles;
+        const char* queda;
+    } casos[] = {
+        {"muh_newBox", " 6,5 \n", "6.5"},
+        {"ks_newBox", "\t20\r\n", "20"},
+        {"ixb_newBox", "-0,086\n", "-0.086"},
+        {"koh_newBox", "0.2 g/m3", "0.2 g/m3"},
+    };
+    dialogoCargado a;
+    for (const auto& c : casos) {
+        QLineEdit* e = campo(&a.d, c.campo);
+        pegarEnCampo(e, QString::fromLatin1(c.portapapeles));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.queda)) << c.campo;
+    }
+    const mensajeVisto m = pulsarYLeerMensaje(a.d.findChild<QPushButton*>("actualizarButton"));
+    EXPECT_EQ(m.texto, "No se ha guardado ningún parámetro. Corrija el campo en rojo:\n"
+                       "KO,H («0.2 g/m3»): ha de ser un número entre 0 y 100.");
+    teclear(campo(&a.d, "koh_newBox"), "0.2");
+    pulsar(&a.d, "actualizarButton");
+    EXPECT_FALSE(a.d.isVisible());
+    a.devolver();
+    EXPECT_EQ(a.m.muh, 6.5);
+    EXPECT_EQ(a.m.ks, 20.0);
+    EXPECT_EQ(a.m.ixb, -0.086);
+    EXPECT_EQ(a.m.koh, 0.2);
 }
 
 TEST(ventanaParametros, exponenteTecleadoSeLeeEnDecimal) {

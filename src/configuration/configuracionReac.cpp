@@ -8,6 +8,7 @@
 #include "ayudaWindow.h"
 #include "enlace.h"
 #include "zona.h"
+#include "validadorCampo.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -302,23 +302,15 @@ void configuracionReac::prepararCabeceras(QTableWidget* tabla, const QStringList
     tabla->setSelectionBehavior(QAbstractItemView::SelectItems);
 }
 
+// Las cajas se llenan y se leen en la notación C (punto decimal, sin separador de miles), sea
+// cual sea la configuración regional por defecto; ninguna tecla se descarta (validadorCampo.h).
 QDoubleValidator* configuracionReac::validadorNumerico(QObject* padre, double minimo, double maximo,
                                                        int decimales) const {
-    QDoubleValidator* validador = new QDoubleValidator(minimo, maximo, decimales, padre);
-    // Las cajas se llenan y se leen en la notación C (punto decimal, sin separador de miles),
-    // sea cual sea la configuración regional por defecto.
-    QLocale c = localeNumerosC();
-    c.setNumberOptions(c.numberOptions() | QLocale::OmitGroupSeparator);
-    validador->setLocale(c);
-    return validador;
+    return new validadorCampo(minimo, maximo, decimales, padre);
 }
 
 QDoubleValidator* configuracionReac::validadorLibre(QObject* padre) const {
-    QDoubleValidator* validador = new QDoubleValidator(padre);
-    QLocale c = localeNumerosC();
-    c.setNumberOptions(c.numberOptions() | QLocale::OmitGroupSeparator);
-    validador->setLocale(c);
-    return validador;
+    return new validadorCampo(padre);
 }
 
 QLineEdit* configuracionReac::crearCaja(const QString& nombre, double valor,

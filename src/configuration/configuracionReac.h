@@ -63,12 +63,14 @@ public:
                                   QPointF* posEtiquetaEfluente, int* largoFlechaSalida,
                                   int* largoFlechaEntrada);
 
-    // Aviso de una planta aceptada: las unidades por las que sale agua sin decantar con los
-    // caudales dados. Vacío si toda el agua sale por el decantador. Con `todas`, el aviso
-    // nombra cada unidad (para el cuadro de mensajes); si no, abrevia la lista para una barra
-    // de estado.
-    static QString textoSalidasSinDecantar(const matriz& tablaEnlaces, const matriz& caudales,
-                                           int nUnidades, bool todas);
+    // Aviso de una planta aceptada con los caudales dados: las unidades por las que sale agua
+    // sin decantar, las líneas sin zonas que llevan agua sin tratar al decantador y las zonas
+    // que no reciben caudal. Vacío si no hay nada de eso. Cada lista nombra `nombradas`
+    // elementos como mucho y cuenta juntos los demás; con 0 sólo los cuenta. El cuadro de
+    // mensajes los nombra todos; la barra de estado abrevia para que quepa.
+    static QString textoAvisoPlanta(const matriz& nzonasLinea, const matriz& tablaEnlaces,
+                                    const matriz& caudales, int nUnidades, size_t nombradas);
+    static constexpr size_t nombrarTodas = static_cast<size_t>(-1);
 
     void construirZonas(int unidad);
     void construirEnlaces(int numeroEnlace);
@@ -241,6 +243,9 @@ private:
     // Fila (desde 1) de la caja o lista que llamó al slot, por su nombre; -1 si no es de la clase.
     int filaEmisor(const QString& prefijo) const;
     int filaSeleccionada(QTableWidget* tabla) const;
+    // Fila de la tabla de zonas que ha de quedar seleccionada cuando se quitan `cuantas` filas
+    // desde `primera`: la de la misma zona, o la que ocupa el puesto de la quitada.
+    int filaZonaTrasQuitar(int primera, int cuantas) const;
     void mostrarMensaje(const QString& texto, int ms);
 
     void limpiarTablaLineas();

@@ -100,8 +100,23 @@ void configuracionReac::on_remLineaButton_clicked() {
     if (!modeloCargado())
         return;
     const int L = filaSeleccionada(ui->lineaTable);
+    const matriz& nz = *p.nzonasLinea;
+    const int zonasLinea = L >= 0 && L < nz.rows() ? static_cast<int>(nz(L, 0)) : 0;
+    const int seleccion = filaZonaTrasQuitar(sumaZonas(nz, L - 1), zonasLinea);
     estructuraPlanta e = estructura();
-    informarEliminarLinea(eliminarLinea(e, L), L);
+    const resultadoEliminarLinea resultado = eliminarLinea(e, L);
+    if (resultado == resultadoEliminarLinea::eliminada)
+        zonaSeleccionada = seleccion;
+    informarEliminarLinea(resultado, L);
+}
+
+// Las filas de la tabla de zonas desde `primera` se van (`cuantas`): la zona seleccionada sigue
+// seleccionada en su nueva fila; si se va, queda la que ocupa su puesto.
+int configuracionReac::filaZonaTrasQuitar(int primera, int cuantas) const {
+    const int fila = filaSeleccionada(ui->zonaTable);
+    if (fila >= primera + cuantas)
+        return fila - cuantas;
+    return qMin(fila, primera);
 }
 
 void configuracionReac::informarEliminarLinea(resultadoEliminarLinea resultado, int L) {
@@ -156,6 +171,8 @@ void configuracionReac::on_addZonaButton_clicked() {
     const int unidad = anadirZona(e, a);
     if (unidad < 0)
         return;
+    // La zona nueva queda seleccionada: "Eliminar zona" justo después la quita.
+    zonaSeleccionada = unidad - 1;
     rellenarTablas();
     comprobarFracciones();
     mostrarMensaje(QString("Zona %1 añadida en línea %2.").arg(unidad).arg(a + 1), duracionMensaje);
@@ -179,6 +196,8 @@ void configuracionReac::on_remZonaButton_clicked() {
             duracionMensaje);
         return;
     }
+    // La zona siguiente ocupa la fila de la quitada y queda seleccionada.
+    zonaSeleccionada = r;
     if (hecho.lineaEntera) {
         informarEliminarLinea(hecho.resultadoLinea, hecho.linea);
         return;

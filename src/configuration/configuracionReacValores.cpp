@@ -170,18 +170,6 @@ QString configuracionReac::problemaAlSimular() const {
     return QString::fromStdString(textoProblema(problema)).replace('\n', ' ');
 }
 
-QString configuracionReac::textoSalidasSinDecantar(const matriz& tablaEnlaces,
-                                                   const matriz& caudales, int n, bool todas) {
-    const std::vector<salidaPlanta> salidas = salidasSinDecantar(tablaEnlaces, caudales, n);
-    if (salidas.empty())
-        return QString();
-    const std::string lista = textoSalidas(
-        salidas, n, [](double caudalDia) { return numeroCaudalEsquema(caudalDia).toStdString(); },
-        todas ? salidas.size() : salidasNombradas);
-    return "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por " +
-           QString::fromStdString(lista) + ".";
-}
-
 // ---------------------------------------------------------------------------------------------
 // Líneas y zonas
 

@@ -1,11 +1,11 @@
 #include "calcular.h"
-#include "lecturaNumero.h"
+#include "campoNoValido.h"
 #include "ui_calcular.h"
+#include "validadorCampo.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIntValidator>
-#include <QLocale>
+#include <QStringList>
 
 // Estado del control de la simulación. Solo existe un diálogo de cálculo en el programa.
 static bool calculando = false;      // hay una simulación lanzada desde "Calcular" en marcha
@@ -26,28 +26,39 @@ static bool reiniciarAntes = false;
 static const QString estiloError = QStringLiteral("font-weight: bold; color: red");
 static const QString estiloNormal = QStringLiteral("font-weight: normal; color: black");
 
-// Validador de enteros que, además, rechaza al teclear los valores por encima del máximo.
-// QIntValidator da por intermedio un valor mayor que el máximo si tiene sus mismas cifras
-// ("1001" con máximo 1000), y ese texto se leería igual con toInt.
-namespace {
-class validadorEntero : public QIntValidator {
-public:
-    validadorEntero(int minimo, int maximo, QObject* padre) : QIntValidator(minimo, maximo, padre) {
-        setLocale(localeNumerosC());
-    }
+// Rangos de los dos campos: el paso y el tiempo final son segundos enteros.
+constexpr int pasoMinimo = 1;
+constexpr int pasoMaximo = 1000;
+constexpr int finalMinimoValidador = 1;
+constexpr int finalMinimo = 2; // el menor tiempo final que "Calcular" admite
+constexpr int finalMaximo = 2147483647;
 
-    State validate(QString& texto, int& posicion) const override {
-        const State estado = QIntValidator::validate(texto, posicion);
-        if (estado == Intermediate) {
-            bool ok = false;
-            const qlonglong valor = locale().toLongLong(texto, &ok);
-            if (ok && valor > top())
-                return Invalid;
-        }
-        return estado;
-    }
-};
-} // namespace
+// Un texto que es un entero de 0 al máximo del campo, en notación C (QString::toInt admite
+// blancos alrededor y un signo más).
+static bool leerEntero(const QString& texto, int maximo, int* valor) {
+    bool ok = false;
+    *valor = texto.toInt(&ok, 10);
+    return ok && *valor >= 0 && *valor <= maximo;
+}
+
+// El valor de un campo de tiempo. Cualquier texto que no es un entero del campo (vacío, "1.5",
+// "8.64e4", "-5", un número mayor) vale 0, que las comprobaciones rechazan: la simulación nunca
+// corre con un número que el usuario no escribió.
+static int leerTiempo(const QString& texto, int maximo) {
+    int valor = 0;
+    return leerEntero(texto, maximo, &valor) ? valor : 0;
+}
+
+// Un texto que no es un entero del campo, salvo el vacío (el campo a medio escribir), que solo
+// se pone en rojo. Un 0 es un entero, aunque las comprobaciones lo rechacen.
+static bool textoNoEsEntero(const QString& texto, int maximo) {
+    int valor = 0;
+    return !texto.isEmpty() && !leerEntero(texto, maximo, &valor);
+}
+
+// El último mensaje del diálogo y la queja de los campos que se está viendo en su lugar.
+static QString mensajeDialogo;
+static QString quejaVista;
 
 // Porcentaje de avance truncado a entero. Fuera de 0..100 la barra no lo acepta; se devuelve
 // -1 también cuando el cociente no es un número finito razonable (tiempo total nulo).
@@ -68,8 +79,9 @@ calcular::calcular(QWidget* parent) : QDialog(parent), ui(new Ui::calcular) {
 
     // Los campos se leen con QString::toInt: solo enteros en notación C, sin separador de
     // miles, aunque la aplicación use la configuración regional española.
-    ui->dt_lineEdit->setValidator(new validadorEntero(1, 1000, this));
-    ui->tf_lineEdit->setValidator(new validadorEntero(1, 2147483647, this));
+    ui->dt_lineEdit->setValidator(new validadorCampoEntero(pasoMinimo, pasoMaximo, this));
+    ui->tf_lineEdit->setValidator(
+        new validadorCampoEntero(finalMinimoValidador, finalMaximo, this));
 
     ui->label->setStyleSheet(estiloNormal);
     ui->label_2->setStyleSheet(estiloNormal);
@@ -88,7 +100,37 @@ calcular::~calcular() {
 }
 
 void calcular::ponerMensaje(const QString& mensaje) {
+    mensajeDialogo = mensaje;
     ui->textEdit->setPlainText(mensaje);
+}
+
+// Las líneas de la queja por los campos cuyo texto no es un entero, en el orden del diálogo.
+QStringList calcular::camposNoEnteros() const {
+    QStringList lineas;
+    const QString textoFinal = ui->tf_lineEdit->text();
+    if (textoNoEsEntero(textoFinal, finalMaximo))
+        lineas << campoNoValido::lineaCampoEntero(ui->label->text(), textoFinal, finalMinimo,
+                                                  finalMaximo);
+    const QString textoPaso = ui->dt_lineEdit->text();
+    if (textoNoEsEntero(textoPaso, pasoMaximo))
+        lineas << campoNoValido::lineaCampoEntero(ui->label_2->text(), textoPaso, pasoMinimo,
+                                                  pasoMaximo);
+    return lineas;
+}
+
+// Un campo con un texto que no es un entero (una coma, un punto, un exponente, una letra) se
+// explica en el cuadro de mensajes mientras dure; corregido, vuelve el mensaje que había. Solo
+// se escribe cuando la queja cambia, para no tapar un mensaje posterior con la misma queja.
+void calcular::explicarCampos() {
+    const QStringList lineas = camposNoEnteros();
+    const QString queja =
+        lineas.isEmpty()
+            ? QString()
+            : campoNoValido::mensajeRechazo(QStringLiteral("No se puede calcular."), lineas);
+    if (queja == quejaVista)
+        return;
+    quejaVista = queja;
+    ui->textEdit->setPlainText(queja.isEmpty() ? mensajeDialogo : queja);
 }
 
 void calcular::prepararCalculo(int* dt, int* tf, int tiempoSim) {
@@ -186,17 +228,27 @@ void calcular::on_calcularPushButton_clicked() {
     if (simulacionEnCurso)
         return; // ya se pidió parar; la simulación termina tras su próximo paso
 
-    const int f = ui->tf_lineEdit->text().toInt();
-    const int d = ui->dt_lineEdit->text().toInt();
+    const int f = leerTiempo(ui->tf_lineEdit->text(), finalMaximo);
+    const int d = leerTiempo(ui->dt_lineEdit->text(), pasoMaximo);
     const int s = tiempoSimulado;
     const QString reinicie =
         QStringLiteral("\nReinicie la simulación o aumente el tiempo final a simular");
 
-    if (f < 2) {
+    // Un texto que no es un entero no se lee como otro número: la queja lo nombra.
+    if (!camposNoEnteros().isEmpty()) {
+        if (textoNoEsEntero(ui->tf_lineEdit->text(), finalMaximo))
+            ui->label->setStyleSheet(estiloError);
+        if (textoNoEsEntero(ui->dt_lineEdit->text(), pasoMaximo))
+            ui->label_2->setStyleSheet(estiloError);
+        quejaVista.clear();
+        explicarCampos();
+        return;
+    }
+    if (f < finalMinimo) {
         ui->label->setStyleSheet(estiloError);
         return;
     }
-    if (d < 1) {
+    if (d < pasoMinimo) {
         ui->label_2->setStyleSheet(estiloError);
         return;
     }
@@ -247,8 +299,8 @@ void calcular::cambioValorBarra(int) {
 }
 
 void calcular::tfModificado(const QString& texto) {
-    const double f = texto.toInt();
-    const double d = ui->dt_lineEdit->text().toInt();
+    const double f = leerTiempo(texto, finalMaximo);
+    const double d = leerTiempo(ui->dt_lineEdit->text(), pasoMaximo);
     const double s = tiempoSimulado;
 
     if (f >= 1.999999 && f >= d && f >= d + s) {
@@ -265,11 +317,12 @@ void calcular::tfModificado(const QString& texto) {
     // La comprobación completa se hace al pulsar "Calcular".
     if (f > s)
         ui->calcularPushButton->setEnabled(true);
+    explicarCampos();
 }
 
 void calcular::dtModificado(const QString& texto) {
-    const double d = texto.toInt();
-    const double f = ui->tf_lineEdit->text().toInt();
+    const double d = leerTiempo(texto, pasoMaximo);
+    const double f = leerTiempo(ui->tf_lineEdit->text(), finalMaximo);
 
     if (d >= 0.999999 && f >= d) {
         ui->dt_lineEdit->setStyleSheet(estiloNormal);
@@ -279,6 +332,7 @@ void calcular::dtModificado(const QString& texto) {
         ui->dt_lineEdit->setStyleSheet(estiloError);
         ui->calcularPushButton->setEnabled(false);
     }
+    explicarCampos();
 }
 
 void calcular::on_verResultadosoushButton_clicked() {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCloseEvent;
 
@@ -55,6 +56,8 @@ protected:
 
 private:
     void ponerMensaje(const QString& mensaje);
+    QStringList camposNoEnteros() const;
+    void explicarCampos();
 
     Ui::calcular* ui;
 };

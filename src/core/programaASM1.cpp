@@ -15,11 +15,16 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QTransform>
 #include <QUrl>
 
 namespace {
+
+// Lo que la barra de estado no deja para su mensaje: los márgenes del texto a cada lado y el
+// agarre de la esquina.
+const int holguraBarraEstado = 40;
 
 // Lo que el bucle de simulación pide a las ventanas: tiempos y progreso al diálogo de cálculo,
 // el influente dinámico al diálogo del influente y el esquema al terminar.
@@ -313,26 +318,36 @@ void programaASM1::cRact() {
     aceptarEntradas(modelo);
     dibujarReactor();
     modelo.estadoInicial = estadoInicialPorDefecto(modelo.nUnidades);
-    // La ventana de configuración se cierra al aceptar: el agua que sale sin decantar se nombra
-    // aquí, donde el usuario sigue, y el cuadro de mensajes nombra cada unidad.
+    // La ventana de configuración se cierra al aceptar: el aviso de la planta (agua que sale sin
+    // decantar o sin tratar, zonas sin caudal) se da aquí, donde el usuario sigue, y el cuadro de
+    // mensajes nombra cada unidad, línea y zona.
     if (mostrarAvisoSalidas())
-        agregarMensaje(configuracionReac::textoSalidasSinDecantar(
-                           modelo.tablaEnlaces, modelo.caudales, modelo.nUnidades, true) +
+        agregarMensaje(configuracionReac::textoAvisoPlanta(modelo.nzonasLinea, modelo.tablaEnlaces,
+                                                           modelo.caudales, modelo.nUnidades,
+                                                           configuracionReac::nombrarTodas) +
                        "\n");
 }
 
-// La barra de estado nombra el agua que sale sin decantar con los caudales vigentes (los de la
-// última instantánea o los aceptados después, que usará la próxima ejecución): se rehace cada vez
-// que se resuelven de nuevo (planta aceptada, influente cambiado, reinicio, fin de una
-// ejecución). Una lista larga se abrevia. Devuelve si sale agua sin decantar.
+// La barra de estado da el aviso de la planta con los caudales vigentes (los de la última
+// instantánea o los aceptados después, que usará la próxima ejecución): se rehace cada vez que
+// se resuelven de nuevo (planta aceptada, influente cambiado, reinicio, fin de una ejecución).
+// Una lista larga se abrevia, y si aun así no cabe en la ventana a su ancho mínimo, sólo se
+// cuenta. Devuelve si hay aviso.
 bool programaASM1::mostrarAvisoSalidas() {
-    const QString aviso = configuracionReac::textoSalidasSinDecantar(
-        modelo.tablaEnlaces, modelo.caudales, modelo.nUnidades, false);
-    if (aviso.isEmpty())
+    const matriz& caudales = modelo.caudales;
+    auto aviso = [&](size_t nombradas) {
+        return configuracionReac::textoAvisoPlanta(modelo.nzonasLinea, modelo.tablaEnlaces,
+                                                   caudales, modelo.nUnidades, nombradas);
+    };
+    QString texto = aviso(salidasNombradas);
+    const int ancho = minimumWidth() - holguraBarraEstado;
+    if (QFontMetrics(ui->statusBar->font()).horizontalAdvance(texto) > ancho)
+        texto = aviso(0);
+    if (texto.isEmpty())
         ui->statusBar->clearMessage();
     else
-        ui->statusBar->showMessage(aviso);
-    return !aviso.isEmpty();
+        ui->statusBar->showMessage(texto);
+    return !texto.isEmpty();
 }
 
 void programaASM1::cRcanc() {

@@ -31,8 +31,9 @@ public:
     explicit programaASM1(QWidget* parent = nullptr);
     ~programaASM1() override;
 
-    // Nombra en la barra de estado el agua que sale sin decantar con los caudales vigentes;
-    // devuelve si sale alguna.
+    // Da en la barra de estado el aviso de la planta con los caudales vigentes (agua que sale
+    // sin decantar, líneas sin zonas que la llevan sin tratar, zonas sin caudal); devuelve si
+    // hay aviso.
     bool mostrarAvisoSalidas();
 
     // El modelo de la planta (parámetros, planta, influente, estado inicial, historias).

@@ -36,6 +36,15 @@ inline QString lineaCampo(const QString& nombre, const QString& texto, double mi
         .arg(nombre, citar(texto), numeroLimite(minimo), numeroLimite(maximo));
 }
 
+// "Intervalo de tiempo (s) («1.5»): ha de ser un número entero entre 1 y 1000."
+inline QString lineaCampoEntero(const QString& nombre, const QString& texto, int minimo,
+                                int maximo) {
+    return QStringLiteral("%1 (%2): ha de ser un número entero entre %3 y %4.")
+        .arg(nombre, citar(texto))
+        .arg(minimo)
+        .arg(maximo);
+}
+
 // El mensaje de una negativa: qué no se ha guardado y una línea por campo en rojo.
 inline QString mensajeRechazo(const QString& nadaGuardado, const QStringList& rechazados) {
     return QStringLiteral("%1 Corrija %2:\n%3")

@@ -3,9 +3,9 @@
 #include "campoNoValido.h"
 #include "lecturaNumero.h"
 #include "ui_influente.h"
+#include "validadorCampo.h"
 
 #include <QCloseEvent>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -30,9 +30,7 @@ constexpr int decimalesCampo = 7;
 // Los campos se escriben, validan y leen en notación C (punto decimal, sin separador de
 // miles), aunque la aplicación use la configuración regional española.
 void ponerValidador(QLineEdit* campo) {
-    auto* validador = new QDoubleValidator(minimoCampo, maximoCampo, decimalesCampo, campo);
-    validador->setLocale(localeNumerosC());
-    campo->setValidator(validador);
+    campo->setValidator(new validadorCampo(minimoCampo, maximoCampo, decimalesCampo, campo));
 }
 
 // El valor de un campo que ya se ha comprobado (revisarCampos) o que se confirma con Intro: un

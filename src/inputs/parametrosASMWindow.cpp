@@ -3,14 +3,11 @@
 
 #include "campoNoValido.h"
 #include "lecturaNumero.h"
+#include "validadorCampo.h"
 
 #include <QCloseEvent>
-#include <QDoubleValidator>
-#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
-
-#include <cmath>
 
 // Hay un solo diálogo de parámetros en el programa: sus copias viven aquí.
 namespace {
@@ -21,33 +18,13 @@ double valorCargado[nValores]; // el valor del modelo en la última carga
 double valorTrabajo[nValores]; // lo que devolverParametros escribirá en el modelo
 bool valoresAceptados = false; // solo tras "Actualizar Valores"
 
-// Validador de los campos: notación C sin separador de miles, sea cual sea la configuración
-// regional de la aplicación, y sin exponentes que desborden a infinito (1e999 no se deja
-// teclear; QDoubleValidator lo daría por intermedio y se leería como infinito).
-class validadorParametro : public QDoubleValidator {
-public:
-    validadorParametro(double minimo, double maximo, QObject* padre)
-        : QDoubleValidator(minimo, maximo, 10, padre) {
-        setLocale(localeNumerosC());
-    }
-
-    State validate(QString& texto, int& posicion) const override {
-        const State estado = QDoubleValidator::validate(texto, posicion);
-        if (estado == Intermediate) {
-            bool ok = false;
-            if (std::isinf(texto.toDouble(&ok)))
-                return Invalid;
-        }
-        return estado;
-    }
-};
-
 // Rango de cada campo: los 18 primeros no admiten negativos; los factores de conversión sí, y la
 // concentración de saturación tiene su propio tope.
 constexpr int nSinNegativos = 18;
 constexpr int nParametrosASM = 24;
 constexpr double topeParametro = 100;
 constexpr double topeSaturacion = 1000000;
+constexpr int decimalesCampo = 10;
 
 double minimoCampo(int i) {
     return i < nSinNegativos ? 0.0 : (i < nParametrosASM ? -topeParametro : -topeSaturacion);
@@ -134,7 +111,7 @@ parametrosASMWindow::parametrosASMWindow(QWidget* parent)
     for (int i = 0; i < nValores; ++i) {
         connect(campo(ui, i), &QLineEdit::returnPressed, this, slotsValor[i]);
         campo(ui, i)->setValidator(
-            new validadorParametro(minimoCampo(i), maximoCampo(i), campo(ui, i)));
+            new validadorCampo(minimoCampo(i), maximoCampo(i), decimalesCampo, campo(ui, i)));
     }
 
     // Escape llama a reject(), que oculta el diálogo sin evento de cierre: también en ese

@@ -111,14 +111,14 @@ int enlacesMostrados(const matriz& tablaEnlaces, int nLineas) {
     return static_cast<int>(tablaEnlaces.rows()) - 1 - nLineas - nEnlacesFijos;
 }
 
-namespace {
-
 int sumaZonas(const matriz& nzonasLinea, int hastaLinea) {
     int suma = 0;
     for (int i = 0; i <= hastaLinea && i < nzonasLinea.rows(); ++i)
         suma += static_cast<int>(nzonasLinea(i, 0));
     return suma;
 }
+
+namespace {
 
 void actualizarFraccionSalida(estructuraPlanta& p) {
     *p.fraccionSalida = calcularFraccionSalida(*p.tablaEnlaces, *p.nUnidades);
@@ -543,6 +543,33 @@ std::vector<salidaPlanta> salidasSinDecantar(const matriz& tablaEnlaces, const m
             salidas.push_back({u, caudal});
     }
     return salidas;
+}
+
+std::vector<lineaSinTratar> lineasSinTratar(const matriz& nzonasLinea, const matriz& tablaEnlaces,
+                                            const matriz& caudales, int n) {
+    std::vector<lineaSinTratar> lineas;
+    const int nLineas = static_cast<int>(nzonasLinea.rows());
+    if (n < unidadesFijas || caudales.rows() != n || tablaEnlaces.rows() <= nLineas ||
+        tablaEnlaces.cols() < 3)
+        return lineas;
+    for (int k = 0; k < nLineas; ++k) {
+        // La fila k + 1 es el enlace del mezclador a la línea k.
+        const double fraccion = tablaEnlaces(k + 1, 2);
+        const double caudal = fraccion * caudales(0, 0);
+        if (nzonasLinea(k, 0) < 1 && fraccion > epsilonFracciones && caudal > 0)
+            lineas.push_back({k, caudal});
+    }
+    return lineas;
+}
+
+std::vector<int> zonasSinCaudal(const matriz& caudales, int n) {
+    std::vector<int> zonas;
+    if (n < unidadesFijas || caudales.rows() != n || !(caudales(0, 0) > 0))
+        return zonas;
+    for (int u = 1; u < unidadesDe(n).decantador; ++u)
+        if (!(caudales(u, 0) * segundosDia >= caudalVisibleDia))
+            zonas.push_back(u);
+    return zonas;
 }
 
 void explicarEfluente(errorPlanta& e, const matriz& tablaEnlaces, const matriz& caudales,

@@ -76,6 +76,8 @@ void insertarFilaEnlace(matriz& tabla, int r, double origen, double destino, dou
 
 // Línea (desde 0) de la zona de número `numeroZona` (desde 1); 0 si ninguna la contiene.
 int lineaDeZonaPlanta(const matriz& nzonasLinea, int numeroZona);
+// Zonas de las líneas 0..hastaLinea (0 si hastaLinea < 0).
+int sumaZonas(const matriz& nzonasLinea, int hastaLinea);
 // Parte de la salida de cada unidad que ninguna fila de la tabla envía a otra unidad.
 matriz calcularFraccionSalida(const matriz& tablaEnlaces, int nUnidades);
 // Enlaces que muestra la tabla de enlaces de la ventana.
@@ -203,6 +205,19 @@ errorPlanta comprobarBalancePlanta(const matriz& matrizCaudales, const matriz& t
 // ya resuelto, en orden de unidad. Sólo las unidades que dejan salir algo.
 std::vector<salidaPlanta> salidasSinDecantar(const matriz& tablaEnlaces, const matriz& caudales,
                                              int nUnidades);
+// Línea sin zonas a la que el mezclador manda agua: la lleva sin tratar al decantador.
+struct lineaSinTratar {
+    int linea = 0;     // desde 0
+    double caudal = 0; // m3/s
+};
+// Las líneas sin zonas que reciben agua, con su caudal, con el balance ya resuelto.
+std::vector<lineaSinTratar> lineasSinTratar(const matriz& nzonasLinea, const matriz& tablaEnlaces,
+                                            const matriz& caudales, int nUnidades);
+// Caudal (m3/día) por debajo del cual una zona no recibe agua: el esquema lo escribe como 0.000.
+constexpr double caudalVisibleDia = 0.0005;
+// Zonas (índices de unidad) a las que no llega agua aunque el mezclador reciba; una zona así no
+// trata nada. Vacío si no entra agua en la planta.
+std::vector<int> zonasSinCaudal(const matriz& caudales, int nUnidades);
 // Unidades que una lista de salidas de la barra de estado nombra una a una; las demás se cuentan
 // juntas, para que el texto quepa.
 constexpr size_t salidasNombradas = 2;
