@@ -176,8 +176,9 @@ TEST_F(registrosPrograma, elAvisoSigueALoVigenteYElEsquemaALoSimulado) {
     aceptarInfluente("1000", "241.5");
     const modeloPlanta& m = w.modelo;
     const QString aviso = w.ui->statusBar->currentMessage();
-    EXPECT_EQ(aviso, configuracionReac::textoSalidasSinDecantar(m.tablaEnlaces, m.caudales,
-                                                                m.nUnidades, false));
+    EXPECT_EQ(aviso,
+              configuracionReac::textoAvisoPlanta(m.nzonasLinea, m.tablaEnlaces, m.caudales,
+                                                  m.nUnidades, configuracionReac::nombrarTodas));
     EXPECT_NE(aviso, avisoSimulado);
     primera.esperarPrefijo(m);
     verUltimoInstante();
