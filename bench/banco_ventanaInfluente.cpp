@@ -32,7 +32,8 @@ struct enlaceInfluente : interfazSimulacion {
 };
 
 // Tabla diaria de 97 filas (0 a 1 día cada 15 minutos) con un caudal que oscila alrededor del
-// de la planta por defecto.
+// de la planta por defecto. Los valores llevan cuatro decimales: con punto y coma, uno de tres
+// ("264.517") tendría la forma de los miles y el archivo se rechazaría preguntándolo.
 QString tablaDiaria() {
     QString s =
         "Influente diario\n-\n-\n-\nTiempo;Caudal;Si;Ss;So;Sno;Snh;Snd;Salk;Xi;Xs;Xbh;Xba;Xp;"
@@ -41,10 +42,10 @@ QString tablaDiaria() {
         const double f = 1 + 0.3 * std::sin(2 * M_PI * i / 96);
         s += QString("%1;%2;21;%3;0;0.85;%4;7.2;100;15.7;%5;21;0;0;6.77\n")
                  .arg(i / 96.0, 0, 'g', 17)
-                 .arg(250 * f)
-                 .arg(241.5 * f)
-                 .arg(45.9 * f)
-                 .arg(225.7 * f);
+                 .arg(250 * f, 0, 'f', 4)
+                 .arg(241.5 * f, 0, 'f', 4)
+                 .arg(45.9 * f, 0, 'f', 4)
+                 .arg(225.7 * f, 0, 'f', 4);
     }
     return s;
 }
@@ -126,8 +127,9 @@ void consultaLeyendoCeldas(benchmark::State& estado) {
 }
 BENCHMARK(consultaLeyendoCeldas);
 
-// Un año de datos, una fila cada `minutos`: el tiempo con las cifras que escribe una hoja de
-// cálculo y los valores con dos decimales, como los de una estación de medida.
+// Un año de datos, una fila cada `minutos`: el tiempo con nueve decimales (con punto y coma, uno
+// como 1.125 tendría la forma de los miles) y los valores con dos, como los de una estación de
+// medida.
 QByteArray tablaAnual(int minutos) {
     const int filasDia = 24 * 60 / minutos;
     const int filas = 365 * filasDia + 1;
@@ -137,7 +139,7 @@ QByteArray tablaAnual(int minutos) {
     for (int i = 0; i < filas; ++i) {
         const double f = 1 + 0.3 * std::sin(2 * M_PI * i / filasDia);
         s += QString("%1;%2;21;%3;0;0.85;%4;7.2;100;15.7;%5;21;0;0;6.77\n")
-                 .arg(static_cast<double>(i) / filasDia, 0, 'g', 12)
+                 .arg(static_cast<double>(i) / filasDia, 0, 'f', 9)
                  .arg(250 * f, 0, 'f', 2)
                  .arg(241.5 * f, 0, 'f', 2)
                  .arg(45.9 * f, 0, 'f', 2)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Instala lo que falte, comprueba el formato, compila (un aviso del compilador en el código del
 # proyecto es un error) y ejecuta todas las pruebas; compila todo también con clang y ejecuta sus
-# pruebas; repite las del motor sin jemalloc, con el asignador de glibc; después repite todas las
-# pruebas compiladas con AddressSanitizer, LeakSanitizer y UndefinedBehaviorSanitizer.
+# pruebas; repite las del motor sin jemalloc, con el asignador de glibc, y compiladas sin las
+# funciones propias de x86; después repite todas las pruebas compiladas con AddressSanitizer,
+# LeakSanitizer y UndefinedBehaviorSanitizer.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
@@ -28,6 +29,13 @@ cmake -S "$raiz" -B "$raiz/compilacion-sinJemalloc" -G Ninja -DCMAKE_BUILD_TYPE=
   -DEDAR_WERROR=ON -DJEMALLOC_BIBLIOTECA=OFF -DEDAR_VENTANAS=OFF -DEDAR_BENCH=OFF
 cmake --build "$raiz/compilacion-sinJemalloc" -j "$nucleos"
 (cd "$raiz/compilacion-sinJemalloc" && ctest --output-on-failure -j "$nucleos")
+
+# El motor y sus pruebas por el camino de los procesadores sin registros de x86: la comprobación
+# de cada paso elemento a elemento.
+cmake -S "$raiz" -B "$raiz/compilacion-sinX86" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DEDAR_WERROR=ON -DEDAR_SIN_X86=ON -DEDAR_VENTANAS=OFF -DEDAR_BENCH=OFF
+cmake --build "$raiz/compilacion-sinX86" -j "$nucleos"
+(cd "$raiz/compilacion-sinX86" && ctest --output-on-failure -j "$nucleos")
 
 cmake -S "$raiz" -B "$raiz/compilacion-sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DEDAR_SANITIZE=ON -DEDAR_BENCH=OFF -DEDAR_WERROR=ON

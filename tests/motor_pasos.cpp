@@ -246,6 +246,27 @@ TEST(oscilacionEntrePasos, unSaltoQueSigueEnElUltimoPasoDetieneLaEjecucion) {
     EXPECT_EQ(m.historiaTiempos, std::vector<int>({0, 120}));
 }
 
+// Con kLa 5 1/h en la zona 1 de la planta por defecto y pasos de 239 a 273 s, la zona arranca
+// saltando entre pasos alternos de forma irregular: el salto del oxígeno empieza grande, y el suyo
+// o el de Ss crecen después durante dos o tres comprobaciones, antes de apagarse hacia 8000 s. La
+// ejecución no se detiene y termina con los resultados del paso de 1 s.
+TEST(oscilacionEntrePasos, unArranqueIrregularQueSeApagaTerminaConLosResultadosDeUnSegundo) {
+    auto klaZona1 = [] {
+        modeloPlanta m = plantaPorDefecto();
+        m.tipoCsg(1) = 1;
+        m.csg(1) = 5;
+        return m;
+    };
+    const resultado referencia = simular(klaZona1(), 1, diezDias);
+    ASSERT_FALSE(referencia.problema.hay()) << textoProblema(referencia.problema);
+    for (int dt = 239; dt <= 273; ++dt) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        const resultado r = simular(klaZona1(), dt, diezDias);
+        ASSERT_FALSE(r.problema.hay()) << textoProblema(r.problema);
+        EXPECT_LE(peorDesviacion(r, referencia), 1.0);
+    }
+}
+
 // Una planta sin reacciones cuya zona 1 recibe en cada paso 1.5 veces su volumen: Euler da a su
 // estado el factor -0.5 por paso, un salto entre pasos alternos que se apaga en pocos pasos.
 modeloPlanta saltoHidraulico(int dt, double volumenesPorPaso = 1.5) {
@@ -409,8 +430,16 @@ void ksNula(modeloPlanta& m) {
 void kohNula(modeloPlanta& m) {
     m.koh = 0;
 }
-void zonaDiminuta(modeloPlanta& m) {
-    m.vol(1) = 0.001;
+// La amonificación más rápida que admite su campo: Snd se agota en un paso de 1 s.
+void amonificacionRapida(modeloPlanta& m) {
+    m.ka = 100;
+}
+// El oxígeno de una zona aireada por kLa tiende a csat: negativa, lo lleva por debajo de 0 con
+// cualquier paso.
+void csatNegativa(modeloPlanta& m) {
+    m.csat = -1;
+    m.tipoCsg(2) = 1;
+    m.csg(2) = 5;
 }
 // Cada valor dentro del rango de su campo, pero juntos no describen ningún fango.
 void parametrosSinSentido(modeloPlanta& m) {
@@ -461,12 +490,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Simulación detenida en t = 5 s (0.00138889 h): la zona 1 da un valor no finito "
                   "de Ss.\nSe conservan los resultados anteriores. Reduzca el intervalo de tiempo "
                   "o revise los parámetros."},
-        casoCausa{"zonaDiminutaConUnSegundo", zonaDiminuta, 1, diezDias,
+        casoCausa{"amonificacionRapidaConUnSegundo", amonificacionRapida, 1, diezDias,
                   tipoProblema::estadoInestable,
-                  "Simulación detenida en t = 1 s (0.000277778 h): la zona 1 da un valor negativo "
-                  "de Xp (-2650.93 g/m3).\nLos parámetros ASM1 o la planta hacen inestable el "
+                  "Simulación detenida en t = 1 s (0.000277778 h): la zona 2 da un valor negativo "
+                  "de Snd (-0.251645 g/m3).\nLos parámetros ASM1 o la planta hacen inestable el "
                   "modelo aun con el paso mínimo (1 s): revíselos. Se conservan los resultados "
                   "anteriores."},
+        // Con cualquier paso, csat es la causa, no el paso.
+        casoCausa{
+            "csatNegativaConUnSegundo", csatNegativa, 1, diezDias, tipoProblema::estadoInestable,
+            "Simulación detenida en t = 1 s (0.000277778 h): la zona 2 da un valor negativo "
+            "de So (-0.00138889 g/m3).\nLa saturación de oxígeno csat vale -1 g/m3: con kLa el "
+            "oxígeno baja de 0 con cualquier paso. Dele un valor no negativo. Se conservan "
+            "los resultados anteriores."},
+        casoCausa{
+            "csatNegativaConCincoSegundos", csatNegativa, 5, diezDias,
+            tipoProblema::estadoInestable,
+            "Simulación detenida en t = 5 s (0.00138889 h): la zona 2 da un valor negativo "
+            "de So (-0.00694444 g/m3).\nLa saturación de oxígeno csat vale -1 g/m3: con kLa el "
+            "oxígeno baja de 0 con cualquier paso. Dele un valor no negativo. Se conservan "
+            "los resultados anteriores."},
+        casoCausa{"csatNegativaConCientoVeinteSegundos", csatNegativa, 120, diezDias,
+                  tipoProblema::estadoInestable,
+                  "Simulación detenida en t = 120 s (0.0333333 h): la zona 2 da un valor negativo "
+                  "de So (-0.166667 g/m3).\nLa saturación de oxígeno csat vale -1 g/m3: con kLa el "
+                  "oxígeno baja de 0 con cualquier paso. Dele un valor no negativo. Se conservan "
+                  "los resultados anteriores."},
         casoCausa{"parametrosSinSentido", parametrosSinSentido, 5, 3 * 86400,
                   tipoProblema::concentracionExcesiva,
                   "Simulación detenida en t = 4520 s (1.25556 h): la zona 1 da Snh = 1.0038e+06 "
@@ -478,6 +527,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "agua no admite más de 1e+06 g/m3).\nRevise los parámetros ASM1 y la consigna "
                   "de oxígeno. Se conservan los resultados anteriores."}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// Una zona que se renueva en medio segundo o menos (Q·1 s/V >= 2) hace inestable la integración
+// con cualquier paso de 1 s o más: la ejecución no empieza, lo dice nombrando la zona y su
+// volumen, y el modelo queda como estaba, también tras una ejecución anterior. Con un volumen algo
+// mayor la ejecución de 1 s termina.
+TEST(residenciaCorta, laEjecucionNoEmpiezaYNombraLaZonaYSuVolumen) {
+    for (const int dt : {1, 5, 20}) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        modeloPlanta m = plantaPorDefecto();
+        m.vol(1) = 0.001;
+        tiemposFijos ui(dt, diezDias);
+        const problemaSimulacion p = ejecutarSimulacion(m, ui);
+        ASSERT_EQ(p.tipo, tipoProblema::residenciaCorta) << textoProblema(p);
+        EXPECT_EQ(p.unidad, 1);
+        EXPECT_EQ(textoProblema(p),
+                  "La zona 1 tiene un volumen de 0.001 m3 y su agua se renueva cada 0.0864164 s: "
+                  "la integración es inestable con cualquier paso de 1 s o más.\nAsigne a la zona "
+                  "un volumen mayor que 0.00578594 m3 en la "
+                  "configuración del reactor antes de calcular.");
+        EXPECT_TRUE(m.historiaTiempos.empty());
+        EXPECT_TRUE(m.historiaEstados.empty());
+        EXPECT_EQ(m.nPasos, 0);
+    }
+
+    // Tras una ejecución, lo guardado no cambia.
+    modeloPlanta m = plantaPorDefecto();
+    tiemposFijos primera(5, 600);
+    ASSERT_FALSE(ejecutarSimulacion(m, primera).hay());
+    const modeloPlanta antes = m;
+    m.vol(2) = 0.001;
+    tiemposFijos segunda(5, 1200);
+    const problemaSimulacion p = ejecutarSimulacion(m, segunda);
+    ASSERT_EQ(p.tipo, tipoProblema::residenciaCorta) << textoProblema(p);
+    EXPECT_EQ(p.unidad, 2);
+    EXPECT_EQ(m.historiaTiempos, antes.historiaTiempos);
+    EXPECT_EQ(m.historiaEstados, antes.historiaEstados);
+    EXPECT_EQ(m.nPasos, antes.nPasos);
+
+    // El límite: con Q·1 s/V = 2 no empieza; con 1.98, la ejecución de 1 s termina.
+    for (const double renovaciones : {2.0, 1.98}) {
+        SCOPED_TRACE(renovaciones);
+        modeloPlanta l = plantaPorDefecto();
+        l.vol(1) = l.caudales(1) * pasoMinimo / renovaciones;
+        tiemposFijos ui(pasoMinimo, 86400);
+        const problemaSimulacion q = ejecutarSimulacion(l, ui);
+        EXPECT_EQ(q.tipo, renovaciones >= 2 ? tipoProblema::residenciaCorta : tipoProblema::ninguno)
+            << textoProblema(q);
+    }
+}
 
 // Una constante de semisaturación a 0 se nombra solo cuando causa la detención: cuando el valor
 // que baja de 0 es el del sustrato de su término de Monod, que entonces no frena el consumo. Si
@@ -540,7 +638,7 @@ TEST(constanteSemisaturacionNula, seNombraSoloSiEsLaCausa) {
     // Con el paso mínimo una constante a 0 que no gobierna lo que falla tampoco se nombra.
     modeloPlanta m = plantaPorDefecto();
     m.knhh = 0;
-    zonaDiminuta(m);
+    amonificacionRapida(m);
     tiemposFijos ui(pasoMinimo, diezDias);
     const problemaSimulacion p = ejecutarSimulacion(m, ui);
     EXPECT_EQ(p.parametro, "");

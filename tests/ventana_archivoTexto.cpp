@@ -1,5 +1,5 @@
-// Lo común a los dos lectores de archivos: la apertura que no espera a una tubería con nombre y
-// los finales de línea.
+// Lo común a los dos lectores de archivos: la apertura que no espera a una tubería con nombre, la
+// lectura hasta el final y los finales de línea.
 #include "archivoTexto.h"
 
 #include <QFile>
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -120,4 +121,76 @@ TEST(normalizarFinesDeLinea, casos) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(normalizarFinesDeLinea(c.antes), c.despues) << c.antes.toHex().constData();
+}
+
+namespace {
+
+// Un dispositivo que da los bytes dados hasta `hasta` y después falla (o acaba, si `conError` es
+// falso), y dice tener `tamano` bytes.
+class dispositivoQueFalla : public QIODevice {
+public:
+    dispositivoQueFalla(const QByteArray& datos, qint64 hasta, bool conError, qint64 tamano)
+        : datos(datos), hasta(hasta), conError(conError), tamano(tamano) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return tamano; }
+
+protected:
+    qint64 readData(char* destino, qint64 maximo) override {
+        const qint64 quedan = std::min<qint64>(hasta, datos.size()) - dados;
+        if (quedan <= 0 && conError && dados < datos.size()) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 n = std::max<qint64>(0, std::min(maximo, quedan));
+        std::copy_n(datos.constData() + dados, n, destino);
+        dados += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray datos;
+    qint64 hasta, dados = 0;
+    bool conError;
+    qint64 tamano;
+};
+
+} // namespace
+
+// Solo se da por leído lo que se lee hasta el final, con al menos los bytes que el archivo tenía
+// al empezar; lo demás se rechaza con la razón del sistema o con los bytes que faltaron.
+TEST(leerHastaElFinal, casos) {
+    QByteArray datos;
+    for (int i = 0; i < 200000; ++i)
+        datos.append(static_cast<char>('a' + i % 26));
+    const qint64 n = datos.size();
+    const struct {
+        const char* nombre;
+        qint64 hasta;
+        bool conError;
+        qint64 tamano, maximo;
+        QString error;
+        qint64 leidos; // si se lee
+    } casos[] = {
+        {"entero", n, true, n, n, "", n},
+        {"vacío", 0, false, 0, n, "", 0},
+        {"falla a medias", 70000, true, n, n, "Input/output error.", 0},
+        {"falla en el primer byte", 0, true, n, n, "Input/output error.", 0},
+        {"acaba antes de tiempo", 70000, false, n, n, "Solo se leyeron 70000 de sus 200000 bytes.",
+         0},
+        {"creció mientras se leía", n, true, 1000, n, "", n},
+        {"pasa del máximo", n, true, n, 1000, "", 1001},
+    };
+    for (const auto& c : casos) {
+        dispositivoQueFalla d(datos, c.hasta, c.conError, c.tamano);
+        QByteArray leido("antes");
+        const QString error = leerHastaElFinal(d, c.maximo, &leido);
+        EXPECT_EQ(error, c.error) << c.nombre;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(leido, datos.left(static_cast<int>(c.leidos))) << c.nombre;
+        } else {
+            EXPECT_EQ(leido, "antes") << c.nombre; // nada de lo leído
+        }
+    }
 }

@@ -756,7 +756,8 @@ TEST_F(ventanaCalcular, verResultadosEmiteYCierra) {
 }
 
 TEST_F(ventanaCalcular, cerrarDuranteLaSimulacion) {
-    // Cerrar con la barra de título o con Escape detiene la simulación.
+    // Cerrar con la barra de título o con Escape detiene la simulación, y el informe de fin de
+    // cálculo se pide cuando ésta termina, no antes.
     for (const bool conEscape : {false, true}) {
         SCOPED_TRACE(conEscape ? "Escape" : "close");
         QSignalSpy paradas(dlg.get(), &calcular::cancelarCalculoSignal);
@@ -777,8 +778,17 @@ TEST_F(ventanaCalcular, cerrarDuranteLaSimulacion) {
         };
         pulsar(botonCalcular);
         EXPECT_EQ(paradas.count(), 1);
-        EXPECT_EQ(cierres.count(), 0);
+        EXPECT_EQ(cierres.count(), 1);
     }
+    // Si la simulación no llega a avanzar el tiempo (el motor la rechaza), no hay informe.
+    QSignalSpy cierres(dlg.get(), &calcular::cerrado_calcular);
+    preparar(5, 7200, 0);
+    alCalcular = [&] {
+        dlg->close();
+        dlg->simulacionRechazada(QStringLiteral("rechazada"));
+    };
+    pulsar(botonCalcular);
+    EXPECT_EQ(cierres.count(), 0);
 }
 
 TEST_F(ventanaCalcular, cerrarTrasAvanzarElTiempo) {

@@ -27,12 +27,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
 
 #include <sys/stat.h>
 
 namespace {
+
+// La razón que da el sistema de un archivo que no existe, como la muestran los mensajes.
+const QString razonNoExiste = QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char('.');
 
 const QStringList columnaPorDefecto = {"10", "50",  "1300", "70",  "1400", "0",  "5",
                                        "5",  "0.5", "4",    "100", "20",   "350"};
@@ -428,9 +433,18 @@ TEST_F(ventanaCondiciones, importarArchivos) {
         {"comasYPuntos.csv", "Componente;Zona 1;Zona 2\nSs,10.5,8\n",
          QStringList({"10.5"}) + columnaPorDefecto.mid(1),
          QStringList({"8"}) + columnaPorDefecto.mid(1), ""},
-        {"separadorFinal.csv", "h;1,2;3,4\nSs;1;2;\nXs;3;4;;\n",
+        {"separadorFinal.csv", "h;1,2;z 3,4\nSs;1;2;\nXs;3;4;;\n",
          QStringList({"1", "3"}) + columnaPorDefecto.mid(2),
          QStringList({"2", "4"}) + columnaPorDefecto.mid(2), ""},
+        // El tabulador separa como en el archivo de influente, y con él la coma es decimal.
+        {"tabulador.csv", archivoDosZonas("\t", "\r\n", true), esperado1, esperado2, ""},
+        {"tabuladorComaDecimal.csv", "Componente\tZona 1\tZona 2\nSs\t10,5\t8\n",
+         QStringList({"10.5"}) + columnaPorDefecto.mid(1),
+         QStringList({"8"}) + columnaPorDefecto.mid(1), unaComa},
+        // Decimales bien escritos con punto y coma: exactos, sin pregunta.
+        {"decimales.csv", "Ss;0.5;1.25\nXs;21.000000;1.2500\nXbh;0.250;12.50\n",
+         QStringList({"0.5", "21.000000", "0.250"}) + columnaPorDefecto.mid(3),
+         QStringList({"1.25", "1.2500", "12.50"}) + columnaPorDefecto.mid(3), ""},
     };
     for (const auto& c : casos) {
         const QString aviso = importarConAviso(escribirArchivo(dir, c.nombre, c.bytes));
@@ -477,11 +491,36 @@ TEST(condicionesInicialesSinVentana, analizarCsv) {
         {"h\nSs;1,5;2\nXbh;1.300;1300\n", 2,
          "Fila 3 del archivo (Xbh, zona 1): ¿1.300 es 1300 o 1.3?", ""},
         {"Xp;0,5;-12.500\n", 2, "Fila 1 del archivo (Xp, zona 2): ¿-12.500 es -12500 o -12.5?", ""},
-        // Sin coma decimal, o donde el punto no puede ser de millares, es decimal.
-        {"Xbh;1.300;0.300\n", 2, "", ""},
+        // Sin coma decimal también: lo guarda así una hoja de cálculo de números enteros.
+        {"Xbh;1.300;0.300\n", 2, "Fila 1 del archivo (Xbh, zona 1): ¿1.300 es 1300 o 1.3?", ""},
+        {"h\nSs\t8\t21.000\n", 2, "Fila 2 del archivo (Ss, zona 2): ¿21.000 es 21000 o 21?", ""},
+        {"Ss;12.500.000\n", 2, "Fila 1 del archivo (Ss, zona 1): ¿12.500.000 es 12500000?", ""},
+        // Con comas que separan, o donde el punto no puede ser de millares, es decimal.
+        {"Xbh,1.300,0.300\n", 2, "", ""},
+        {"Xbh;0.5;1.25;21.000000;1.2500\n", 4, "", ""},
         {"Xbh;1,5;0.300;12.50;1.3\n", 4, "", "1 valor con coma decimal"},
         // Un valor que se ignora no cuenta.
         {"Xbh;1,5;2;1.300\n", 2, "", "1 valor con coma decimal"},
+        // El tabulador separa como el punto y coma, también mezclados; la coma es entonces
+        // decimal.
+        {"Componente\tZona 1\tZona 2\nSs\t1\t2\nXs;3\t4,5\n", 2, "", "1 valor con coma decimal"},
+        // Una primera fila con números tras un rótulo que no es un componente es una errata, no
+        // un encabezado.
+        {"Sss;11;12\nXs;51;46\n", 2,
+         "Fila 1 del archivo: «Sss» no es un componente (Ss, Xs, …, Xi).", ""},
+        {"Sss,11,12\nXs,51,46\n", 2,
+         "Fila 1 del archivo: «Sss» no es un componente (Ss, Xs, …, Xi).", ""},
+        {"\nSss;11,5;1.300\nXs;51;46\n", 2,
+         "Fila 2 del archivo: «Sss» no es un componente (Ss, Xs, …, Xi).", ""},
+        {";11;12\nXs;51;46\n", 2,
+         "Fila 1 del archivo: no empieza por un componente (Ss, Xs, …, Xi).", ""},
+        // Un encabezado de verdad sigue siéndolo: sus valores no son números.
+        {"Componente;Zona 1;Zona 2\nXs;51;46\n", 2, "", ""},
+        {"Componente;1;Zona 2\nXs;51;46\n", 2, "", ""},
+        {"Condiciones iniciales\nXs;51;46\n", 2, "", ""},
+        // Unas comillas sin cerrar guardarían en un campo el resto del archivo.
+        {"h\nSs;\"1;2\nXs;3;4\n", 2, "La línea 2 abre unas comillas que no se cierran.", ""},
+        {"\"Componente\nSs;1;2\n", 2, "La línea 1 abre unas comillas que no se cierran.", ""},
         // En un archivo que separa con punto y coma, una fila separada por comas no tiene rótulo.
         {"h\nSs;1\nXs,2,3\n", 2,
          "Fila 3 del archivo: «Xs,2,3» no es un componente (Ss, Xs, …, Xi).", ""},
@@ -504,6 +543,13 @@ TEST(condicionesInicialesSinVentana, analizarCsv) {
                     .error.startsWith("Fila 3 del archivo: «" + QString(20, 'x') + "…» no es"));
     EXPECT_EQ(condicionesIniciales::analizarCsv("h\nSs;1\n%1 %2;1\n", 2).error,
               "Fila 3 del archivo: «%1 %2» no es un componente (Ss, Xs, …, Xi).");
+    // El límite de líneas del archivo de influente: la última sin salto también cuenta.
+    QString lineas = "Ss;1;2" + QString(archivoTexto::lineasMaximas, '\n');
+    EXPECT_EQ(condicionesIniciales::analizarCsv(lineas, 2).error, "");
+    lineas += "x";
+    EXPECT_EQ(condicionesIniciales::analizarCsv(lineas, 2).error,
+              "Tiene 250001 líneas y el límite para un archivo de condiciones iniciales es de "
+              "250000.");
 }
 
 TEST(condicionesInicialesSinVentana, componenteDeRotulo) {
@@ -567,16 +613,18 @@ TEST_F(ventanaCondiciones, ejemploDelManual) {
     }
 }
 
-// El mensaje de un archivo que no se pudo abrir se lee entero junto al aviso de celdas: un
-// nombre largo se acorta por el medio, y recupera el sitio cuando el aviso desaparece.
+// El mensaje de un archivo que no se leyó se lee entero junto al aviso de celdas: un nombre
+// largo se acorta por el medio, y recupera el sitio cuando el aviso desaparece. (El de uno que
+// no se pudo abrir lleva además la razón del sistema, que junto a este aviso ya no cabe.)
 TEST_F(ventanaCondiciones, nombreLargoAcortadoJuntoAlAviso) {
     editar(7, 0, "cinco");
     ASSERT_FALSE(aviso().isEmpty());
     const QString nombre = QString(60, 'a') + "_condiciones_iniciales_" + QString(60, 'z') + ".csv";
-    ventana->importarArchivo(dir.filePath(nombre));
+    ventana->importarArchivo(escribirArchivo(dir, nombre, ""));
     const QString conAviso = mensajeEstado();
-    EXPECT_TRUE(conAviso.startsWith("No se pudo abrir el archivo aaaa")) << conAviso.toStdString();
-    EXPECT_TRUE(conAviso.endsWith("zzzz.csv. La tabla no ha cambiado.")) << conAviso.toStdString();
+    EXPECT_TRUE(conAviso.startsWith("No se leyó el archivo aaaa")) << conAviso.toStdString();
+    const QString final = "zzzz.csv. Está vacío. La tabla no ha cambiado.";
+    EXPECT_TRUE(conAviso.endsWith(final)) << conAviso.toStdString();
     EXPECT_TRUE(conAviso.contains(QChar(0x2026)));
     const auto* etiquetaAviso = ventana->findChild<QLabel*>("avisoCeldas");
     EXPECT_LE(ventana->statusBar()->fontMetrics().horizontalAdvance(conAviso),
@@ -585,7 +633,7 @@ TEST_F(ventanaCondiciones, nombreLargoAcortadoJuntoAlAviso) {
     editar(7, 0, "5");
     EXPECT_EQ(aviso(), "");
     EXPECT_GT(mensajeEstado().size(), conAviso.size());
-    EXPECT_TRUE(mensajeEstado().endsWith("zzzz.csv. La tabla no ha cambiado."));
+    EXPECT_TRUE(mensajeEstado().endsWith(final));
 
     // Otro mensaje lo sustituye y el aviso ya no lo reescribe.
     importar(escribirArchivo(dir, "b.csv", "h\nSs;1;2\n"));
@@ -613,7 +661,7 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
         QString mensaje;
     } casos[] = {
         {dir.filePath("noExiste.csv"),
-         "No se pudo abrir el archivo noExiste.csv. La tabla no ha cambiado."},
+         "No se pudo abrir el archivo noExiste.csv: " + razonNoExiste},
         {dir.path(), QString("No se leyó el archivo %1. Es una carpeta, no un archivo. La "
                              "tabla no ha cambiado.")
                          .arg(QDir(dir.path()).dirName())},
@@ -649,13 +697,31 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
                          "Componente;Zona 1;Zona 2\nXbh;1.300;1.350\nSnd;0,5;0,4\n"),
          "No se leyó el archivo miles.csv. Fila 2 del archivo (Xbh, zona 1): ¿1.300 es 1300 o "
          "1.3? La tabla no ha cambiado."},
+        // Una hoja de cálculo de números enteros con separador de miles, sin comas decimales.
+        {escribirArchivo(dir, "milesSinComa.csv", "Ss;1.300;8\nXs;50;45\n"),
+         "No se leyó el archivo milesSinComa.csv. Fila 1 del archivo (Ss, zona 1): ¿1.300 es "
+         "1300 o 1.3? La tabla no ha cambiado."},
+        {escribirArchivo(dir, "milesTabulador.csv", "Ss\t10\t8\nXbh\t1.300\t1.350\n"),
+         "No se leyó el archivo milesTabulador.csv. Fila 2 del archivo (Xbh, zona 1): ¿1.300 es "
+         "1300 o 1.3? La tabla no ha cambiado."},
+        // Una errata en el rótulo de la primera fila: no es un encabezado, sus valores son
+        // números.
+        {escribirArchivo(dir, "errata.csv", "Sss;11;12\nXs;51;46\nXbh;1301;1351\n"),
+         "No se leyó el archivo errata.csv. Fila 1 del archivo: «Sss» no es un componente (Ss, "
+         "Xs, …, Xi). La tabla no ha cambiado."},
+        {escribirArchivo(dir, "comillas.csv", "Componente;\"Zona 1;Zona 2\nSs;1;2\nXs;3;4\n"),
+         "No se leyó el archivo comillas.csv. La línea 1 abre unas comillas que no se cierran. La "
+         "tabla no ha cambiado."},
+        {escribirArchivo(dir, "lineas.csv", "Ss;1;2" + QByteArray(250000, '\n') + "Xs;3;4"),
+         "No se leyó el archivo lineas.csv. Tiene 250001 líneas y el límite para un archivo de "
+         "condiciones iniciales es de 250000. La tabla no ha cambiado."},
         {escribirArchivo(dir, "rotulo.csv", "h\nSs;1;2\n8%1;3;4\n"),
          "No se leyó el archivo rotulo.csv. Fila 3 del archivo: «8%1» no es un componente (Ss, "
          "Xs, …, Xi). La tabla no ha cambiado."},
     };
     for (const auto& c : casos) {
         ventana->importarArchivo(c.ruta);
-        EXPECT_EQ(mensajeEstado(), c.mensaje);
+        EXPECT_EQ(mensajeEstado().toStdString(), c.mensaje.toStdString());
         // Se lee entero junto al aviso de celdas, sin acortar el nombre.
         EXPECT_LE(ventana->statusBar()->fontMetrics().horizontalAdvance(c.mensaje),
                   ventana->findChild<QLabel*>("avisoCeldas")->x() - 8)
@@ -745,7 +811,9 @@ TEST(condicionesInicialesSinVentana, leerTablaCsv) {
         {"\"\"\n", {{""}}},
         {"\"abc", {{"abc"}}}, // comillas sin cerrar hasta el final
         {"\"a;b\n", {{"a;b\n"}}},
-        {" 1 ;\t2\n", {{" 1 ", "\t2"}}}, // blancos y tabuladores, del campo
+        {" 1 ;\t2\n", {{" 1 ", "", "2"}}}, // los blancos son del campo; el tabulador separa
+        {"Ss\t1\t2\n", {{"Ss", "1", "2"}}},
+        {"\"a\tb\"\tc\n", {{"a\tb", "c"}}}, // entre comillas, del campo
         {"ñ;µ;€\n", {{"ñ", "µ", "€"}}},
     };
     for (const auto& c : casos) {
@@ -764,7 +832,7 @@ namespace {
 // Un texto sin comillas se puede partir de otra manera, línea a línea: sirve de referencia.
 QList<QStringList> partirSinComillas(QString texto) {
     texto.remove(QLatin1Char('\r'));
-    const QRegularExpression separador(QStringLiteral("[,;]"));
+    const QRegularExpression separador(QStringLiteral("[,;\t]"));
     QStringList lineas = texto.split(QLatin1Char('\n'));
     const QString ultima = lineas.takeLast();
     QList<QStringList> filas;
@@ -778,7 +846,7 @@ QList<QStringList> partirSinComillas(QString texto) {
 QByteArray bytesAlAzar(std::mt19937& azar) {
     // Sobre todo los caracteres que el lector trata aparte, y algún byte cualquiera (UTF-8
     // inválido y NUL incluidos).
-    static const char especiales[] = "\"\"\";;,,\n\n\r12.5e-x ";
+    static const char especiales[] = "\"\"\";;,,\n\n\r\t12.5e-x ";
     std::uniform_int_distribution<int> largo(0, 300), cual(0, 9), byte(0, 255),
         especial(0, sizeof(especiales) - 2);
     QByteArray b;
@@ -788,7 +856,7 @@ QByteArray bytesAlAzar(std::mt19937& azar) {
 }
 
 QByteArray mutar(QByteArray b, std::mt19937& azar) {
-    std::uniform_int_distribution<int> cambios(1, 8), tipo(0, 3), byte(0, 255);
+    std::uniform_int_distribution<int> cambios(1, 8), tipo(0, 4), byte(0, 255);
     for (int n = cambios(azar); n > 0; --n) {
         const int pos = std::uniform_int_distribution<int>(0, b.size())(azar);
         switch (tipo(azar)) {
@@ -796,9 +864,12 @@ QByteArray mutar(QByteArray b, std::mt19937& azar) {
             b.insert(pos, static_cast<char>(byte(azar)));
             break;
         case 1:
-            b.insert(pos, "\";\n,\r"[std::uniform_int_distribution<int>(0, 4)(azar)]);
+            b.insert(pos, "\";\n,\r\t"[std::uniform_int_distribution<int>(0, 5)(azar)]);
             break;
-        case 2:
+        case 2: // un valor con forma de millares
+            b.insert(pos, ".300");
+            break;
+        case 3:
             b.remove(pos, std::uniform_int_distribution<int>(1, 20)(azar));
             break;
         default:

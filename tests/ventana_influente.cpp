@@ -515,6 +515,16 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
          "La línea 8 tiene un byte nulo: no es un archivo de texto."},
         {unicode, "No se ha cargado el archivo influente.txt.\nEstá en UTF-16; guárdelo como "
                   "texto UTF-8.\n"},
+        // Una hoja de cálculo de números enteros con separador de miles: sin comas decimales,
+        // el punto de 1.250 puede ser de millares.
+        {(cabeceraInfluente() + "0;1.250;21\n1;1.300;21\n").toUtf8(),
+         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25? En un archivo que "
+         "separa con punto y coma o tabulador el punto puede separar los miles: escriba 1250 si "
+         "son miles o 1.25 si es decimal.\n"},
+        // Unas comillas sin cerrar en la cabecera no se tragan el resto del archivo.
+        {("Influente \"de prueba\n" + cabeceraInfluente().section('\n', 1) + "0;1\n1;2\n").toUtf8(),
+         "No se ha cargado el archivo influente.txt.\nLa línea 1 abre unas comillas que no se "
+         "cierran.\n"},
     };
     for (const caso& c : casos) {
         archivoTemporal f(c.contenido);
@@ -532,6 +542,30 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
     EXPECT_TRUE(m.texto.startsWith("No se puede abrir el archivo influente.txt"))
         << m.texto.toStdString();
     EXPECT_EQ(a.tabla()->rowCount(), 2);
+}
+
+// Un archivo con punto y coma y decimales bien escritos, con o sin ceros de más, se carga con
+// los valores exactos: ninguno tiene la forma de los miles.
+TEST(influente, decimalesConPuntoYComaSeCarganExactos) {
+    dialogoAbierto a;
+    archivoTemporal f(cabeceraInfluente() + "0;0.5;21.000000;1.2500;0.250\n1;12.50;1.25\n");
+    const mensajeVisto m = elegirArchivo(a.d, f.ruta());
+    EXPECT_FALSE(m.visto) << m.texto.toStdString();
+    ASSERT_EQ(a.tabla()->rowCount(), 2);
+    EXPECT_EQ(a.tabla()->item(0, 2)->text(), "21.000000");
+    a.pestanas()->setCurrentIndex(3);
+    QTest::mouseClick(a.boton("actualizarButton"), Qt::LeftButton);
+    ASSERT_EQ(a.actualizado.size(), 1);
+    int fila = 0;
+    matriz x;
+    double q = 0;
+    const int t = 0;
+    a.d.buscarFilaInfluente(t, &fila);
+    a.d.influenteEnTiempo(&t, x, q, &fila);
+    EXPECT_EQ(q, 0.5 / 24 / 3600);
+    EXPECT_EQ(x(11), 21.0); // Si
+    EXPECT_EQ(x(0), 1.25);  // Ss
+    EXPECT_EQ(x(5), 0.25);  // So
 }
 
 // Lo que no es un archivo normal se rechaza antes de abrirlo: una tubería con nombre elegida en
@@ -815,11 +849,12 @@ TEST(influente, archivoDemasiadoGrande) {
 }
 
 TEST(influente, tablaGrandeSeVeEnteraYSeEdita) {
-    // Un año de datos cada 15 minutos, con el caudal más largo muy abajo.
+    // Un año de datos cada 15 minutos, con el caudal más largo muy abajo. Separado por comas:
+    // con punto y coma, un tiempo como 1.125 tendría la forma de los miles y se preguntaría.
     const int filas = 365 * 96 + 1, larga = 30000;
     QString texto = cabeceraInfluente();
     for (int i = 0; i < filas; ++i)
-        texto += QString("%1;%2;21;241.5\n")
+        texto += QString("%1,%2,21,241.5\n")
                      .arg(static_cast<double>(i) / 96, 0, 'g', 12)
                      .arg(i == larga ? "123456.0625" : "250");
     archivoTemporal f(texto);

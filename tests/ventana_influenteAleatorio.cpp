@@ -34,7 +34,9 @@ QByteArray bytesAlAzar(std::mt19937& g) {
 QByteArray mutacion(std::mt19937& g) {
     QByteArray b = archivoValido;
     std::uniform_int_distribution<int> cambios(1, 8), tipo(0, 4), byte(0, 255);
-    const char trozos[][8] = {"\"", "\n", ";", "-", "inf", "1e400", "nan", ",", "\r", "0"};
+    const char trozos[][8] = {"\"",  "\n", ";",  "-", "inf", "1e400",
+                              "nan", ",",  "\r", "0", "\t",  "1.250"};
+    constexpr int nTrozos = sizeof(trozos) / sizeof(trozos[0]);
     const int n = cambios(g);
     for (int i = 0; i < n && !b.isEmpty(); ++i) {
         const int pos = std::uniform_int_distribution<int>(0, b.size() - 1)(g);
@@ -46,7 +48,7 @@ QByteArray mutacion(std::mt19937& g) {
             b.remove(pos, std::uniform_int_distribution<int>(1, 12)(g));
             break;
         case 2:
-            b.insert(pos, trozos[std::uniform_int_distribution<int>(0, 9)(g)]);
+            b.insert(pos, trozos[std::uniform_int_distribution<int>(0, nTrozos - 1)(g)]);
             break;
         case 3:
             b.insert(pos, b.mid(std::uniform_int_distribution<int>(0, b.size() - 1)(g), 20));

@@ -599,41 +599,108 @@ TEST(analizarArchivo, campoVacioEntreSeparadoresSeRechaza) {
     }
 }
 
-// En un archivo con coma decimal, el punto de "1.250" puede ser el de los miles de una hoja de
-// cálculo en español (1250) o un punto decimal (1.25): se rechaza preguntándolo. Donde el punto
-// no puede ser de millares, o el archivo no tiene comas decimales, es decimal.
+// En un archivo que separa con punto y coma o tabulador, el punto de "1.250" puede ser el de los
+// miles de una hoja de cálculo en español (1250) o un punto decimal (1.25): se rechaza
+// preguntándolo, haya o no comas decimales en el archivo (una hoja de números enteros con
+// separador de miles no escribe ninguna). Donde el punto no puede ser de millares, o la coma
+// separa los campos, es decimal y el valor se lee exacto.
 TEST(analizarArchivo, puntoQuePuedeSerDeMillares) {
+    const QString conComa = " En un archivo con coma decimal el punto separa los miles: escriba "
+                            "los valores sin separador de miles.";
+    const QString sinComa = " En un archivo que separa con punto y coma o tabulador el punto "
+                            "puede separar los miles: escriba ";
     const struct {
         const char* nombre;
         QString datos;
-        QString error; // vacío: se lee
-        double caudal0;
+        QString error; // exacto; vacío: se lee
+        double caudal0, caudal1;
     } casos[] = {
         {"caudal con punto de millares", "0;1.250;241,5\n1;250;21\n",
-         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25? En un archivo con coma "
-         "decimal el punto separa los miles: escriba los valores sin separador de miles.",
-         0},
-        // Con más de un punto no es un número con punto decimal.
-        {"más de un grupo", "0;250;241,5\n1;1.000.000;21\n",
-         "Fila 7 del archivo, columna 2 (Caudal): el valor \"1.000.000\" no es un número.", 0},
-        {"tiempo", "0;250;241,5\n1.500;250;21\n", "Fila 7 del archivo, columna 1 (Tiempo): ¿1.500",
-         0},
-        {"sin coma decimal", "0;1.250;241.5\n1;250;21\n", "", 1.25},
-        {"punto que no es de millares", "0;0.250;241,5\n1;12.50;2.5\n", "", 0.25},
-        {"la coma convertida no cuenta", "0;1,250;241\n1;250;21\n", "", 1.25},
-        {"campo de más que se ignora", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14,5;1.250\n1;250\n", "",
-         1},
+         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25?" + conComa, 0, 0},
+        {"más de un grupo, con coma decimal", "0;250;241,5\n1;1.000.000;21\n",
+         "Fila 7 del archivo, columna 2 (Caudal): ¿1.000.000 es 1000000?" + conComa, 0, 0},
+        {"tiempo", "0;250;241,5\n1.500;250;21\n",
+         "Fila 7 del archivo, columna 1 (Tiempo): ¿1.500 es 1500 o 1.5?" + conComa, 0, 0},
+        // Lo que guarda una hoja de cálculo de números enteros con separador de miles.
+        {"sin coma decimal", "0;1.250;21\n1;1.300;21\n",
+         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25?" + sinComa +
+             "1250 si son miles o 1.25 si es decimal.",
+         0, 0},
+        {"tabulador", "0\t250\t21\n1\t250\t21.000\n",
+         "Fila 7 del archivo, columna 3 (Si): ¿21.000 es 21000 o 21?" + sinComa +
+             "21000 si son miles o 21 si es decimal.",
+         0, 0},
+        {"más de un grupo", "0;250\n1;12.500.000\n",
+         "Fila 7 del archivo, columna 2 (Caudal): ¿12.500.000 es 12500000?" + sinComa + "12500000.",
+         0, 0},
+        // El decimal que se lee igual que el valor del archivo se escribe con un cero más.
+        {"tres decimales que no son ceros", "0;250\n1.125;250\n",
+         "Fila 7 del archivo, columna 1 (Tiempo): ¿1.125 es 1125 o 1.125?" + sinComa +
+             "1125 si son miles o 1.1250 si es decimal.",
+         0, 0},
+        {"con signo y blancos", "0;250;21\n1;250; -1.250 \n",
+         "Fila 7 del archivo, columna 3 (Si): ¿-1.250 es -1250 o -1.25?" + sinComa +
+             "-1250 si son miles o -1.25 si es decimal.",
+         0, 0},
+        // Valores bien escritos: se leen exactos.
+        {"decimales que no son de millares", "0;0.5;21.000000;1.2500;0.250\n1;12.50;1.25;0.125\n",
+         "", 0.5, 12.5},
+        {"la coma separa: el punto es decimal", "0,1.250,241.5\n1,1.300,21\n", "", 1.25, 1.3},
+        {"la coma convertida no cuenta", "0;1,250;241\n1;250;21\n", "", 1.25, 250},
+        {"campo de más que se ignora", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14,5;1.250\n1;250\n", "", 1,
+         250},
+        {"en la cabecera no cuenta", "0;250\n1;300\n", "", 250, 300},
     };
     for (const auto& c : casos) {
         QList<QStringList> filas;
-        const analisis a = analizarArchivo((cabecera + c.datos).toUtf8(), filas);
+        const QString texto =
+            QString(c.nombre) == QString("en la cabecera no cuenta")
+                ? QString("Influente\nEDAR\n1.250;2.500\n-\nTiempo;Caudal\n") + c.datos
+                : cabecera + c.datos;
+        const analisis a = analizarArchivo(texto.toUtf8(), filas);
         if (c.error.isEmpty()) {
             ASSERT_TRUE(a.valida) << c.nombre << ": " << a.error.toStdString();
             EXPECT_EQ(a.tabla.caudales[0], c.caudal0 / 24 / 3600) << c.nombre;
+            EXPECT_EQ(a.tabla.caudales[1], c.caudal1 / 24 / 3600) << c.nombre;
             continue;
         }
         EXPECT_FALSE(a.valida) << c.nombre;
-        EXPECT_TRUE(a.error.startsWith(c.error)) << c.nombre << ": " << a.error.toStdString();
+        EXPECT_EQ(a.error, c.error) << c.nombre;
+        EXPECT_TRUE(filas.isEmpty()) << c.nombre;
+    }
+    // Los decimales bien escritos del archivo que separa con punto y coma, exactos.
+    QList<QStringList> filas;
+    const analisis a =
+        analizarArchivo((cabecera + "0;0.5;21.000000;1.2500;0.250\n1;1;1\n").toUtf8(), filas);
+    ASSERT_TRUE(a.valida);
+    EXPECT_EQ(a.tabla.concentraciones(11, 0), 21.0); // Si, columna 2
+    EXPECT_EQ(a.tabla.concentraciones(0, 0), 1.25);  // Ss, columna 3
+    EXPECT_EQ(a.tabla.concentraciones(5, 0), 0.25);  // So, columna 4
+}
+
+// Unas comillas que no se cierran guardarían en un solo campo el resto del archivo: se rechaza
+// nombrando la línea en que se abren, también en la cabecera.
+TEST(analizarArchivo, comillasSinCerrar) {
+    const struct {
+        const char* nombre;
+        QString texto;
+        QString error; // vacío: se lee
+    } casos[] = {
+        {"en la cabecera", "Influente\nEDAR \"norte\n-\n-\nTiempo;Caudal\n0;250\n1;250\n",
+         "La línea 2 abre unas comillas que no se cierran."},
+        {"en una fila", cabecera + "0;250\n0.5;\"300\n1;250\n",
+         "La línea 7 abre unas comillas que no se cierran."},
+        {"al final", cabecera + "0;250\n1;250\"",
+         "La línea 7 abre unas comillas que no se cierran."},
+        {"comillas dobladas dentro", cabecera + "0;250\n\"1\n\"\"x\";250\n2;\"3\n",
+         "La línea 9 abre unas comillas que no se cierran."},
+        {"cerradas en otra línea", cabecera + "0;\"250\n\"\n1;250\n", ""},
+    };
+    for (const auto& c : casos) {
+        QList<QStringList> filas;
+        const analisis a = analizarArchivo(c.texto.toUtf8(), filas);
+        EXPECT_EQ(a.error, c.error) << c.nombre;
+        EXPECT_EQ(a.valida, c.error.isEmpty()) << c.nombre;
     }
 }
 
@@ -780,7 +847,7 @@ TEST(analizarArchivo, unAnoDeDatosCadaCincoMinutosCabe) {
     for (int i = 0; i < filas; ++i)
         texto += QString("%1;%2;21.25;241.51;0.01;0.85;45.91;7.21;100.1;15.71;225.71;21.12;0.01;"
                          "0.01;6.77\n")
-                     .arg(static_cast<double>(i) / filasDia, 0, 'g', 12)
+                     .arg(static_cast<double>(i) / filasDia, 0, 'f', 9)
                      .arg(250 + 100 * std::sin(i / 50.0), 0, 'f', 6)
                      .toLatin1();
     QList<QStringList> leidas;

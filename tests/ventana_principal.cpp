@@ -330,20 +330,64 @@ TEST(ventanaPrincipal, pararDetieneLaSimulacion) {
     }
 }
 
-TEST(ventanaPrincipal, cerrarElDialogoDuranteLaSimulacionLaDetiene) {
-    programaASM1 w;
-    cuandoHayaModal([&](QWidget* d) {
-        escribir(campo(d, "tf_lineEdit"), QString::number(tfSinTerminar));
-        QTimer::singleShot(100, d, [d] { d->close(); });
-        QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
-    });
-    QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
-    ASSERT_FALSE(w.modelo.historiaTiempos.empty());
-    EXPECT_LT(w.modelo.historiaTiempos.back(), tfSinTerminar);
-    EXPECT_FALSE(w.modelo.pararSimulacion);
-    // Cerrar durante la simulación no pide el informe de fin.
-    EXPECT_EQ(w.ui->textEdit->toPlainText(), textoInicial);
-    EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+// Cerrar el diálogo de cálculo durante la simulación la detiene, y el informe de fin de cálculo
+// llega a la ventana principal cuando se detiene: el tiempo de la parada, la sequedad de las
+// purgas y, si alguna ha pasado del 100 % en los pasos simulados, el aviso con su causa. Con la
+// densidad del fango tecleada en kg/L las dos purgas pasan del 100 % desde el primer paso.
+TEST(ventanaPrincipal, cerrarElDialogoDuranteLaSimulacionLaDetieneYDaElInforme) {
+    for (const char* rhoFangos : {"", "1"}) {
+        SCOPED_TRACE(std::string("rhoFangos ") + rhoFangos);
+        programaASM1 w;
+        if (*rhoFangos) {
+            QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+            QApplication::processEvents();
+            QWidget* configuracion = w.configuracionVentana;
+            escribir(configuracion->findChild<QLineEdit*>("rhoFangos_newBox"), rhoFangos);
+            QTest::mouseClick(boton(configuracion, "actualizarButton"), Qt::LeftButton);
+            ASSERT_FALSE(configuracion->isVisible());
+        }
+        const QString antes = w.ui->textEdit->toPlainText();
+        cuandoHayaModal([&](QWidget* d) {
+            escribir(campo(d, "tf_lineEdit"), QString::number(tfSinTerminar));
+            QTimer::singleShot(100, d, [d] { d->close(); });
+            QTest::mouseClick(boton(d, "calcularPushButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
+        const modeloPlanta& m = w.modelo;
+        ASSERT_FALSE(m.historiaTiempos.empty());
+        const int t = m.historiaTiempos.back();
+        EXPECT_GT(t, 0);
+        EXPECT_LT(t, tfSinTerminar);
+        EXPECT_FALSE(m.pararSimulacion);
+        EXPECT_TRUE(w.ui->pushButton_verRes->isEnabled());
+        const int n = m.nUnidades;
+        const matriz& s = m.historiaSequedad.back();
+        const QString informe = w.ui->textEdit->toPlainText().mid(antes.size());
+        EXPECT_TRUE(informe.startsWith(
+            QString("Tiempo simulado: %1 s (%2 h)\nModifique las condiciones de su reactor.\n"
+                    "Posteriormente puede seguir simulando.\nSequedad de la purga del "
+                    "espesador:\n%3%\nSequedad de la purga del deshidratador:\n%4%\n")
+                .arg(t)
+                .arg(t / 3600.0)
+                .arg(s(n - 3))
+                .arg(s(n - 1))))
+            << informe.toStdString();
+        // El informe llega una sola vez.
+        EXPECT_EQ(informe.count("Tiempo simulado:"), 1) << informe.toStdString();
+        if (!*rhoFangos) {
+            EXPECT_FALSE(informe.contains("Atención")) << informe.toStdString();
+            continue;
+        }
+        for (const char* purga : {"espesador", "deshidratador"})
+            EXPECT_TRUE(informe.contains(QString("Atención: la sequedad de la purga del %1 "
+                                                 "supera el 100 %")
+                                             .arg(purga)))
+                << informe.toStdString();
+        EXPECT_TRUE(informe.endsWith("Causa probable: ρfangos vale 1 g/m3, muy por debajo de la "
+                                     "densidad del agua (1e+06 g/m3). Escríbala en g/m3, no en "
+                                     "kg/L ni en t/m3.\n"))
+            << informe.toStdString();
+    }
 }
 
 TEST(ventanaPrincipal, reiniciar) {

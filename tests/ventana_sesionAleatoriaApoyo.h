@@ -162,16 +162,17 @@ public:
         return ruta;
     }
     // Influente diario de `filas` filas con valores razonables; `aviso` mete un texto que no
-    // es un número (se lee como 0 y se avisa).
+    // es un número (se lee como 0 y se avisa). Los valores llevan cuatro decimales: con punto y
+    // coma, uno de tres ("264.517") tendría la forma de los miles y se preguntaría.
     QString influenteDiario(int filas, bool aviso, std::mt19937& azar) {
         QByteArray t = cabeceraInfluente().toUtf8();
         std::uniform_real_distribution<double> f(0.5, 1.5);
         for (int i = 0; i < filas; ++i) {
-            t += QByteArray::number(i) + ";" + QByteArray::number(250 * f(azar), 'g', 6);
+            t += QByteArray::number(i) + ";" + QByteArray::number(250 * f(azar), 'f', 4);
             const double base[13] = {21,   241.5, 0,  0.85, 45.9, 7.2, 100,
                                      15.7, 225.7, 21, 0,    0,    6.77};
             for (double b : base)
-                t += ";" + QByteArray::number(b * f(azar), 'g', 6);
+                t += ";" + QByteArray::number(b * f(azar), 'f', 4);
             if (aviso && i == filas / 2)
                 t += ";3,2e2";
             t += "\n";

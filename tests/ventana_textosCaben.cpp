@@ -162,6 +162,22 @@ ventanaMontada calcularSinInfluente() {
     return dialogoCalcularConMensaje(p);
 }
 
+// Una csat negativa de las más largas de escribir como causa de la detención.
+ventanaMontada calcularCsatNegativa() {
+    problemaSimulacion p = detencionLarga(tipoProblema::estadoInestable, -1.23457e+300);
+    p.componente = 5;
+    p.csatCausante = -123457;
+    return dialogoCalcularConMensaje(p);
+}
+
+// Una zona que se renueva demasiado deprisa, con los números de más cifras.
+ventanaMontada calcularResidenciaCorta() {
+    problemaSimulacion p{tipoProblema::residenciaCorta, 13, 18};
+    p.valor = 0.00123457;
+    p.caudal = 1.23457e+10 / 86400;
+    return dialogoCalcularConMensaje(p);
+}
+
 ventanaMontada calcularSinMemoria() {
     problemaSimulacion p{tipoProblema::memoriaInsuficiente};
     p.instantaneas = 17895698;
@@ -246,6 +262,8 @@ const filaVentana ventanas[] = {
     {"calcularInestableConPasoMinimo", QSize(), calcularInestableConPasoMinimo},
     {"calcularConcentracionExcesiva", QSize(), calcularConcentracionExcesiva},
     {"calcularSinMemoria", QSize(), calcularSinMemoria},
+    {"calcularCsatNegativa", QSize(), calcularCsatNegativa},
+    {"calcularResidenciaCorta", QSize(), calcularResidenciaCorta},
     {"calcularSinInfluente", QSize(), calcularSinInfluente},
     {"parametrosASM1", QSize(), dialogoParametros},
     {"condicionesIniciales", QSize(800, 600), ventanaCondicionesIniciales},

@@ -18,6 +18,9 @@ static double tiempoFinal = 0.0;     // tiempo final que se entrega al motor (s)
 // aún da un paso antes de detenerse; mientras tanto un segundo clic no debe lanzar otra
 // simulación anidada dentro de la que está terminando.
 static bool simulacionEnCurso = false;
+// El diálogo se cerró mientras corría la simulación: el informe de fin de cálculo se pide al
+// terminar ésta, con el tiempo de la parada y la sequedad de todo lo simulado.
+static bool informeAlTerminar = false;
 // Habilitación de "Ver Resultados" y "Reiniciar" al lanzar la simulación, para devolverla
 // si el motor la rechaza sin dar ningún paso.
 static bool verResultadosAntes = false;
@@ -291,6 +294,11 @@ void calcular::on_calcularPushButton_clicked() {
     ui->tf_lineEdit->setReadOnly(false);
     ui->dt_lineEdit->setReadOnly(false);
     simulacionEnCurso = false;
+    if (informeAlTerminar) {
+        informeAlTerminar = false;
+        if (tiempoSimulado > tiempoInicial)
+            emit cerrado_calcular();
+    }
 }
 
 void calcular::cambioValorBarra(int) {
@@ -355,12 +363,14 @@ void calcular::on_reiniciarPushButton_clicked() {
 }
 
 void calcular::closeEvent(QCloseEvent* evento) {
-    // Cerrar durante una simulación la detiene tras su próximo paso; el informe de fin de
-    // cálculo solo se pide si el tiempo simulado avanzó (no cambia hasta que la simulación
-    // termina).
+    // Cerrar durante una simulación la detiene tras su próximo paso. El informe de fin de
+    // cálculo se pide si el tiempo simulado avanzó; durante una simulación, cuando ésta termina:
+    // hasta entonces no se sabe el tiempo de la parada ni el pico de sequedad de sus pasos.
     if (calculando)
         emit cancelarCalculoSignal();
-    if (tiempoSimulado > tiempoInicial)
+    if (simulacionEnCurso)
+        informeAlTerminar = true;
+    else if (tiempoSimulado > tiempoInicial)
         emit cerrado_calcular();
     evento->accept();
 }

@@ -54,12 +54,9 @@ const char* codificacionSinMarca(const QByteArray& bytes) {
     return nullptr;
 }
 
-// Un número como "1.300" o "-12.500": un grupo de tres cifras tras el punto, como el separador
-// de miles de una hoja de cálculo en español. "0.300" y "12.50" no pueden serlo.
-const QRegularExpression& puntoDeMillares() {
-    static const QRegularExpression patron(QStringLiteral("^\\s*[+-]?[1-9]\\d{0,2}\\.\\d{3}\\s*$"));
-    return patron;
-}
+// Bytes que se piden al sistema en cada lectura: un archivo de influente grande se lee en unos
+// cientos de lecturas.
+constexpr qint64 bytesPorLectura = 64 * 1024;
 
 } // namespace
 
@@ -97,6 +94,40 @@ apertura abrirParaLeer(const QString& ruta, QFile& archivo, QString* porque) {
     }
     return apertura::abierto;
 #endif
+}
+
+QString leerHastaElFinal(QIODevice& archivo, qint64 maximo, QByteArray* bytes) {
+    const qint64 tamano = archivo.size();
+    QByteArray leido;
+    leido.reserve(static_cast<int>(std::clamp<qint64>(tamano + 1, 1, maximo + 1)));
+    for (;;) {
+        const int antes = leido.size();
+        const qint64 pedidos = std::min(bytesPorLectura, maximo + 1 - antes);
+        if (pedidos <= 0)
+            break; // ya pasa del máximo: quien llama lo rechaza por su tamaño
+        leido.resize(antes + static_cast<int>(pedidos));
+        const qint64 n = archivo.read(leido.data() + antes, pedidos);
+        if (n < 0) {
+            const QString razon = archivo.errorString();
+            return razon.isEmpty() ? QStringLiteral("Falló la lectura.") : frase(razon);
+        }
+        leido.resize(antes + static_cast<int>(n));
+        if (n == 0)
+            break;
+    }
+    // Un final antes de tiempo (el archivo se acortó, o el disco dejó de dar bytes sin decir
+    // por qué) tampoco es el archivo entero.
+    if (leido.size() <= maximo && leido.size() < tamano)
+        return QStringLiteral("Solo se leyeron %1 de sus %2 bytes.").arg(leido.size()).arg(tamano);
+    *bytes = leido;
+    return QString();
+}
+
+QString frase(const QString& razon) {
+    const QString r = razon.trimmed();
+    if (r.isEmpty() || r.endsWith(QLatin1Char('.')))
+        return r;
+    return r + QLatin1Char('.');
 }
 
 QString rechazoCodificacion(const QByteArray& bytes) {
@@ -152,6 +183,94 @@ QString leerTexto(const QByteArray& bytes, QString* texto) {
     return QString();
 }
 
+int contarLineas(const QString& texto) {
+    return texto.count(QLatin1Char('\n')) + (texto.isEmpty() || texto.endsWith('\n') ? 0 : 1);
+}
+
+QList<QStringList> partirFilas(const QString& texto, bool comaSepara, QList<int>* lineas) {
+    QList<QStringList> resultado;
+    QStringList fila;
+    QString campo;
+    bool enComillas = false;
+    int linea = 1, inicioFila = 1;
+    const int n = texto.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\n'))
+            ++linea;
+        if (enComillas) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && texto.at(i + 1) == QLatin1Char('"')) {
+                    campo += QLatin1Char('"');
+                    ++i;
+                } else {
+                    enComillas = false;
+                }
+            } else {
+                campo += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            (c == QLatin1Char(',') && comaSepara) || c == QLatin1Char(';')) {
+            // Copia del tamaño justo: el campo de trabajo conserva su memoria para el siguiente.
+            fila.append(QString(campo.constData(), campo.size()));
+            campo.resize(0);
+            if (c == QLatin1Char('\n')) {
+                resultado.append(fila);
+                if (lineas)
+                    lineas->append(inicioFila);
+                fila.clear();
+                inicioFila = linea;
+            }
+        } else if (c == QLatin1Char('"')) {
+            enComillas = true;
+        } else if (c != QLatin1Char('\r')) {
+            campo += c;
+        }
+    }
+    // Una última línea sin salto final también es una fila, aunque acabe en separador.
+    if (!campo.isEmpty() || !fila.isEmpty()) {
+        fila.append(campo);
+        resultado.append(fila);
+        if (lineas)
+            lineas->append(inicioFila);
+    }
+    return resultado;
+}
+
+int lineaComillasSinCerrar(const QString& texto) {
+    bool enComillas = false;
+    int linea = 1, apertura = 0;
+    const int n = texto.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\n')) {
+            ++linea;
+        } else if (c != QLatin1Char('"')) {
+            continue;
+        } else if (!enComillas) {
+            enComillas = true;
+            apertura = linea;
+        } else if (i + 1 < n && texto.at(i + 1) == QLatin1Char('"')) {
+            ++i; // dos comillas seguidas entre comillas: una comilla del campo
+        } else {
+            enComillas = false;
+        }
+    }
+    return enComillas ? apertura : 0;
+}
+
+QString rechazoComillas(int linea) {
+    return QStringLiteral("La línea %1 abre unas comillas que no se cierran.").arg(linea);
+}
+
+bool formaDeMillares(const QString& campo) {
+    static const QRegularExpression patron(
+        QStringLiteral("^\\s*[+-]?[1-9]\\d{0,2}(\\.\\d{3})+\\s*$"));
+    return patron.match(campo).hasMatch();
+}
+
 filasLeidas
 partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& partir,
                      const std::function<bool(int fila, const QStringList& campos)>& esFilaDatos) {
@@ -171,7 +290,7 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
         for (int k = 0; k < r.filas[i].size(); ++k) {
             QString& campo = r.filas[i][k];
             if (campo.count(QLatin1Char(',')) != 1) {
-                if (puntoDeMillares().match(campo).hasMatch())
+                if (formaDeMillares(campo))
                     r.puntosAmbiguos.append(qMakePair(i, k));
                 continue;
             }
@@ -183,16 +302,15 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
             }
         }
     }
-    // Sin comas decimales, nada dice que el punto no sea decimal.
-    if (r.comasDecimales == 0)
-        r.puntosAmbiguos.clear();
     return r;
 }
 
 QString preguntaPuntoAmbiguo(const QString& campo) {
     const QString t = campo.trimmed();
-    return QStringLiteral("¿%1 es %2 o %3?")
-        .arg(t, QString(t).remove(QLatin1Char('.')), QString::number(t.toDouble(), 'g', 15));
+    const QString miles = QString(t).remove(QLatin1Char('.'));
+    if (t.count(QLatin1Char('.')) > 1)
+        return QStringLiteral("¿%1 es %2?").arg(t, miles);
+    return QStringLiteral("¿%1 es %2 o %3?").arg(t, miles, QString::number(t.toDouble(), 'g', 15));
 }
 
 QString avisoComasDecimales(int comasDecimales) {

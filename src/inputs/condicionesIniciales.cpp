@@ -261,26 +261,35 @@ void condicionesIniciales::importarArchivo(const QString& nombreArchivo) {
         mensajeArchivo(plantillaRechazo(porque), nombreCorto);
         return;
     case archivoTexto::apertura::noSeAbre:
-        mensajeArchivo(QStringLiteral("No se pudo abrir el archivo %1. La tabla no ha cambiado."),
+        // Con la razón del sistema no queda sitio en la barra, junto al aviso de celdas, para
+        // decir que la tabla no ha cambiado: un archivo que no se abre no puede cambiarla.
+        mensajeArchivo(QStringLiteral("No se pudo abrir el archivo %1: ") +
+                           archivoTexto::frase(porque),
                        nombreCorto);
         return;
     case archivoTexto::apertura::abierto:
         break;
     }
+    const QString demasiadoGrande =
+        QStringLiteral("El archivo %1 es demasiado grande para ser de condiciones iniciales. "
+                       "La tabla no ha cambiado.");
     if (archivo.size() > tamanoMaximoArchivo) {
-        mensajeArchivo(
-            QStringLiteral("El archivo %1 es demasiado grande para ser de condiciones iniciales. "
-                           "La tabla no ha cambiado."),
-            nombreCorto);
+        mensajeArchivo(demasiadoGrande, nombreCorto);
         return;
     }
-    const QByteArray contenido = archivo.read(tamanoMaximoArchivo + 1);
-    if (archivo.error() != QFileDevice::NoError || contenido.size() > tamanoMaximoArchivo) {
-        mensajeArchivo(QStringLiteral("No se pudo leer el archivo %1. La tabla no ha cambiado."),
-                       nombreCorto);
-        return;
-    }
+    // Solo se usa un archivo leído hasta su final: de una lectura que falla a medias se
+    // tomarían las primeras filas como si fueran todo el archivo.
+    QByteArray contenido;
+    const QString fallo = archivoTexto::leerHastaElFinal(archivo, tamanoMaximoArchivo, &contenido);
     archivo.close();
+    if (!fallo.isEmpty()) {
+        mensajeArchivo(QStringLiteral("No se pudo leer el archivo %1: ") + fallo, nombreCorto);
+        return;
+    }
+    if (contenido.size() > tamanoMaximoArchivo) { // creció mientras se leía
+        mensajeArchivo(demasiadoGrande, nombreCorto);
+        return;
+    }
     QString texto;
     const QString ilegible = archivoTexto::leerTexto(contenido, &texto);
     if (!ilegible.isEmpty()) {
@@ -309,40 +318,7 @@ void condicionesIniciales::closeEvent(QCloseEvent* event) {
 }
 
 QList<QStringList> condicionesIniciales::leerTablaCsv(const QString& texto, bool comaSepara) {
-    QList<QStringList> filas;
-    QStringList fila;
-    QString campo;
-    bool entreComillas = false;
-    const int n = texto.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar ch = texto.at(i);
-        if (entreComillas) {
-            if (ch != QLatin1Char('"'))
-                campo.append(ch);
-            else if (i + 1 < n && texto.at(i + 1) == QLatin1Char('"'))
-                campo.append(texto.at(++i));
-            else
-                entreComillas = false;
-        } else if (ch == QLatin1Char('"')) {
-            entreComillas = true;
-        } else if ((ch == QLatin1Char(',') && comaSepara) || ch == QLatin1Char(';')) {
-            fila.append(campo);
-            campo.clear();
-        } else if (ch == QLatin1Char('\n')) {
-            fila.append(campo);
-            campo.clear();
-            filas.append(fila);
-            fila.clear();
-        } else if (ch != QLatin1Char('\r')) {
-            campo.append(ch);
-        }
-    }
-    // Una última línea sin salto final es una fila, aunque acabe en separador.
-    if (!campo.isEmpty() || !fila.isEmpty()) {
-        fila.append(campo);
-        filas.append(fila);
-    }
-    return filas;
+    return archivoTexto::partirFilas(texto, comaSepara, nullptr);
 }
 
 namespace {
@@ -382,6 +358,40 @@ int valoresFila(const QStringList& fila) {
 // Los mensajes van a la barra de estado, que no parte líneas: la lista de componentes se abrevia.
 const QString listaComponentes = QStringLiteral(" (Ss, Xs, …, Xi).");
 
+// Si los valores de una fila (sus campos con texto tras el rótulo, al menos uno) son todos
+// números, también con coma decimal si el archivo la tiene, o con forma de millares. Una fila
+// así es de datos aunque su rótulo no sea un componente: "Sss;11;12" es una errata, no un
+// encabezado, y tomarla por encabezado dejaría Ss sin leer sin decir nada.
+bool valoresNumericos(const QStringList& fila, bool comaDecimal) {
+    bool alguno = false;
+    for (int k = 1; k < fila.size(); ++k) {
+        QString valor = fila[k].trimmed();
+        if (valor.isEmpty())
+            continue;
+        if (comaDecimal && valor.count(QLatin1Char(',')) == 1)
+            valor.replace(QLatin1Char(','), QLatin1Char('.'));
+        double numero = 0;
+        if (!leerNumeroFinito(valor, &numero) && !archivoTexto::formaDeMillares(valor))
+            return false;
+        alguno = true;
+    }
+    return alguno;
+}
+
+// Lo que se rechaza del texto antes de partirlo en filas: demasiadas líneas (cada fila ocupa
+// mucha más memoria que su texto) o unas comillas sin cerrar. Vacío si nada.
+QString rechazoTexto(const QString& texto) {
+    const int lineas = archivoTexto::contarLineas(texto);
+    if (lineas > archivoTexto::lineasMaximas)
+        return QStringLiteral("Tiene %1 líneas y el límite para un archivo de condiciones "
+                              "iniciales es de %2.")
+            .arg(lineas)
+            .arg(archivoTexto::lineasMaximas);
+    if (const int linea = archivoTexto::lineaComillasSinCerrar(texto))
+        return archivoTexto::rechazoComillas(linea);
+    return QString();
+}
+
 } // namespace
 
 int condicionesIniciales::componenteDeRotulo(const QString& rotulo) {
@@ -394,8 +404,38 @@ int condicionesIniciales::componenteDeRotulo(const QString& rotulo) {
     return -1;
 }
 
+namespace {
+
+// El aviso de un archivo leído: las comas decimales leídas y la primera fila (`extra`, o -1) con
+// más valores que zonas.
+QString avisoLectura(const archivoTexto::filasLeidas& leidas, int extra, int zonas) {
+    QStringList avisos;
+    if (leidas.comasDecimales > 0)
+        avisos << archivoTexto::avisoComasDecimales(leidas.comasDecimales);
+    if (extra >= 0) {
+        const QStringList& fila = leidas.filas[extra];
+        QString aviso = QStringLiteral("Fila %1 del archivo (%2): tiene %3 valores y la planta %4 "
+                                       "zonas; los que sobran se ignoran.")
+                            .arg(extra + 1)
+                            .arg(rotuloVisto(fila.value(0)))
+                            .arg(valoresFila(fila))
+                            .arg(zonas);
+        // Con la coma como separador, una coma decimal parte cada valor en dos.
+        if (leidas.comaSepara)
+            aviso += QStringLiteral(" ¿Hay comas decimales? Los decimales se escriben con punto.");
+        avisos << aviso;
+    }
+    return avisos.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString& texto,
                                                                    int zonas) {
+    lecturaCsv r;
+    r.error = rechazoTexto(texto);
+    if (!r.error.isEmpty())
+        return r;
     // Sin la coma como separador, el rótulo de una fila separada por comas es el principio de su
     // primer campo.
     const archivoTexto::filasLeidas leidas = archivoTexto::partirConReglaDeComa(
@@ -403,7 +443,6 @@ condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString
         [](int, const QStringList& fila) {
             return componenteDeRotulo(fila.value(0).section(QLatin1Char(','), 0, 0)) >= 0;
         });
-    lecturaCsv r;
     r.filas = QVector<QStringList>(nComponentes + 1).toList();
     QVector<int> filaDe(nComponentes, -1);
     bool primera = true;
@@ -413,7 +452,7 @@ condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString
         if (filaEnBlanco(fila))
             continue;
         const int c = componenteDeRotulo(fila.value(0));
-        const bool encabezado = primera && c < 0;
+        const bool encabezado = primera && c < 0 && !valoresNumericos(fila, !leidas.comaSepara);
         primera = false;
         if (encabezado) {
             r.filas[0] = fila;
@@ -465,22 +504,6 @@ condicionesIniciales::lecturaCsv condicionesIniciales::analizarCsv(const QString
                   archivoTexto::preguntaPuntoAmbiguo(leidas.filas[i][k]);
         return r;
     }
-    QStringList avisos;
-    if (leidas.comasDecimales > 0)
-        avisos << archivoTexto::avisoComasDecimales(leidas.comasDecimales);
-    if (extra >= 0) {
-        const QStringList& fila = leidas.filas[extra];
-        QString aviso = QStringLiteral("Fila %1 del archivo (%2): tiene %3 valores y la planta %4 "
-                                       "zonas; los que sobran se ignoran.")
-                            .arg(extra + 1)
-                            .arg(rotuloVisto(fila.value(0)))
-                            .arg(valoresFila(fila))
-                            .arg(zonas);
-        // Con la coma como separador, una coma decimal parte cada valor en dos.
-        if (leidas.comaSepara)
-            aviso += QStringLiteral(" ¿Hay comas decimales? Los decimales se escriben con punto.");
-        avisos << aviso;
-    }
-    r.aviso = avisos.join(QLatin1Char('\n'));
+    r.aviso = avisoLectura(leidas, extra, zonas);
     return r;
 }

@@ -27,11 +27,12 @@ public:
     void cargarCondicionesIniciales(matriz* estadoInicial);
 
     // Lee el archivo elegido en "Importar desde archivo" y pone sus valores en la tabla (el
-    // modelo no cambia). Si no se puede abrir o no se lee nada de él, lo dice y la tabla queda
-    // como estaba.
+    // modelo no cambia). Si no se puede abrir o no se lee hasta su final, lo dice con la razón
+    // del sistema y la tabla queda como estaba.
     void importarArchivo(const QString& nombreArchivo);
 
-    // Parte un texto CSV en filas de campos: separan el punto y coma y, si `comaSepara`, la
+    // Parte un texto CSV en filas de campos con la regla de los dos lectores
+    // (archivoTexto::partirFilas): separan el tabulador, el punto y coma y, si `comaSepara`, la
     // coma; las comillas dobles agrupan, los retornos de carro fuera de comillas se descartan.
     // Una última línea sin salto final es una fila aunque acabe en separador.
     static QList<QStringList> leerTablaCsv(const QString& texto, bool comaSepara = true);
@@ -46,8 +47,11 @@ public:
     };
     // Lee el texto de un archivo de condiciones iniciales para una planta de `zonas` zonas: cada
     // fila de datos empieza por el nombre de su componente (Ss, Xs, ..., Xi; también "ss" o
-    // "Ss (g/m3)"), en cualquier orden, y puede haber antes una fila de encabezado. La coma es
-    // decimal si las filas separan con punto y coma (archivoTexto::partirConReglaDeComa).
+    // "Ss (g/m3)"), en cualquier orden, y puede haber antes una fila de encabezado: la primera,
+    // si su rótulo no es un componente y sus valores no son números. La coma es decimal si las
+    // filas separan con punto y coma o tabulador (archivoTexto::partirConReglaDeComa), y entonces
+    // un valor con forma de millares se rechaza preguntando qué número es. Un texto de más de
+    // archivoTexto::lineasMaximas líneas o con unas comillas sin cerrar se rechaza sin partirlo.
     static lecturaCsv analizarCsv(const QString& texto, int zonas);
     // Componente (0..12) cuyo nombre es el rótulo dado, o -1.
     static int componenteDeRotulo(const QString& rotulo);

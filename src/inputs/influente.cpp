@@ -454,8 +454,19 @@ bool influente::cargarArchivoInfluente(const QString& nombre) {
     const QString grande = tablaInfluente::rechazoPorTamano(f.size());
     if (!grande.isEmpty())
         return rechazar(grande);
-    const QByteArray bytes = f.read(tablaInfluente::tamanoMaximoArchivo + 1);
+    // Solo se usa un archivo leído hasta su final: una lectura que falla a medias daría una
+    // tabla más corta, con otro periodo y la última fila cortada.
+    QByteArray bytes;
+    const QString ilegible =
+        archivoTexto::leerHastaElFinal(f, tablaInfluente::tamanoMaximoArchivo, &bytes);
     f.close();
+    if (!ilegible.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+                             QStringLiteral("No se puede leer el archivo %1:\n%2\nSe conserva "
+                                            "la tabla anterior.")
+                                 .arg(archivo, ilegible));
+        return false;
+    }
     // Se comprueban las filas antes de tocar la tabla: un archivo rechazado deja la tabla, el
     // modo y el modelo como estaban.
     QList<QStringList> filas;

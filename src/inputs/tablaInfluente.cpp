@@ -20,56 +20,7 @@ QString nombreColumna(int columna) {
 }
 
 QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas, bool comaSepara) {
-    QList<QStringList> resultado;
-    QStringList fila;
-    QString campo;
-    bool enComillas = false;
-    int linea = 1, inicioFila = 1;
-    const int n = texto.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = texto.at(i);
-        if (c == QLatin1Char('\n'))
-            ++linea;
-        if (enComillas) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && texto.at(i + 1) == QLatin1Char('"')) {
-                    campo += QLatin1Char('"');
-                    ++i;
-                } else {
-                    enComillas = false;
-                }
-            } else {
-                campo += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-            (c == QLatin1Char(',') && comaSepara) || c == QLatin1Char(';')) {
-            // Copia del tamaño justo: el campo de trabajo conserva su memoria para el siguiente.
-            fila.append(QString(campo.constData(), campo.size()));
-            campo.resize(0);
-            if (c == QLatin1Char('\n')) {
-                resultado.append(fila);
-                if (lineas)
-                    lineas->append(inicioFila);
-                fila.clear();
-                fila.reserve(nColumnas);
-                inicioFila = linea;
-            }
-        } else if (c == QLatin1Char('"')) {
-            enComillas = true;
-        } else if (c != QLatin1Char('\r')) {
-            campo += c;
-        }
-    }
-    // Una última línea sin salto final también es una fila, aunque acabe en separador.
-    if (!campo.isEmpty() || !fila.isEmpty()) {
-        fila.append(campo);
-        resultado.append(fila);
-        if (lineas)
-            lineas->append(inicioFila);
-    }
-    return resultado;
+    return archivoTexto::partirFilas(texto, comaSepara, lineas);
 }
 
 bool filaEnBlanco(const QStringList& fila) {
@@ -283,10 +234,24 @@ void rellenarCamposFinales(QStringList& fila) {
         fila[k] = cero;
 }
 
-// Cuántas líneas tiene un texto con los finales de línea ya normalizados (la última sin salto
-// también cuenta).
-int contarLineas(const QString& texto) {
-    return texto.count(QLatin1Char('\n')) + (texto.isEmpty() || texto.endsWith('\n') ? 0 : 1);
+} // namespace
+
+namespace {
+
+// Sin comas decimales el punto puede ser tanto decimal como de millares: cómo escribir cada uno
+// sin que quede duda. El decimal que escrito sin ceros de más sigue pareciendo de millares
+// ("1.125") la pierde con un cero más ("1.1250").
+QString pistaMillaresSinComa(const QString& campo) {
+    const QString t = campo.trimmed();
+    const QString miles = QString(t).remove(QLatin1Char('.'));
+    const QString pista = QStringLiteral(" En un archivo que separa con punto y coma o tabulador "
+                                         "el punto puede separar los miles: escriba %1");
+    if (t.count(QLatin1Char('.')) > 1)
+        return pista.arg(miles) + QLatin1Char('.');
+    QString decimal = QString::number(t.toDouble(), 'g', 15);
+    if (archivoTexto::formaDeMillares(decimal))
+        decimal += QLatin1Char('0');
+    return pista.arg(miles) + QStringLiteral(" si son miles o %1 si es decimal.").arg(decimal);
 }
 
 } // namespace
@@ -302,12 +267,16 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
     if (!r.error.isEmpty())
         return r;
     // Se cuentan las líneas antes de dividir: cada fila ocupa mucha más memoria que su texto.
-    const int lineas = contarLineas(texto);
+    const int lineas = archivoTexto::contarLineas(texto);
     if (lineas > lineasMaximasArchivo) {
         r.error = QStringLiteral("El archivo tiene %1 líneas y el límite para una tabla de "
                                  "influente es de %2 (cinco de cabecera y una por fila).")
                       .arg(lineas)
                       .arg(lineasMaximasArchivo);
+        return r;
+    }
+    if (const int linea = archivoTexto::lineaComillasSinCerrar(texto)) {
+        r.error = archivoTexto::rechazoComillas(linea);
         return r;
     }
     QList<int> inicios;
@@ -328,8 +297,10 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
                       .arg(k + 1)
                       .arg(nombreColumna(k)) +
                   archivoTexto::preguntaPuntoAmbiguo(filas[j][k]) +
-                  QStringLiteral(" En un archivo con coma decimal el punto separa los miles: "
-                                 "escriba los valores sin separador de miles.");
+                  (leidas.comasDecimales > 0 ? QStringLiteral(" En un archivo con coma decimal el "
+                                                              "punto separa los miles: escriba "
+                                                              "los valores sin separador de miles.")
+                                             : pistaMillaresSinComa(filas[j][k]));
         filas.clear();
         return r;
     }

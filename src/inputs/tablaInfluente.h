@@ -4,6 +4,7 @@
 // a números, que el diálogo rehace cada vez que la tabla cambia.
 #pragma once
 
+#include "archivoTexto.h"
 #include "modeloPlanta.h"
 
 #include <QByteArray>
@@ -21,8 +22,8 @@ constexpr int nFilasCabecera = 5;
 // Límites del archivo. La tabla guarda por fila sus textos, sus números y sus celdas: sin
 // límite, un archivo de cientos de MB agotaría la memoria. Un año de datos cada 5 minutos
 // (105 121 filas, de 7 a 11 MB con números de 6 a 12 cifras) cabe en ambos.
-constexpr qint64 tamanoMaximoArchivo = 16 * 1024 * 1024; // bytes
-constexpr int lineasMaximasArchivo = 250000;             // cabecera incluida
+constexpr qint64 tamanoMaximoArchivo = 16 * 1024 * 1024;          // bytes
+constexpr int lineasMaximasArchivo = archivoTexto::lineasMaximas; // cabecera incluida
 
 // Columna del archivo de la que sale cada componente del influente, en el orden ASM1 (Ss, Xs,
 // Xbh, Xba, Xp, So, Sno, Snh, Snd, Xnd, Salk, Si, Xi).
@@ -31,10 +32,11 @@ constexpr int columnaComponente[nComponentes] = {3, 10, 11, 12, 13, 4, 5, 6, 7, 
 // Nombre corto de cada columna para los mensajes.
 QString nombreColumna(int columna);
 
-// Divide un texto en filas de campos. Separan campos el tabulador, el punto y coma y, si
-// `comaSepara`, la coma; separa filas el salto de línea. Las comillas dobles agrupan un campo
-// (dos seguidas valen una) y el retorno de carro fuera de comillas se descarta. Si `lineas` no
-// es nulo recibe, por fila, la línea del texto (contando desde 1) en la que empieza.
+// Divide un texto en filas de campos con la regla de los dos lectores (archivoTexto::partirFilas):
+// separan campos el tabulador, el punto y coma y, si `comaSepara`, la coma; separa filas el salto
+// de línea. Las comillas dobles agrupan un campo (dos seguidas valen una) y el retorno de carro
+// fuera de comillas se descarta. Si `lineas` no es nulo recibe, por fila, la línea del texto
+// (contando desde 1) en la que empieza.
 QList<QStringList> leerTablaTexto(const QString& texto, QList<int>* lineas = nullptr,
                                   bool comaSepara = true);
 
@@ -88,7 +90,9 @@ QString rechazoPorTamano(qint64 bytes);
 // de las demás, las que no están en blanco, con sus campos vacíos del final a 0 (un campo vacío
 // entre dos con texto se rechaza). `filas` recibe todas las filas leídas, tal como las mostrará
 // la tabla. Un contenido de más de `tamanoMaximoArchivo`
-// bytes o de más de `lineasMaximasArchivo` líneas se rechaza sin dividirlo en filas.
+// bytes o de más de `lineasMaximasArchivo` líneas se rechaza sin dividirlo en filas, y uno con
+// unas comillas sin cerrar, nombrando su línea. Un valor con forma de millares en un archivo que
+// separa con punto y coma o tabulador se rechaza preguntando cuál de los dos números es.
 analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas);
 
 // Una fila sin ningún campo con texto (línea en blanco): no es una fila de datos.

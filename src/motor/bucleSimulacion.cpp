@@ -1,6 +1,7 @@
 // Bucle temporal de una ejecución: pasos, instantáneas, influente dinámico y final.
 #include "simulacionInterna.h"
 #include "columnasRegistro.h"
+#include "detectorSaltos.h"
 #include "operacionesPlanta.h"
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -116,29 +117,11 @@ private:
         double caudal;
     };
     problemaSimulacion resolverInfluenteDinamico(vigente& anterior);
-    // Euler pasado de su límite en una zona rígida puede quedarse saltando entre dos valores
-    // positivos en pasos alternos: nada baja de la tolerancia y, con un número par de pasos por
-    // instantánea, todas muestran la misma fase. Vigilarlo en cada paso costaría tanto como el
-    // paso; basta mirarlo en cada instantánea y en el último paso, que caen siempre en una fase:
-    // se guardan las zonas en los dos pasos anteriores (x[N-2] en `hace2`, x[N-1] en `hace1`).
     int pasosHastaInstantanea() const;
-    void guardarZonas(std::vector<double>& destino);
-    int saltoMayor(bool ultimo);
-    // saltoMayor si ya hay dos avances que comparar (desde el segundo paso de la ejecución).
-    int saltoSostenido(bool ultimo);
-    problemaSimulacion problemaOscilacion(int salto);
-    // Columnas de trabajo de las unidades [0, finZonas), que incluyen todas las zonas: se copian
-    // de una vez.
-    std::vector<double> hace1, hace2;
-    bool hace2Guardado = false;
-    // Amplitud del salto de cada componente de cada zona en la comprobación anterior (0 si no
-    // saltaba), y cuántas comprobaciones seguidas lleva sin reducirse. Una sola puede crecer al
-    // arrancar, cuando el estado inicial aún no cuadra con lo que entra (el decantador, las
-    // recirculaciones); dos seguidas ya no son un transitorio que se apaga.
-    std::vector<double> amplitudAnterior;
-    std::vector<char> vecesSinReducirse;
-    // Zonas con algún componente saltando en la comprobación anterior.
-    std::vector<char> zonaSaltaba;
+    // La detención por el salto en la posición `i` del detector.
+    problemaSimulacion problemaOscilacion(int i);
+    // Saltos entre pasos alternos de las zonas, vigilados en cada instantánea y en el último paso.
+    std::optional<detectorSaltos> saltos;
 
     modeloPlanta& m;
     interfazSimulacion& interfaz;
@@ -291,13 +274,9 @@ void ejecucion::prepararZonas() {
             zonas.push_back(u);
         }
     nZonas = static_cast<int>(zonas.size());
-    amplitudAnterior.assign(static_cast<std::size_t>(nComponentes) * nZonas, 0.0);
-    vecesSinReducirse.assign(static_cast<std::size_t>(nComponentes) * nZonas, 0);
-    zonaSaltaba.assign(nZonas, 0);
+    saltos.emplace(zonas, s);
     velocidades = columnasTrabajo(nZonas);
     finZonas = nZonas > 0 ? zonas.back() + 1 : 0;
-    hace1.assign(static_cast<std::size_t>(anchoColumna) * finZonas, 0.0);
-    hace2 = hace1;
     if (m.retFangos) {
         columnasPurga[0] = trabajo.columna(fin.clarificado);
         columnasPurga[1] = trabajo.columna(fin.deshidratador);
@@ -368,10 +347,7 @@ problemaSimulacion ejecucion::bucle() {
     while (static_cast<std::int64_t>(t) + m.dt <= m.tf) {
         t += m.dt;
         ++m.nPasos;
-        // El estado antes del paso es x[N-1] si este paso es una instantánea, x[N-2] si lo es el
-        // siguiente.
-        if (faltan <= 2)
-            guardarZonas(faltan == 1 ? hace1 : hace2);
+        saltos->antesDelPaso(trabajo.data(), faltan);
         // Un paso que deja una zona fuera de sus límites no se guarda nunca.
         if (darPaso())
             return problemaDelPaso();
@@ -384,7 +360,7 @@ problemaSimulacion ejecucion::bucle() {
             const bool ultimo = static_cast<std::int64_t>(t) + m.dt > m.tf;
             restoPasos = m.nPasos % s;
             faltan = pasosHastaInstantanea();
-            const int salto = saltoSostenido(ultimo);
+            const int salto = saltos->comprobar(trabajo.data(), ultimo, m.nPasos);
             if (salto >= 0)
                 return problemaOscilacion(salto);
             problemaSimulacion problema = comprobarInstantanea();
@@ -447,99 +423,12 @@ int ejecucion::pasosHastaInstantanea() const {
     return static_cast<int>(std::min<std::int64_t>(pasos, restantes));
 }
 
-void ejecucion::guardarZonas(std::vector<double>& destino) {
-    if (!destino.empty())
-        std::memcpy(destino.data(), trabajo.data(), destino.size() * sizeof(double));
-    if (&destino == &hace2)
-        hace2Guardado = true;
-}
-
-// Lo que un componente puede saltar de un paso al siguiente sin que cuente como oscilación: lo
-// mismo que se admite entre un resultado y el del paso de 1 s.
-constexpr double saltoRelativo = 0.03;
-constexpr double saltoAbsoluto = 0.02; // g/m3
-
-// El menor producto de los dos últimos avances de los componentes de una columna de trabajo
-// (los huecos dan 0). Si no baja de -saltoAbsoluto², ningún componente salta más de lo admitido.
-static double menorProductoAvances(const double* x, const double* x1, const double* x2) {
-    const columnaDos a = columnaDos::leer(x), b = columnaDos::leer(x1), c = columnaDos::leer(x2);
-    const columnaDos p = (a - b) * (b - c);
-    const dos menor =
-        menorElemento(menorElemento(menorElemento(p.p0, p.p1), menorElemento(p.p2, p.p3)),
-                      menorElemento(menorElemento(p.p4, p.p5), menorElemento(p.p6, p.p7)));
-    return std::min(menor[0], menor[1]);
-}
-
-// En la instantánea del paso N: un componente cuyos dos últimos avances (x[N] - x[N-1] y
-// x[N-1] - x[N-2]) tienen signo contrario y superan los dos lo admitido está saltando entre pasos
-// alternos. Devuelve la posición (zona por 13 más componente) del salto más grande, en veces lo
-// admitido, que no se ha reducido desde la comprobación anterior, o de cualquiera si es el
-// último paso (el resultado mostraría una de las fases); -1 si no hay ninguno. Un salto que se
-// va apagando (el arranque) no cuenta.
-int ejecucion::saltoMayor(bool ultimo) {
-    const double minimo = -saltoAbsoluto * saltoAbsoluto;
-    int peor = -1;
-    double mayor = 0;
-    for (int z = 0; z < nZonas; ++z) {
-        const int u = zonas[z];
-        const double* x = trabajo.columna(u);
-        const double* x1 = hace1.data() + anchoColumna * u;
-        const double* x2 = hace2.data() + anchoColumna * u;
-        // Casi siempre los avances van en el mismo sentido o son mínimos: basta el producto, y
-        // para toda la columna a la vez.
-        if (!zonaSaltaba[z] && !(menorProductoAvances(x, x1, x2) < minimo))
-            continue;
-        zonaSaltaba[z] = 0;
-        for (int j = 0; j < nComponentes; ++j) {
-            const int i = nComponentes * z + j;
-            const double avance = x[j] - x1[j], avancePrevio = x1[j] - x2[j];
-            if (!(avance * avancePrevio < minimo)) {
-                amplitudAnterior[i] = 0;
-                vecesSinReducirse[i] = 0;
-                continue;
-            }
-            const double amplitud = std::min(std::abs(avance), std::abs(avancePrevio));
-            const double admitido =
-                saltoRelativo * std::max(std::abs(x[j]), std::abs(x1[j])) + saltoAbsoluto;
-            const bool salta = amplitud > admitido;
-            constexpr char comprobacionesSinReducirse = 2;
-            const bool noSeReduce =
-                salta && amplitudAnterior[i] > 0 && amplitud >= amplitudAnterior[i];
-            vecesSinReducirse[i] =
-                noSeReduce ? std::min<char>(vecesSinReducirse[i] + 1, comprobacionesSinReducirse)
-                           : 0;
-            const bool sostenido =
-                salta && (ultimo || vecesSinReducirse[i] >= comprobacionesSinReducirse);
-            amplitudAnterior[i] = salta ? amplitud : 0;
-            zonaSaltaba[z] |= salta;
-            if (sostenido && amplitud / admitido > mayor) {
-                mayor = amplitud / admitido;
-                peor = i;
-            }
-        }
-    }
-    return peor;
-}
-
-int ejecucion::saltoSostenido(bool ultimo) {
-    // Con s = 1 dos comprobaciones seguidas comparten un avance, y con la deriva del resto del
-    // estado el menor de los dos puede ser ese mismo: un salto que se apaga parecería no
-    // reducirse. Se compara entonces una comprobación de cada dos, sin avances comunes.
-    const bool mirar = hace2Guardado && (ultimo || s > 1 || m.nPasos % 2 == 0);
-    const int salto = mirar ? saltoMayor(ultimo) : -1;
-    // Con s = 1 cada paso es una instantánea: el x[N-1] de esta es el x[N-2] de la siguiente.
-    std::swap(hace1, hace2);
-    hace2Guardado = true;
-    return salto;
-}
-
-// La detención por el salto en la posición `i` de saltoSostenido.
 problemaSimulacion ejecucion::problemaOscilacion(int i) {
     const int j = i % nComponentes;
-    problemaSimulacion p(tipoProblema::estadoOscilante, zonas[i / nComponentes], n);
+    problemaSimulacion p(tipoProblema::estadoOscilante, saltos->unidad(i), n);
     p.componente = j;
     p.valor = trabajo.columna(p.unidad)[j];
-    p.previo = hace2[anchoColumna * p.unidad + j];
+    p.previo = saltos->anterior(i);
     p.tiempo = t;
     p.paso = m.dt;
     return p;
@@ -697,6 +586,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     ejecucion e(m, interfaz, nueva);
     problemaSimulacion problema = e.bucle();
     problema.parametro = constanteSemisaturacionCausante(m, problema);
+    problema.csatCausante = saturacionCausante(m, problema);
     e.terminar(problema.hay());
     return problema;
 }

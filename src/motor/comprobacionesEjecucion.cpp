@@ -213,6 +213,22 @@ problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {
     return comprobarHidraulica(m, ejecucionNueva(m));
 }
 
+problemaSimulacion comprobarResidencias(const modeloPlanta& m) {
+    const int n = m.nUnidades;
+    const int c = m.retFangos ? n : n - unidadesLineaFangos;
+    // Los caudales con que arrancaría la ejecución: en una continuación, los vigentes.
+    const matriz& Q = *entradasDeArranque(m, ejecucionNueva(m)).caudales;
+    for (int u = 0; u < c; ++u)
+        if (m.tipoUnidad(u) == unidadZona &&
+            Q(u) * pasoMinimo >= renovacionesPorPasoInestables * m.vol(u)) {
+            problemaSimulacion p{tipoProblema::residenciaCorta, u, n};
+            p.valor = m.vol(u);
+            p.caudal = Q(u);
+            return p;
+        }
+    return {};
+}
+
 problemaSimulacion comprobarParametros(const modeloPlanta& m) {
     const std::pair<const char*, double> divisores[] = {
         {"yh", m.yh}, {"ya", m.ya}, {"ino3n2", m.ino3n2}};
@@ -371,6 +387,9 @@ problemaSimulacion comprobarArranque(const modeloPlanta& m, interfazSimulacion& 
     if (problema.hay())
         return problema;
     problema = comprobarParametros(m);
+    if (problema.hay())
+        return problema;
+    problema = comprobarResidencias(m);
     if (problema.hay())
         return problema;
 

@@ -40,6 +40,8 @@ enum class tipoProblema {
     // el paso está por encima del límite de estabilidad de Euler aunque ningún valor sea
     // negativo, y cada instantánea muestra una sola de las dos fases.
     estadoOscilante,
+    // Una zona se renueva tan deprisa que la integración es inestable aun con el paso mínimo.
+    residenciaCorta,
 };
 
 struct problemaSimulacion {
@@ -53,14 +55,19 @@ struct problemaSimulacion {
     int componente = -1; // 0..12; en estadoNoFinito, 13 OUR y 14 sequedad
     int tiempo = 0;      // estadoNoFinito, estadoInestable: tiempo simulado (s)
     int paso = 0;        // estadoNoFinito, estadoInestable: paso de tiempo (s)
-    double valor = 0;    // estadoInestable y los negativos: concentración (g/m3)
+    double valor = 0;    // estadoInestable y los negativos: concentración (g/m3);
+                         // residenciaCorta: volumen de la zona (m3)
     double previo = 0;   // estadoOscilante: la concentración del paso anterior (g/m3)
-    double caudal = 0;   // caudalNegativo, efluenteNulo: caudal (m3/s)
+    double caudal = 0;   // caudalNegativo, efluenteNulo, residenciaCorta: caudal (m3/s)
     std::string causa;   // efluenteNulo, caudalNulo: lo que lo causa y su remedio
     // parametroNulo: nombre del parámetro; al detenerse una ejecución por inestable, la
     // constante de semisaturación a 0 que la causa, o las dos "koh y koa" (vacío si no es una
     // de ellas).
     std::string parametro;
+    // Al detenerse una ejecución por inestable, la concentración de saturación de oxígeno (csat)
+    // negativa que la causa: el oxígeno de la zona aireada por kLa que falla tiende a ella. 0 si
+    // no es la causa.
+    double csatCausante = 0;
     std::int64_t instantaneas = 0;     // memoriaInsuficiente: instantáneas nuevas
     std::int64_t bytesNecesarios = 0;  // memoriaInsuficiente
     std::int64_t bytesDisponibles = 0; // memoriaInsuficiente
@@ -129,12 +136,28 @@ constexpr int componenteAlcalinidad = 10;
 // Paso de tiempo más corto que admite el diálogo de cálculo (s): si la integración es inestable
 // con él, no sirve pedir uno menor.
 constexpr int pasoMinimo = 1;
+// El factor 1 - Q·dt/V con que cada paso de Euler multiplica la desviación de una zona frente a
+// lo que le entra llega a -1 con Q·dt/V = 2: los componentes que ninguna reacción amortigua (Si,
+// Xi) saltan entonces entre pasos alternos sin apagarse, y por encima crecen. Si ya pasa con el
+// paso mínimo, ningún paso sirve. Medido con la planta por defecto y pasos de 1 s: con la zona 1
+// o la 2 de un volumen que da Q·1 s/V = 2 la ejecución se detiene (en 3 s y en 720 s), y con
+// Q·1 s/V = 1.98 termina.
+constexpr double renovacionesPorPasoInestables = 2;
 // La constante de semisaturación a 0 ("ks", "koh"...) que causa la detención `p` de una
 // ejecución, las dos si gobiernan el mismo sustrato ("koh y koa"), o vacío. Con una de ellas a 0 su
 // término de Monod salta de 0 a 1 en cuanto su sustrato pasa de 0, y ese sustrato baja de 0 con
 // cualquier paso: es la causa cuando el valor negativo es el de su sustrato. Una constante a 0 que
 // no gobierna el valor que falla no se nombra: la causa puede ser el paso o la planta.
 std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problemaSimulacion& p);
+// La csat negativa que causa la detención `p` de una ejecución, o 0. Una zona aireada por kLa
+// recibe csg/3600·(csat - So) de oxígeno: con csat < 0 su oxígeno tiende a un valor negativo con
+// cualquier paso, y es la causa cuando lo que baja de 0 es el oxígeno de esa zona.
+double saturacionCausante(const modeloPlanta& m, const problemaSimulacion& p);
+// Cada paso de Euler explícito multiplica la desviación del estado de una zona frente a lo que le
+// entra por 1 - Q·dt/V antes de las reacciones. La primera zona activa (unidades 0..c-1) en la
+// que eso hace la integración inestable aun con el paso mínimo (residenciaCorta), con su volumen
+// y su caudal.
+problemaSimulacion comprobarResidencias(const modeloPlanta& m);
 // Concentración más negativa del estado de las unidades 0..c-1 si baja de -toleranciaNegativa.
 // La alcalinidad no cuenta: ASM1 no la limita y con un influente poco alcalino baja de 0 en
 // ejecuciones estables. Se nombra antes una zona de reactor (donde nace la inestabilidad) que el

@@ -51,6 +51,11 @@ static std::string megabytes(std::int64_t bytes) {
 // puede servir.
 static std::string consejoInestable(const problemaSimulacion& p, const std::string& habitual) {
     const std::string conservan = " Se conservan los resultados anteriores.";
+    if (p.csatCausante < 0)
+        return "La saturación de oxígeno csat vale " + numero(p.csatCausante) +
+               " g/m3: con kLa el oxígeno baja de 0 con cualquier paso. Dele un valor no "
+               "negativo." +
+               conservan;
     if (!p.parametro.empty()) {
         // Dos constantes del mismo sustrato llegan juntas, "koh y koa".
         if (p.parametro.find(' ') != std::string::npos)
@@ -91,6 +96,16 @@ std::string constanteSemisaturacionCausante(const modeloPlanta& m, const problem
             if (k.valor == 0 && k.componente == p.componente)
                 nombres += (nombres.empty() ? "" : " y ") + std::string(k.nombre);
     return nombres;
+}
+
+double saturacionCausante(const modeloPlanta& m, const problemaSimulacion& p) {
+    constexpr int So = 5;
+    const int u = p.unidad;
+    const bool zonaKla = u >= 0 && u < m.nUnidades && m.tipoUnidad(u) == unidadZona &&
+                         m.tipoCsg(u) == 1 && m.csg(u) > 0;
+    if (p.tipo == tipoProblema::estadoInestable && p.componente == So && zonaKla && m.csat < 0)
+        return m.csat;
+    return 0;
 }
 
 // La planta valía con el influente anterior: la causa es la tabla, y se dice cuándo.
@@ -201,6 +216,13 @@ std::string textoProblema(const problemaSimulacion& p) {
         return "El caudal purgado es mayor o igual que el caudal a cabecera, del que sale.\n"
                "Indique un caudal a cabecera mayor que el purgado en la configuración del "
                "reactor antes de calcular.";
+    case tipoProblema::residenciaCorta:
+        return "La zona " + unidad + " tiene un volumen de " + numero(p.valor) +
+               " m3 y su agua se renueva cada " + numero(p.valor / p.caudal) +
+               " s: la integración es inestable con cualquier paso de " +
+               std::to_string(pasoMinimo) + " s o más.\nAsigne a la zona un volumen mayor que " +
+               numero(p.caudal * pasoMinimo / renovacionesPorPasoInestables) +
+               " m3 en la configuración del reactor antes de calcular.";
     case tipoProblema::aireacionNegativa:
         return "La zona " + unidad +
                " tiene una consigna de oxígeno o un kLa negativo.\nAsigne un valor mayor o "

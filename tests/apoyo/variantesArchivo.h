@@ -6,7 +6,8 @@
 #include <QByteArray>
 
 // "Texto Unicode" con o sin su marca de orden de bytes, retornos de carro como únicos finales de
-// línea, o mezclados con saltos de línea; la mayoría de las veces, el archivo tal cual.
+// línea, o mezclados con saltos de línea, o tabuladores en lugar de los puntos y comas; la
+// mayoría de las veces, el archivo tal cual.
 inline QByteArray variante(QByteArray b, int i) {
     if (i % 13 == 0)
         return (i % 2 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + b;
@@ -24,6 +25,8 @@ inline QByteArray variante(QByteArray b, int i) {
                 b[k] = '\r';
         return b;
     }
+    if (i % 23 == 0) // lo que guarda una hoja de cálculo como "texto delimitado por tabulaciones"
+        return b.replace(';', '\t');
     return b;
 }
 
