@@ -335,3 +335,26 @@ TEST(rejillaInstantaneas, pasoQueNoDivideCuentaLosPasos) {
 }
 
 } // namespace
+
+namespace {
+
+// La continuación comprueba los caudales con que va a simular, los aceptados: un influente que
+// renueva en menos de medio segundo una zona de 1 m3 no llega a simularse.
+TEST(entradasAceptadas, laContinuacionCompruebaLosCaudalesAceptados) {
+    modeloPlanta m = plantaPorDefecto();
+    m.vol(1) = 1;
+    interfazTabla ui(5, 3600);
+    ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
+    m.qtrat = 200000 / dia;
+    balanceCaudalesConfiguracion(m);
+    aceptarEntradas(m);
+    const copiaHistorias antes(m);
+    interfazTabla sigue(5, 7200);
+    const problemaSimulacion p = ejecutarSimulacion(m, sigue);
+    EXPECT_EQ(p.tipo, tipoProblema::residenciaCorta);
+    EXPECT_EQ(p.unidad, 1);
+    ASSERT_EQ(m.historiaTiempos.size(), antes.tiempos.size());
+    antes.esperarPrefijo(m);
+}
+
+} // namespace
