@@ -319,6 +319,14 @@ TEST(comprobacionesActualizar, lineasSinZonasYZonasSinCaudalSeNombranAlAceptar) 
          },
          "Planta aceptada. La línea 2, sin zonas, lleva 71.415 m3/día sin tratar al "
          "decantador."},
+        // 5e-7 del caudal del mezclador son 0.0003 m3/día: el esquema escribe 0.000, como en una
+        // zona que no recibe caudal. No se nombra como agua sin tratar.
+        {"una fracción diminuta a una línea vacía",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 1);
+             fracciones(p, {"0.9999995", "0.0000005"});
+         },
+         ""},
         {"zona en una línea nueva sin caudal",
          [&](ventanaEdicion& p) {
              lineaNueva(p, 1);
