@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <functional>
 
 TEST(edicionEstructura, anadirZonaALaPlantaPorDefecto) {
     ventanaEdicion p(plantaPorDefecto());
@@ -506,4 +507,47 @@ TEST(edicionEstructura, laSeleccionSigueALaZona) {
     ASSERT_EQ(p.filas("zonaTable"), 2);
     EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({1}));
     EXPECT_EQ(p.caja("zonaTable", 1, 0)->text(), QString("44"));
+}
+
+// La zona se elige también con las flechas desde una cabecera o entrando en una de sus cajas:
+// su cabecera queda en negrita. "Añadir línea" no cambia esa elección, y "Eliminar zona" quita
+// la zona elegida.
+TEST(edicionEstructura, anadirLineaRespetaLaZonaElegidaSinLaCabecera) {
+    struct caso {
+        const char* nombre;
+        std::function<void(ventanaEdicion&)> elegirZona3;
+    };
+    const caso casos[] = {
+        {"flechas desde la cabecera de la zona 1",
+         [](ventanaEdicion& p) {
+             p.seleccionarFila("zonaTable", 0);
+             QTest::keyClick(p.tabla("zonaTable"), Qt::Key_Down);
+             QTest::keyClick(p.tabla("zonaTable"), Qt::Key_Down);
+         }},
+        {"clic en el volumen de la zona 3",
+         [](ventanaEdicion& p) {
+             p.seleccionarFila("zonaTable", 0);
+             QTest::mouseClick(p.caja("zonaTable", 2, 0), Qt::LeftButton);
+         }},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta planta = plantaLineas({3});
+        planta.vol(1, 0) = 11;
+        planta.vol(2, 0) = 22;
+        planta.vol(3, 0) = 33;
+        ventanaEdicion p(planta);
+        QTableWidget* zonas = p.tabla("zonaTable");
+        c.elegirZona3(p);
+        QApplication::processEvents();
+        ASSERT_TRUE(zonas->selectionModel()->isRowSelected(2, QModelIndex()) ||
+                    zonas->selectionModel()->isSelected(zonas->model()->index(2, 0)));
+        p.pulsar("addLineaButton");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({2}));
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(p.mensaje(), QString("Zona 3 (en línea 1) eliminada."));
+        ASSERT_EQ(p.m.nUnidades, 7);
+        EXPECT_EQ(p.m.vol(1, 0), 11);
+        EXPECT_EQ(p.m.vol(2, 0), 22);
+    }
 }

@@ -89,6 +89,9 @@ void configuracionReac::rellenarTablas() {
 void configuracionReac::on_addLineaButton_clicked() {
     if (!modeloCargado())
         return;
+    // La línea nueva no tiene zonas: ninguna fila de zonas se mueve y la seleccionada, se
+    // eligiera con la cabecera, con el teclado o entrando en una de sus cajas, sigue siéndolo.
+    zonaSeleccionada = filaSeleccionada(ui->zonaTable);
     estructuraPlanta e = estructura();
     const int lineas = anadirLinea(e);
     rellenarTablas();

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPixmap>
+#include <QStatusTipEvent>
 #include <QTransform>
 #include <QUrl>
 
@@ -343,11 +344,26 @@ bool programaASM1::mostrarAvisoSalidas() {
     const int ancho = minimumWidth() - holguraBarraEstado;
     if (QFontMetrics(ui->statusBar->font()).horizontalAdvance(texto) > ancho)
         texto = aviso(0);
+    avisoPlanta = texto;
     if (texto.isEmpty())
         ui->statusBar->clearMessage();
     else
         ui->statusBar->showMessage(texto);
     return !texto.isEmpty();
+}
+
+// Un menú manda un texto vacío a la barra de estado al recorrer sus entradas y al cerrarse, y la
+// ventana lo escribiría encima del aviso de la planta: en su lugar vuelve el aviso.
+bool programaASM1::event(QEvent* evento) {
+    if (evento->type() == QEvent::StatusTip &&
+        static_cast<QStatusTipEvent*>(evento)->tip().isEmpty()) {
+        if (avisoPlanta.isEmpty())
+            ui->statusBar->clearMessage();
+        else
+            ui->statusBar->showMessage(avisoPlanta);
+        return true;
+    }
+    return QMainWindow::event(evento);
 }
 
 void programaASM1::cRcanc() {
