@@ -444,8 +444,9 @@ TEST(edicionEstructura, conInstantaneasLosBotonesNoCambianNada) {
 
 // "Añadir zona" deja seleccionada la zona nueva, así que "Eliminar zona" justo después la quita
 // y devuelve la planta de antes, también cuando la zona entra en una línea que no es la última
-// y las zonas siguientes bajan una fila. Tras quitarla queda seleccionada la zona que ocupa su
-// puesto (la última, si era la última).
+// y las zonas siguientes bajan una fila. Como la zona nueva es la última de su línea, tras
+// quitarla queda seleccionada la anterior de esa línea: añadir dos zonas y quitar dos también
+// devuelve la planta, sin tocar las zonas de la línea siguiente.
 TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
     struct caso {
         const char* nombre;
@@ -456,8 +457,8 @@ TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
     };
     const caso casos[] = {
         {"planta por defecto", plantaPorDefecto(), 0, 2, 1},
-        {"primera de dos líneas", plantaLineas({2, 2}, {{2, 3, 1}, {4, 5, 1}}), 0, 2, 2},
-        {"línea central de tres", plantaLineas({1, 2, 1}, {{3, 4, 1}}), 1, 3, 3},
+        {"primera de dos líneas", plantaLineas({2, 2}, {{2, 3, 1}, {4, 5, 1}}), 0, 2, 1},
+        {"línea central de tres", plantaLineas({1, 2, 1}, {{3, 4, 1}}), 1, 3, 2},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -478,6 +479,15 @@ TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
             QString("Zona %1 (en línea %2) eliminada.").arg(c.filaNueva + 1).arg(c.linea + 1));
         comprobarMismoModelo(p.m, antes);
         EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaDespues}));
+
+        p.elegir(p.w<QComboBox>("addZonacomboBox"), c.linea);
+        p.pulsar("addZonaButton");
+        p.pulsar("addZonaButton");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaNueva + 1}));
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaNueva}));
+        p.pulsar("remZonaButton");
+        comprobarMismoModelo(p.m, antes);
     }
 }
 
