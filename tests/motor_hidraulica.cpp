@@ -88,7 +88,9 @@ TEST(hidraulicaEjecucion, igualQueRehacerloTodoACadaCaudal) {
             h.balanceCaudales(m);
             h.prepararHidraulica(m);
             balanceCaudales(rehecho);
-            prepararHidraulica(rehecho);
+            prepararHidraulica(rehecho, rehecho.historiaCaudales.back(),
+                               rehecho.historiaQrec.back(), rehecho.historiaQpurg.back(),
+                               rehecho.historiaFraccCaudalFangos.back());
             const double tol = 1e-14;
             EXPECT_TRUE(m.historiaCaudales.back().isApprox(rehecho.historiaCaudales.back(), tol));
             EXPECT_NEAR(m.caudalEfluente, rehecho.caudalEfluente, tol * m.caudales.norm());

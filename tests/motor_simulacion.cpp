@@ -441,7 +441,8 @@ literal ejecutarLiteral(modeloPlanta m, int dt, int tf, influenteDinamico dinami
                 m.historiaCaudales.push_back(flujos);
                 balanceCaudales(m);
                 flujos = m.historiaCaudales.back();
-                prepararHidraulica(m);
+                prepararHidraulica(m, flujos, m.historiaQrec.back(), m.historiaQpurg.back(),
+                                   m.historiaFraccCaudalFangos.back());
             }
         }
     }
@@ -652,12 +653,10 @@ struct casoRechazo {
 
 // Cada rechazo deja el modelo intacto, tanto en una ejecución nueva como al continuar una.
 TEST(rechazos, antesDeTocarElModelo) {
+    // Lo que hace la ventana principal con una planta o un influente aceptados.
     auto rehacerCaudales = [](modeloPlanta& m) {
         balanceCaudalesConfiguracion(m);
-        m.historiaCaudales.back() = m.caudales;
-        m.historiaQrec.back() = m.qrec;
-        m.historiaQpurg.back() = m.qpurg;
-        prepararHidraulica(m);
+        aceptarEntradas(m);
     };
     const casoRechazo casos[] = {
         {"pasoNulo", [](modeloPlanta&, interfazPrueba& ui) { ui.dt = 0; },
@@ -674,7 +673,8 @@ TEST(rechazos, antesDeTocarElModelo) {
          "distinto de 0 en los parámetros ASM1 antes de calcular."},
         {"caudalInfluenteNoFinito",
          [](modeloPlanta& m, interfazPrueba&) {
-             m.historiaCaudalInfluente.back() = std::numeric_limits<double>::infinity();
+             m.qtrat = std::numeric_limits<double>::infinity();
+             aceptarEntradas(m);
          },
          tipoProblema::valoresNoFinitos,
          "Los caudales de la planta no son números finitos.\nRevise la configuración del "
@@ -707,7 +707,6 @@ TEST(rechazos, antesDeTocarElModelo) {
         {"sinInfluente",
          [&](modeloPlanta& m, interfazPrueba&) {
              m.qtrat = 0;
-             m.historiaCaudalInfluente.back() = 0;
              rehacerCaudales(m);
          },
          tipoProblema::efluenteNulo,
@@ -719,7 +718,6 @@ TEST(rechazos, antesDeTocarElModelo) {
         {"sinInfluenteNiRecirculacion",
          [&](modeloPlanta& m, interfazPrueba&) {
              m.qtrat = 0;
-             m.historiaCaudalInfluente.back() = 0;
              m.recPrinc = m.retFangos = false;
              rehacerCaudales(m);
          },
@@ -1530,11 +1528,19 @@ TEST(inestable, concentracionesNegativasDeEntrada) {
         const char* mensaje;
     };
     const caso casos[] = {
-        {"influente", 0, [](modeloPlanta& m) { m.historiaInfluente.back()(7) = -5.8; },
+        {"influente", 0,
+         [](modeloPlanta& m) {
+             m.influenteVigente(7) = -5.8;
+             aceptarEntradas(m);
+         },
          tipoProblema::influenteNegativo,
          "El influente tiene un valor negativo de Snh (-5.8 g/m3).\nCorrija el influente antes de "
          "calcular."},
-        {"influenteAlContinuar", 600, [](modeloPlanta& m) { m.historiaInfluente.back()(0) = -1; },
+        {"influenteAlContinuar", 600,
+         [](modeloPlanta& m) {
+             m.influenteVigente(0) = -1;
+             aceptarEntradas(m);
+         },
          tipoProblema::influenteNegativo,
          "El influente tiene un valor negativo de Ss (-1 g/m3).\nCorrija el influente antes de "
          "calcular."},
@@ -1547,7 +1553,10 @@ TEST(inestable, concentracionesNegativasDeEntrada) {
          "Las condiciones iniciales dan al decantador un valor negativo de Xi (-7 g/m3).\n"
          "Corrija las condiciones iniciales antes de calcular."},
         {"dentroDeLaTolerancia", 0,
-         [](modeloPlanta& m) { m.historiaInfluente.back()(7) = -toleranciaNegativa / 2; },
+         [](modeloPlanta& m) {
+             m.influenteVigente(7) = -toleranciaNegativa / 2;
+             aceptarEntradas(m);
+         },
          tipoProblema::ninguno, ""},
         {"estadoInicialAlContinuar", 600, [](modeloPlanta& m) { m.estadoInicial(6, 2) = -1; },
          tipoProblema::ninguno, ""},
@@ -1897,14 +1906,12 @@ TEST(reinicio, conservaElInfluenteMasRecienteConSuCaudal) {
     modeloPlanta m = plantaPorDefecto();
     interfazPrueba ui(5, 600);
     ASSERT_FALSE(ejecutarSimulacion(m, ui).hay());
-    // Lo que hace aceptar el diálogo del influente entre ejecuciones: el influente más reciente,
+    // Lo que hace aceptar el diálogo del influente entre ejecuciones: el influente vigente,
     // qtrat y los caudales con él.
-    m.historiaInfluente.back()(0) = 100;
+    m.influenteVigente(0) = 100;
     m.qtrat = 300.0 / 86400;
     balanceCaudalesConfiguracion(m);
-    m.historiaCaudalInfluente.back() = m.qtrat;
-    m.historiaCaudales.back() = m.caudales;
-    prepararHidraulica(m);
+    aceptarEntradas(m);
     interfazPrueba sigue(5, 1200);
     ASSERT_FALSE(ejecutarSimulacion(m, sigue).hay());
     const matriz aceptado = m.historiaInfluente.back();

@@ -386,6 +386,20 @@ TEST_F(ventanaCalcular, tiempoPegado) {
     }
 }
 
+// Las horas junto al tiempo final son las del texto del campo: un texto que no es un entero no
+// deja a la vista las horas de lo que se tecleó antes (las 0.00222222 h del "8" de "8.64e4").
+TEST_F(ventanaCalcular, horasDeUnFinalQueNoEsEntero) {
+    preparar(5, 7200, 0);
+    for (const char* teclas : {"8.64e4", "99999999999", "-7200", "7200 s"}) {
+        SCOPED_TRACE(teclas);
+        escribir(tf, teclas);
+        EXPECT_EQ(tf->styleSheet(), estiloError);
+        EXPECT_EQ(label3->text().toStdString(), "");
+        escribir(tf, "86400");
+        EXPECT_EQ(label3->text().toStdString(), "24 h");
+    }
+}
+
 TEST_F(ventanaCalcular, estilosYBotonCalcularAlEditar) {
     preparar(5, 7200, 3600);
     struct paso {

@@ -178,3 +178,39 @@ TEST(camposTecleados, tiemposQueNoSonEnterosNoSeSimulan) {
     EXPECT_EQ(w.modelo.dt, 10);
     EXPECT_EQ(w.modelo.tf, 600);
 }
+
+// Lo primero que se hace en un campo nada más abrir la ventana sigue la regla de siempre. Un
+// espacio tecleado tras el número que muestra (quien separa los miles con espacios: "250 5")
+// queda escrito y el campo en rojo; no desaparece juntando las cifras en 2505. Una celda pegada
+// pierde los blancos y el salto de línea que la rodean.
+TEST(camposTecleados, primeraTeclaOPegadoTrasAbrirLaVentana) {
+    const char* const campos[] = {"qrecedit", "qpurgedit", "rendigedit"};
+    for (int columna = 0; columna < 3; ++columna) {
+        SCOPED_TRACE(campos[columna]);
+        programaASM1 w;
+        const modeloPlanta antes = w.modelo;
+        abrirConfiguracion(w);
+        ventanaEdicion p(w.configuracionVentana);
+        QLineEdit* campo = p.caja("recPrincTable", 0, columna);
+        ASSERT_EQ(campo->objectName(), campos[columna]);
+        const QString inicial = campo->text();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_End);
+        QTest::keyClicks(campo, " 5");
+        EXPECT_EQ(campo->text(), inicial + " 5");
+        EXPECT_EQ(campo->styleSheet(), estiloRojo);
+        EXPECT_EQ(w.modelo.qrec, antes.qrec);
+        EXPECT_EQ(w.modelo.qpurg, antes.qpurg);
+        EXPECT_EQ(w.modelo.rendig, antes.rendig);
+    }
+    for (int columna = 0; columna < 3; ++columna) {
+        SCOPED_TRACE(campos[columna]);
+        programaASM1 w;
+        abrirConfiguracion(w);
+        ventanaEdicion p(w.configuracionVentana);
+        QLineEdit* campo = p.caja("recPrincTable", 0, columna);
+        pegarEnCampo(campo, " 0,5\r\n");
+        EXPECT_EQ(campo->text(), "0.5");
+        EXPECT_EQ(campo->styleSheet(), estiloNegro);
+    }
+}

@@ -737,6 +737,42 @@ TEST_F(ventanaCondiciones, archivoQueNoSePuedeLeer) {
     EXPECT_EQ(columna(1), columnaPorDefecto);
 }
 
+// Valores con forma de millares escritos con algo más que se lee igual como número: la coma
+// decimal tras los miles, un blanco duro detrás, el signo menos tipográfico. Elegidos en el
+// diálogo de archivos, se preguntan como los demás y la tabla, con lo ya tecleado, no cambia.
+TEST_F(ventanaCondiciones, millaresConComaDecimalBlancoDuroOSignoMenos) {
+    editar(1, 1, "77");
+    const QStringList z1 = columna(0), z2 = columna(1);
+    const struct {
+        const char* nombre;
+        QString contenido;
+        QString razon;
+    } casos[] = {
+        {"milesYComa.csv", "Componente;Zona 1;Zona 2\nSs;1.250,5;8\n",
+         "Fila 2 del archivo (Ss, zona 1): ¿1.250,5 es 1250.5?"},
+        {"milesYComaTabulador.csv", "Ss\t10\t-12.500,25\n",
+         "Fila 1 del archivo (Ss, zona 2): ¿-12.500,25 es -12500.25?"},
+        // Una errata en el rótulo de la primera fila sigue sin tomarse por un encabezado.
+        {"errataMilesYComa.csv", "Sss;1.250,5;12\nXs;51;46\n",
+         "Fila 1 del archivo: «Sss» no es un componente (Ss, Xs, …, Xi)."},
+        {"blancoDuro.csv", "Ss;10;8\nXbh;1.300\u00a0;1350\n",
+         "Fila 2 del archivo (Xbh, zona 1): ¿1.300 es 1300 o 1.3?"},
+        {"signoMenos.csv", "Ss;10;8\nSalk;100;\u22121.250\n",
+         "Fila 2 del archivo (Salk, zona 2): ¿\u22121.250 es \u22121250 o -1.25?"},
+    };
+    for (const auto& c : casos) {
+        importar(escribirArchivo(dir, c.nombre, c.contenido.toUtf8()));
+        const QString mensaje = QString("No se leyó el archivo %1. ").arg(c.nombre) + c.razon +
+                                " La tabla no ha cambiado.";
+        EXPECT_EQ(mensajeEstado().toStdString(), mensaje.toStdString());
+        EXPECT_LE(ventana->statusBar()->fontMetrics().horizontalAdvance(mensaje),
+                  ventana->findChild<QLabel*>("avisoCeldas")->x() - 8)
+            << c.nombre;
+        EXPECT_EQ(columna(0), z1) << c.nombre;
+        EXPECT_EQ(columna(1), z2) << c.nombre;
+    }
+}
+
 // Una tubería con nombre elegida en el diálogo de archivos se rechaza sin abrirla (abrirla
 // esperaría a que alguien escribiera en ella) y la ventana sigue respondiendo.
 TEST_F(ventanaCondiciones, tuberiaConNombreElegidaEnElDialogo) {

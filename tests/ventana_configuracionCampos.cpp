@@ -11,6 +11,8 @@
 #include "ui_programaASM1.h"
 
 #include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <cmath>
@@ -526,5 +528,37 @@ TEST(avisoSalidas, laLineaSinZonasSigueAlInfluente) {
     });
     QTest::mouseClick(w.ui->pushButton_calcular, Qt::LeftButton);
     ASSERT_TRUE(w.modelo.historiaTiempos.empty());
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
+}
+
+// Pasar por el menú de la ventana principal no borra el aviso de la planta: el menú no tiene
+// textos para la barra de estado, y al recorrerlo vuelve el aviso.
+TEST(avisoSalidas, elMenuNoBorraElAviso) {
+    programaASM1 w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    ventanaEdicion p(w.configuracionVentana);
+    p.pulsar("addLineaButton");
+    p.pulsar("duniformepushButton");
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+    const QString aviso = "Planta aceptada. La línea 2, sin zonas, lleva 333.270 m3/día sin "
+                          "tratar al decantador.";
+    ASSERT_EQ(w.ui->statusBar->currentMessage(), aviso);
+
+    QMenu* menu = w.ui->menuAcerca_de_Korim_Simulations;
+    QTest::mouseClick(w.ui->menuBar, Qt::LeftButton, Qt::NoModifier,
+                      w.ui->menuBar->actionGeometry(menu->menuAction()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseMove(menu, menu->actionGeometry(menu->actions().first()).center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(w.ui->menuBar, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
 }

@@ -7,6 +7,8 @@
 #include "programaASM1.h"
 #include "ui_programaASM1.h"
 
+#include "dialogosModales.h"
+
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -317,6 +319,14 @@ TEST(comprobacionesActualizar, lineasSinZonasYZonasSinCaudalSeNombranAlAceptar) 
          },
          "Planta aceptada. La línea 2, sin zonas, lleva 71.415 m3/día sin tratar al "
          "decantador."},
+        // 5e-7 del caudal del mezclador son 0.0003 m3/día: el esquema escribe 0.000, como en una
+        // zona que no recibe caudal. No se nombra como agua sin tratar.
+        {"una fracción diminuta a una línea vacía",
+         [&](ventanaEdicion& p) {
+             lineaNueva(p, 1);
+             fracciones(p, {"0.9999995", "0.0000005"});
+         },
+         ""},
         {"zona en una línea nueva sin caudal",
          [&](ventanaEdicion& p) {
              lineaNueva(p, 1);
@@ -385,4 +395,51 @@ TEST(comprobacionesActualizar, lineasSinZonasYZonasSinCaudalSeNombranAlAceptar) 
                               .horizontalAdvance(a.w.ui->statusBar->currentMessage());
         EXPECT_LE(ancho, a.w.ui->statusBar->width() - 2 * margenBarra) << a.w.width();
     }
+}
+
+// En una planta grande (números de zona de dos cifras, caudales de miles de m3/día) el aviso de
+// una salida, una línea vacía y una zona sin caudal cabe en la barra de estado de la ventana
+// principal a su ancho mínimo: la forma corta calla la composición del agua que sale, que el
+// cuadro de mensajes sigue dando.
+TEST(comprobacionesActualizar, elAvisoDeUnaPlantaGrandeCabeEnLaBarra) {
+    programaASM1 w;
+    cuandoHayaModal([](QWidget* d) {
+        QLineEdit* caudal = d->findChild<QLineEdit*>("qtrat_newBox");
+        caudal->selectAll();
+        QTest::keyClicks(caudal, "15000");
+        QTest::mouseClick(d->findChild<QPushButton*>("actualizarButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.ui->pushButton_influente, Qt::LeftButton);
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    ventanaEdicion p(w.configuracionVentana);
+    for (int i = 0; i < 10; ++i)
+        p.pulsar("addZonaButton");
+    p.pulsar("addLineaButton");
+    p.pulsar("addLineaButton");
+    p.elegir(p.w<QComboBox>("addZonacomboBox"), 2);
+    p.pulsar("addZonaButton");
+    p.teclear(p.caja("lineaTable", 0, 0), "0.45");
+    p.teclear(p.caja("lineaTable", 1, 0), "0.5");
+    p.teclear(p.caja("lineaTable", 2, 0), "0");
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+    // La zona 2 devuelve la mitad de lo suyo (0.45 · Q0) al mezclador:
+    // Q0 = (15000 + 245 + 4.905) / (1 - 0.225) = 19677.297 m3/día; el mezclador deja salir el
+    // 5 % y la línea 2 lleva la mitad.
+    EXPECT_EQ(w.ui->statusBar->currentMessage(),
+              QString("Planta aceptada. Sale agua sin decantar por el mezclador (983.865 "
+                      "m3/día). La línea 2, sin zonas, lleva 9838.648 m3/día sin tratar al "
+                      "decantador. La zona 13 no recibe caudal."));
+    EXPECT_TRUE(w.ui->textEdit->toPlainText().endsWith(
+        "Planta aceptada. Sale agua sin decantar, con la composición de su unidad, por el "
+        "mezclador (983.865 m3/día). La línea 2, sin zonas, lleva 9838.648 m3/día sin tratar al "
+        "decantador. La zona 13 no recibe caudal.\n"))
+        << w.ui->textEdit->toPlainText().toStdString();
+    w.show();
+    w.resize(w.minimumWidth(), w.height());
+    QApplication::processEvents();
+    const int ancho =
+        QFontMetrics(w.ui->statusBar->font()).horizontalAdvance(w.ui->statusBar->currentMessage());
+    EXPECT_LE(ancho, w.ui->statusBar->width() - 2 * margenBarra) << w.width();
 }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <functional>
 
 TEST(edicionEstructura, anadirZonaALaPlantaPorDefecto) {
     ventanaEdicion p(plantaPorDefecto());
@@ -443,8 +444,9 @@ TEST(edicionEstructura, conInstantaneasLosBotonesNoCambianNada) {
 
 // "Añadir zona" deja seleccionada la zona nueva, así que "Eliminar zona" justo después la quita
 // y devuelve la planta de antes, también cuando la zona entra en una línea que no es la última
-// y las zonas siguientes bajan una fila. Tras quitarla queda seleccionada la zona que ocupa su
-// puesto (la última, si era la última).
+// y las zonas siguientes bajan una fila. Como la zona nueva es la última de su línea, tras
+// quitarla queda seleccionada la anterior de esa línea: añadir dos zonas y quitar dos también
+// devuelve la planta, sin tocar las zonas de la línea siguiente.
 TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
     struct caso {
         const char* nombre;
@@ -455,8 +457,8 @@ TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
     };
     const caso casos[] = {
         {"planta por defecto", plantaPorDefecto(), 0, 2, 1},
-        {"primera de dos líneas", plantaLineas({2, 2}, {{2, 3, 1}, {4, 5, 1}}), 0, 2, 2},
-        {"línea central de tres", plantaLineas({1, 2, 1}, {{3, 4, 1}}), 1, 3, 3},
+        {"primera de dos líneas", plantaLineas({2, 2}, {{2, 3, 1}, {4, 5, 1}}), 0, 2, 1},
+        {"línea central de tres", plantaLineas({1, 2, 1}, {{3, 4, 1}}), 1, 3, 2},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -477,6 +479,15 @@ TEST(edicionEstructura, anadirYQuitarZonaDevuelveLaPlanta) {
             QString("Zona %1 (en línea %2) eliminada.").arg(c.filaNueva + 1).arg(c.linea + 1));
         comprobarMismoModelo(p.m, antes);
         EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaDespues}));
+
+        p.elegir(p.w<QComboBox>("addZonacomboBox"), c.linea);
+        p.pulsar("addZonaButton");
+        p.pulsar("addZonaButton");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaNueva + 1}));
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({c.filaNueva}));
+        p.pulsar("remZonaButton");
+        comprobarMismoModelo(p.m, antes);
     }
 }
 
@@ -506,4 +517,47 @@ TEST(edicionEstructura, laSeleccionSigueALaZona) {
     ASSERT_EQ(p.filas("zonaTable"), 2);
     EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({1}));
     EXPECT_EQ(p.caja("zonaTable", 1, 0)->text(), QString("44"));
+}
+
+// La zona se elige también con las flechas desde una cabecera o entrando en una de sus cajas:
+// su cabecera queda en negrita. "Añadir línea" no cambia esa elección, y "Eliminar zona" quita
+// la zona elegida.
+TEST(edicionEstructura, anadirLineaRespetaLaZonaElegidaSinLaCabecera) {
+    struct caso {
+        const char* nombre;
+        std::function<void(ventanaEdicion&)> elegirZona3;
+    };
+    const caso casos[] = {
+        {"flechas desde la cabecera de la zona 1",
+         [](ventanaEdicion& p) {
+             p.seleccionarFila("zonaTable", 0);
+             QTest::keyClick(p.tabla("zonaTable"), Qt::Key_Down);
+             QTest::keyClick(p.tabla("zonaTable"), Qt::Key_Down);
+         }},
+        {"clic en el volumen de la zona 3",
+         [](ventanaEdicion& p) {
+             p.seleccionarFila("zonaTable", 0);
+             QTest::mouseClick(p.caja("zonaTable", 2, 0), Qt::LeftButton);
+         }},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modeloPlanta planta = plantaLineas({3});
+        planta.vol(1, 0) = 11;
+        planta.vol(2, 0) = 22;
+        planta.vol(3, 0) = 33;
+        ventanaEdicion p(planta);
+        QTableWidget* zonas = p.tabla("zonaTable");
+        c.elegirZona3(p);
+        QApplication::processEvents();
+        ASSERT_TRUE(zonas->selectionModel()->isRowSelected(2, QModelIndex()) ||
+                    zonas->selectionModel()->isSelected(zonas->model()->index(2, 0)));
+        p.pulsar("addLineaButton");
+        EXPECT_EQ(filasSeleccionadas(zonas), QList<int>({2}));
+        p.pulsar("remZonaButton");
+        EXPECT_EQ(p.mensaje(), QString("Zona 3 (en línea 1) eliminada."));
+        ASSERT_EQ(p.m.nUnidades, 7);
+        EXPECT_EQ(p.m.vol(1, 0), 11);
+        EXPECT_EQ(p.m.vol(2, 0), 22);
+    }
 }

@@ -521,6 +521,16 @@ TEST(influente, archivoRechazadoConservaLaTablaAnterior) {
          "Fila 6 del archivo, columna 2 (Caudal): ¿1.250 es 1250 o 1.25? En un archivo que "
          "separa con punto y coma o tabulador el punto puede separar los miles: escriba 1250 si "
          "son miles o 1.25 si es decimal.\n"},
+        // Con separador de miles y coma decimal: 1250.5, nunca 1.2505 ni un valor que "no es
+        // un número" en un archivo donde la coma es decimal.
+        {(cabeceraInfluente() + "0;1.250,5;21\n1;250;21\n").toUtf8(),
+         "Fila 6 del archivo, columna 2 (Caudal): ¿1.250,5 es 1250.5? En un archivo con coma "
+         "decimal el punto separa los miles: escriba los valores sin separador de miles.\n"},
+        // Un blanco duro tras el valor (el número se lee igual) no lo libra de la pregunta.
+        {(cabeceraInfluente() + "0;250;21\n1;1.300\u00a0;21\n").toUtf8(),
+         "Fila 7 del archivo, columna 2 (Caudal): ¿1.300 es 1300 o 1.3? En un archivo que "
+         "separa con punto y coma o tabulador el punto puede separar los miles: escriba 1300 si "
+         "son miles o 1.3 si es decimal.\n"},
         // Unas comillas sin cerrar en la cabecera no se tragan el resto del archivo.
         {("Influente \"de prueba\n" + cabeceraInfluente().section('\n', 1) + "0;1\n1;2\n").toUtf8(),
          "No se ha cargado el archivo influente.txt.\nLa línea 1 abre unas comillas que no se "

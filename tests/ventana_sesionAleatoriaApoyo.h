@@ -393,13 +393,10 @@ public:
             << " m3/día para un influente de " << m.qtrat * 86400 << " m3/día";
     }
 
-    // Lo que la ventana de configuración recibe al abrirse: el modelo, con los caudales de la
-    // última entrada de su historia (la ventana los vuelve a calcular al cargarse).
-    copiaConfiguracion copiaAlAbrir() const {
-        copiaConfiguracion c(w.modelo);
-        c.caudales = w.modelo.historiaCaudales.back();
-        return c;
-    }
+    // Lo que la ventana de configuración recibe al abrirse: el modelo con sus caudales vigentes
+    // (los de la última instantánea o los de un influente aceptado después; la ventana los
+    // vuelve a calcular al cargarse).
+    copiaConfiguracion copiaAlAbrir() const { return copiaConfiguracion(w.modelo); }
 
     // "Cancelar" o cerrar la ventana de configuración sin aceptar deja el modelo como estaba.
     void comprobarRestaurado(const copiaConfiguracion& antes) {

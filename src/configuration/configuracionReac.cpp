@@ -247,12 +247,12 @@ void configuracionReac::llenarTablaRecirculacion() {
     tablaRec->horizontalHeader()->setStretchLastSection(true);
     tablaRec->verticalHeader()->setStretchLastSection(true);
     cajasRecPrinc.clear();
-    QLineEdit* cajaQrec = crearCaja("qrecedit", *p.qrec * segundosDia, nullptr);
-    cajaQrec->setValidator(validadorNumerico(cajaQrec, 0, 1e10, 7));
-    QLineEdit* cajaQpurg = crearCaja("qpurgedit", *p.qpurg * segundosDia, nullptr);
-    cajaQpurg->setValidator(validadorNumerico(cajaQpurg, 0, 1e10, 7));
-    QLineEdit* cajaRendig = crearCaja("rendigedit", *p.rendig, nullptr);
-    cajaRendig->setValidator(validadorNumerico(cajaRendig, 0, 1e10, 7));
+    QLineEdit* cajaQrec =
+        crearCaja("qrecedit", *p.qrec * segundosDia, validadorNumerico(nullptr, 0, 1e10, 7));
+    QLineEdit* cajaQpurg =
+        crearCaja("qpurgedit", *p.qpurg * segundosDia, validadorNumerico(nullptr, 0, 1e10, 7));
+    QLineEdit* cajaRendig =
+        crearCaja("rendigedit", *p.rendig, validadorNumerico(nullptr, 0, 1e10, 7));
     connect(cajaQrec, SIGNAL(textChanged(QString)), this, SLOT(qrec_lineedit_textChanged(QString)));
     connect(cajaQpurg, SIGNAL(textChanged(QString)), this,
             SLOT(qpurg_lineedit_textChanged(QString)));

@@ -41,11 +41,14 @@ QString frasesSalidas(const std::vector<salidaPlanta>& salidas, int n, size_t no
             .arg(salidas.size())
             .arg(caudalDia(total));
     }
-    const std::string lista = textoSalidas(
+    const QString lista = QString::fromStdString(textoSalidas(
         salidas, n, [](double dia) { return numeroCaudalEsquema(dia).toStdString(); },
-        qMax<size_t>(nombradas, 2));
-    return "Sale agua sin decantar, con la composición de su unidad, por " +
-           QString::fromStdString(lista) + ".";
+        qMax<size_t>(nombradas, 2)));
+    // La forma corta, la de una barra de estado estrecha, calla la composición, como cuando
+    // cuenta las unidades.
+    if (nombradas <= 1)
+        return "Sale agua sin decantar por " + lista + ".";
+    return "Sale agua sin decantar, con la composición de su unidad, por " + lista + ".";
 }
 
 QString frasesLineas(const std::vector<lineaSinTratar>& lineas, size_t nombradas) {

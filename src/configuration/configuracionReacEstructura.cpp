@@ -89,6 +89,9 @@ void configuracionReac::rellenarTablas() {
 void configuracionReac::on_addLineaButton_clicked() {
     if (!modeloCargado())
         return;
+    // La línea nueva no tiene zonas: ninguna fila de zonas se mueve y la seleccionada, se
+    // eligiera con la cabecera, con el teclado o entrando en una de sus cajas, sigue siéndolo.
+    zonaSeleccionada = filaSeleccionada(ui->zonaTable);
     estructuraPlanta e = estructura();
     const int lineas = anadirLinea(e);
     rellenarTablas();
@@ -196,8 +199,12 @@ void configuracionReac::on_remZonaButton_clicked() {
             duracionMensaje);
         return;
     }
-    // La zona siguiente ocupa la fila de la quitada y queda seleccionada.
-    zonaSeleccionada = r;
+    // Queda seleccionada la zona que ocupa el puesto de la quitada en su línea o, si era la
+    // última de una línea que conserva zonas, la anterior de esa línea: así quitar las zonas
+    // que se acaban de añadir al final de una línea las quita a ellas, no a las de la siguiente.
+    const bool ultimaDeSuLinea =
+        !hecho.lineaEntera && r == sumaZonas(*p.nzonasLinea, hecho.linea) && r > 0;
+    zonaSeleccionada = ultimaDeSuLinea ? r - 1 : r;
     if (hecho.lineaEntera) {
         informarEliminarLinea(hecho.resultadoLinea, hecho.linea);
         return;

@@ -319,6 +319,10 @@ void calcular::tfModificado(const QString& texto) {
     } else {
         ui->tf_lineEdit->setStyleSheet(estiloError);
         ui->calcularPushButton->setEnabled(false);
+        // Un texto que no es un entero no tiene horas: las de lo tecleado antes (las del "8" de
+        // "8.64e4") serían un tiempo final que nadie ha escrito.
+        if (textoNoEsEntero(texto, finalMaximo))
+            ui->label_3->clear();
     }
     if (f > d)
         ui->label_2->setStyleSheet(estiloNormal);

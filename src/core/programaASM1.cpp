@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPixmap>
+#include <QStatusTipEvent>
 #include <QTransform>
 #include <QUrl>
 
@@ -306,7 +307,7 @@ void programaASM1::pASMcanc() {
 
 void programaASM1::configuracionButtonPressed() {
     cerrarVentanasResultados();
-    modelo.caudales = modelo.historiaCaudales.back();
+    // `caudales` son ya los vigentes: los de la última instantánea o los de lo aceptado después.
     cargarConfiguracionVentana();
     configuracionVentana->showMaximized();
 }
@@ -314,32 +315,27 @@ void programaASM1::configuracionButtonPressed() {
 void programaASM1::cRact() {
     agregarMensaje("Reactor Actualizado. Condiciones iniciales reiniciadas\n");
     entregarElementos();
-    modelo.historiaCaudalInfluente.back() = modelo.qtrat;
-    modelo.historiaCaudales.back() = modelo.caudales;
-    modelo.historiaQrec.back() = modelo.qrec;
-    modelo.historiaQpurg.back() = modelo.qpurg;
-    modelo.historiaFraccionSalida.back() = modelo.fraccionSalida;
-    modelo.historiaFraccCaudalFangos.back() = modelo.fraccCaudalFangos;
+    // Rige desde la próxima ejecución; lo ya simulado no cambia.
+    aceptarEntradas(modelo);
     dibujarReactor();
-    prepararHidraulica(modelo);
     modelo.estadoInicial = estadoInicialPorDefecto(modelo.nUnidades);
     // La ventana de configuración se cierra al aceptar: el aviso de la planta (agua que sale sin
     // decantar o sin tratar, zonas sin caudal) se da aquí, donde el usuario sigue, y el cuadro de
     // mensajes nombra cada unidad, línea y zona.
     if (mostrarAvisoSalidas())
-        agregarMensaje(configuracionReac::textoAvisoPlanta(
-                           modelo.nzonasLinea, modelo.tablaEnlaces, modelo.historiaCaudales.back(),
-                           modelo.nUnidades, configuracionReac::nombrarTodas) +
+        agregarMensaje(configuracionReac::textoAvisoPlanta(modelo.nzonasLinea, modelo.tablaEnlaces,
+                                                           modelo.caudales, modelo.nUnidades,
+                                                           configuracionReac::nombrarTodas) +
                        "\n");
 }
 
-// La barra de estado da el aviso de la planta con los caudales vigentes: se rehace cada vez que
+// La barra de estado da el aviso de la planta con los caudales vigentes (los de la última
+// instantánea o los aceptados después, que usará la próxima ejecución): se rehace cada vez que
 // se resuelven de nuevo (planta aceptada, influente cambiado, reinicio, fin de una ejecución).
 // Una lista larga se abrevia, y si aun así no cabe en la ventana a su ancho mínimo, sólo se
 // cuenta. Devuelve si hay aviso.
 bool programaASM1::mostrarAvisoSalidas() {
-    const matriz& caudales =
-        modelo.historiaCaudales.empty() ? modelo.caudales : modelo.historiaCaudales.back();
+    const matriz& caudales = modelo.caudales;
     auto aviso = [&](size_t nombradas) {
         return configuracionReac::textoAvisoPlanta(modelo.nzonasLinea, modelo.tablaEnlaces,
                                                    caudales, modelo.nUnidades, nombradas);
@@ -348,11 +344,26 @@ bool programaASM1::mostrarAvisoSalidas() {
     const int ancho = minimumWidth() - holguraBarraEstado;
     if (QFontMetrics(ui->statusBar->font()).horizontalAdvance(texto) > ancho)
         texto = aviso(0);
+    avisoPlanta = texto;
     if (texto.isEmpty())
         ui->statusBar->clearMessage();
     else
         ui->statusBar->showMessage(texto);
     return !texto.isEmpty();
+}
+
+// Un menú manda un texto vacío a la barra de estado al recorrer sus entradas y al cerrarse, y la
+// ventana lo escribiría encima del aviso de la planta: en su lugar vuelve el aviso.
+bool programaASM1::event(QEvent* evento) {
+    if (evento->type() == QEvent::StatusTip &&
+        static_cast<QStatusTipEvent*>(evento)->tip().isEmpty()) {
+        if (avisoPlanta.isEmpty())
+            ui->statusBar->clearMessage();
+        else
+            ui->statusBar->showMessage(avisoPlanta);
+        return true;
+    }
+    return QMainWindow::event(evento);
 }
 
 void programaASM1::cRcanc() {
@@ -361,7 +372,7 @@ void programaASM1::cRcanc() {
 
 void programaASM1::influenteButtonPressed() {
     cerrarVentanasResultados();
-    influenteDialogo->cargarInfluente(&modelo.qtrat, &modelo.historiaInfluente.back());
+    influenteDialogo->cargarInfluente(&modelo.qtrat, &modelo.influenteVigente);
     influenteDialogo->exec();
 }
 
@@ -370,7 +381,7 @@ void programaASM1::infAct(int modoInfluente) {
         modelo.modoDinamico = true;
         int t = modelo.historiaTiempos.empty() ? 0 : modelo.historiaTiempos.back();
         influenteDialogo->buscarFilaInfluente(t, &modelo.filaInfluente);
-        influenteDialogo->influenteEnTiempo(&t, modelo.historiaInfluente.back(), modelo.qtrat,
+        influenteDialogo->influenteEnTiempo(&t, modelo.influenteVigente, modelo.qtrat,
                                             &modelo.filaInfluente);
         agregarMensaje("Parámetros de influente actualizados.\nMODO INFLUENTE DINÁMICO "
                        "Introducido\n");
@@ -381,11 +392,8 @@ void programaASM1::infAct(int modoInfluente) {
     configuracionVentana->balanceCaudalesConfiguracion();
     configuracionVentana->actualizarEtiquetasEsquema();
     entregarElementos();
-    modelo.historiaCaudalInfluente.back() = modelo.qtrat;
-    modelo.historiaCaudales.back() = modelo.caudales;
-    modelo.historiaQrec.back() = modelo.qrec;
-    modelo.historiaQpurg.back() = modelo.qpurg;
-    prepararHidraulica(modelo);
+    // Rige desde la próxima ejecución; lo ya simulado no cambia.
+    aceptarEntradas(modelo);
     dibujarReactor();
     mostrarAvisoSalidas();
 }

@@ -93,8 +93,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* evento) override;
 
 private:
+    // Lo último que `mostrarAvisoSalidas` dejó en la barra de estado.
+    QString avisoPlanta;
+
     void agregarMensaje(const QString& texto);
     void entregarElementos();
     // Entrega a la ventana de configuración los punteros al modelo (resuelve los caudales).

@@ -30,8 +30,7 @@ void vaciarEscena(QGraphicsScene* escena, const QSet<QGraphicsItem*>& conservar)
 } // namespace
 
 void programaASM1::dibujarReactor() {
-    if (!modelo.historiaCaudales.empty())
-        modelo.caudales = modelo.historiaCaudales.back();
+    // `caudales` son los vigentes: los de lo último aceptado o los que dejó la última ejecución.
     configuracionVentana->entregarElementosEsquema(
         &listaZonas, &listaEnlaces, &listaZonasEsquema, &listaEnlacesEsquema, &rectEscena,
         &posEtiquetaEfluente, &largoFlechaSalida, &largoFlechaEntrada);
@@ -82,31 +81,24 @@ void programaASM1::dibujarReactor() {
         return;
     }
 
-    // Etiquetas del influente y del efluente.
-    const double caudalInfluente = modelo.historiaCaudalInfluente.empty()
-                                       ? modelo.qtrat
-                                       : modelo.historiaCaudalInfluente.back();
+    // Etiquetas del influente y del efluente, con las entradas vigentes de la planta: las de la
+    // última instantánea o las aceptadas después, que usará la próxima ejecución.
     const QString textoCaudalInfluente =
-        "Influente: " + numeroCaudalEsquema(caudalInfluente * segundosDia) + " m3/día";
+        "Influente: " + numeroCaudalEsquema(modelo.qtrat * segundosDia) + " m3/día";
     QString textoInfluente = textoCaudalInfluente + "\n";
-    if (!modelo.historiaInfluente.empty()) {
-        const matriz& influente = modelo.historiaInfluente.back();
-        for (int v = 0; v < 13 && v < influente.rows(); ++v)
-            textoInfluente +=
-                nombreVariable(v) + " " + QString::number(influente(v, 0), 'f', 3) + " g/m3\n";
-    }
+    const matriz& influente = modelo.influenteVigente;
+    for (int v = 0; v < 13 && v < influente.rows(); ++v)
+        textoInfluente +=
+            nombreVariable(v) + " " + QString::number(influente(v, 0), 'f', 3) + " g/m3\n";
     const QPointF mezclador = *listaZonasEsquema[0]->getPuntoIzq();
     etiquetaInfluente = escena->addText(textoInfluente);
     etiquetaInfluente->setPos(mezclador.x() - 3 * largoFlechaEntrada - 10,
                               mezclador.y() - largoFlechaSalida - 75);
 
     double caudalDecantador = 0;
-    if (!modelo.historiaCaudales.empty()) {
-        const matriz& caudales = modelo.historiaCaudales.back();
-        const int decantador = static_cast<int>(caudales.rows()) - 4;
-        if (decantador >= 0)
-            caudalDecantador = caudales(decantador, 0);
-    }
+    const int decantador = static_cast<int>(modelo.caudales.rows()) - 4;
+    if (decantador >= 0 && modelo.caudales.cols() > 0)
+        caudalDecantador = modelo.caudales(decantador, 0);
     const double retorno = modelo.recPrinc ? modelo.qrec : 0;
     etiquetaEfluente = escena->addText(
         "Efluente: " + numeroCaudalEsquema((caudalDecantador - retorno) * segundosDia) + " m3/día");
@@ -115,12 +107,8 @@ void programaASM1::dibujarReactor() {
     etiquetaInfluenteEsquema = escenaEsquema->addText(textoCaudalInfluente);
     etiquetaInfluenteEsquema->setPos(etiquetaInfluente->pos());
 
-    const double retornoEsquema =
-        modelo.recPrinc ? (modelo.historiaQrec.empty() ? modelo.qrec : modelo.historiaQrec.back())
-                        : 0;
     etiquetaEfluenteEsquema = escenaEsquema->addText(
-        "Efluente: " + numeroCaudalEsquema((caudalDecantador - retornoEsquema) * segundosDia) +
-        " m3/día");
+        "Efluente: " + numeroCaudalEsquema((caudalDecantador - retorno) * segundosDia) + " m3/día");
     etiquetaEfluenteEsquema->setPos(posEtiquetaEfluente.x() + 10, posEtiquetaEfluente.y() - 75);
     entregarAlEsquema();
 }

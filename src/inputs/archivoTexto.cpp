@@ -266,9 +266,13 @@ QString rechazoComillas(int linea) {
 }
 
 bool formaDeMillares(const QString& campo) {
+    // La forma se mira en el texto tal como lo lee un número: sin los blancos que la lectura
+    // salta, también el blanco duro que deja una hoja de cálculo, y con el signo menos
+    // tipográfico, que la lectura toma por un menos. Si no, "1.300" seguido de un blanco duro
+    // se leería como 1.3 sin preguntar.
     static const QRegularExpression patron(
-        QStringLiteral("^\\s*[+-]?[1-9]\\d{0,2}(\\.\\d{3})+\\s*$"));
-    return patron.match(campo).hasMatch();
+        QStringLiteral("^[+\\-\\x{2212}]?[1-9]\\d{0,2}(\\.\\d{3})+(,\\d+)?$"));
+    return patron.match(campo.trimmed()).hasMatch();
 }
 
 filasLeidas
@@ -299,6 +303,8 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
             if (leerNumeroFinito(conPunto, &valor)) {
                 campo = conPunto;
                 ++r.comasDecimales;
+            } else if (formaDeMillares(campo)) {
+                r.puntosAmbiguos.append(qMakePair(i, k)); // "1.250,5": miles y coma decimal
             }
         }
     }
@@ -307,9 +313,11 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
 
 QString preguntaPuntoAmbiguo(const QString& campo) {
     const QString t = campo.trimmed();
-    const QString miles = QString(t).remove(QLatin1Char('.'));
-    if (t.count(QLatin1Char('.')) > 1)
-        return QStringLiteral("¿%1 es %2?").arg(t, miles);
+    QString miles = QString(t).remove(QLatin1Char('.'));
+    // Con coma decimal o más de un punto el valor no es un número con punto decimal.
+    if (t.contains(QLatin1Char(',')) || t.count(QLatin1Char('.')) > 1)
+        return QStringLiteral("¿%1 es %2?")
+            .arg(t, miles.replace(QLatin1Char(','), QLatin1Char('.')));
     return QStringLiteral("¿%1 es %2 o %3?").arg(t, miles, QString::number(t.toDouble(), 'g', 15));
 }
 

@@ -96,12 +96,13 @@ partirConReglaDeComa(const std::function<QList<QStringList>(bool comaSepara)>& p
                      const std::function<bool(int fila, const QStringList& campos)>& esFilaDatos);
 
 // Un número con forma de millares en español: de una a tres cifras, la primera no 0, y uno o más
-// grupos de tres cifras tras un punto ("1.300", "-12.500", "12.500.000"). "0.300", "12.50" y
-// "1.2500" no pueden serlo.
+// grupos de tres cifras tras un punto ("1.300", "-12.500", "12.500.000"), quizá con decimales
+// tras una coma ("1.250,5"). "0.300", "12.50" y "1.2500" no pueden serlo.
 bool formaDeMillares(const QString& campo);
 
 // La pregunta que hace un valor de `puntosAmbiguos`: "¿1.300 es 1300 o 1.3?". Con más de un
-// punto el valor no es un número con punto decimal: "¿12.500.000 es 12500000?".
+// punto o con coma decimal el valor no es un número con punto decimal: "¿12.500.000 es
+// 12500000?", "¿1.250,5 es 1250.5?".
 QString preguntaPuntoAmbiguo(const QString& campo);
 
 // Aviso de que se leyeron comas decimales, o vacío si no hubo ninguna.

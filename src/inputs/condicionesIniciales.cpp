@@ -368,10 +368,11 @@ bool valoresNumericos(const QStringList& fila, bool comaDecimal) {
         QString valor = fila[k].trimmed();
         if (valor.isEmpty())
             continue;
+        const bool millares = archivoTexto::formaDeMillares(valor); // también "1.250,5"
         if (comaDecimal && valor.count(QLatin1Char(',')) == 1)
             valor.replace(QLatin1Char(','), QLatin1Char('.'));
         double numero = 0;
-        if (!leerNumeroFinito(valor, &numero) && !archivoTexto::formaDeMillares(valor))
+        if (!leerNumeroFinito(valor, &numero) && !millares)
             return false;
         alguno = true;
     }

@@ -297,10 +297,11 @@ analisis analizarArchivo(const QByteArray& bytes, QList<QStringList>& filas) {
                       .arg(k + 1)
                       .arg(nombreColumna(k)) +
                   archivoTexto::preguntaPuntoAmbiguo(filas[j][k]) +
-                  (leidas.comasDecimales > 0 ? QStringLiteral(" En un archivo con coma decimal el "
-                                                              "punto separa los miles: escriba "
-                                                              "los valores sin separador de miles.")
-                                             : pistaMillaresSinComa(filas[j][k]));
+                  (leidas.comasDecimales > 0 || filas[j][k].contains(QLatin1Char(','))
+                       ? QStringLiteral(" En un archivo con coma decimal el "
+                                        "punto separa los miles: escriba "
+                                        "los valores sin separador de miles.")
+                       : pistaMillaresSinComa(filas[j][k]));
         filas.clear();
         return r;
     }

@@ -47,7 +47,10 @@ private:
 namespace validacionCampo {
 // Lo que ambos validadores hacen con el texto antes de juzgarlo: quita los blancos que rodean
 // lo pegado (un cambio que no es una sola tecla) y, si el campo lleva decimales, cambia las comas
-// por puntos. `anterior` es el texto de antes del cambio y pasa a ser el nuevo.
+// por puntos. `anterior` es el texto de antes del cambio y pasa a ser el nuevo: el campo ha de
+// recibir el validador antes que su primer texto, o su primer cambio, aunque sea una tecla, se
+// tomaría por un pegado (un espacio tecleado tras el número se quitaría, juntando las cifras de
+// sus dos lados).
 void prepararTexto(QString& texto, int& posicion, QString& anterior, bool decimales);
 } // namespace validacionCampo
 

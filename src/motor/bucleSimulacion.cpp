@@ -59,24 +59,28 @@ template <typename F> void cadaHistoria(modeloPlanta& m, F&& f) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Una ejecución del bucle temporal: los valores de trabajo, copias de las entradas más recientes
-// de las historias, y lo que se prepara una vez para todos los pasos.
+// Una ejecución del bucle temporal: los valores de trabajo, copias de las entradas con que arranca
+// (las de la instantánea 0 si es nueva, las vigentes si continúa) y del estado de la última
+// instantánea, y lo que se prepara una vez para todos los pasos.
 
 class ejecucion {
 public:
-    ejecucion(modeloPlanta& modelo, interfazSimulacion& ui);
+    ejecucion(modeloPlanta& modelo, interfazSimulacion& ui, bool nueva);
     ejecucion(const ejecucion&) = delete;
     ejecucion& operator=(const ejecucion&) = delete;
 
     // Pasos hasta el tiempo final, hasta un problema o hasta que el usuario para.
     problemaSimulacion bucle();
-    // Fin o parada: avisa a la interfaz y deja los miembros actuales en la última instantánea.
+    // Fin o parada: avisa a la interfaz y deja como entradas vigentes las de trabajo, las de la
+    // última instantánea (con el influente dinámico, las de la tabla en su tiempo).
     void terminar(bool parada);
 
 private:
+    ejecucion(modeloPlanta& modelo, interfazSimulacion& ui, bool nueva,
+              const entradasEjecucion& entradas);
     void prepararFactores();
     void prepararColumnas();
-    void pasadaPreviaFangos();
+    void pasadaPreviaFangos(bool nueva);
     void reservarHistorias();
     void prepararZonas();
     bool darPaso();
@@ -127,6 +131,9 @@ private:
     const unidadesFinales fin;
     // Pasos entre instantáneas; con pasos de más de 120 s cada paso es una instantánea.
     const int s;
+    // El paso divide el intervalo entre instantáneas: se guardan en sus múltiplos de tiempo
+    // simulado, como en una ejecución sin paradas ni cambios de paso.
+    const bool enMultiplos;
 
     // Valores de trabajo.
     matriz estado, influente;
@@ -165,7 +172,7 @@ private:
     datosRecorrido datos{};
     bool primerPaso = true;
     // nPasos mod s, puesto al día en cada instantánea: una división entera por paso se notaría en
-    // el bucle.
+    // el bucle. Solo cuenta con un paso que no divide el intervalo entre instantáneas.
     int restoPasos;
     // nPasos en la última instantánea guardada. Los pasos dados después se pierden al parar, y
     // una continuación arranca de esa instantánea: contarlos desplazaría las instantáneas
@@ -173,29 +180,33 @@ private:
     int pasosGuardados;
 };
 
-ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui)
+ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui, bool nueva)
+    : ejecucion(modelo, ui, nueva, entradasDeArranque(modelo, nueva)) {}
+
+ejecucion::ejecucion(modeloPlanta& modelo, interfazSimulacion& ui, bool nueva,
+                     const entradasEjecucion& e)
     : m(modelo), interfaz(ui), n(m.nUnidades), c(m.retFangos ? n : n - m.nUnidadesFangos),
-      fin(unidadesDe(n)), s(std::max(1, 120 / m.dt)), estado(m.historiaEstados.back()),
-      influente(m.historiaInfluente.back()), caudalInfluente(m.historiaCaudalInfluente.back()),
-      caudales(m.historiaCaudales.back()), qrec(m.historiaQrec.back()),
-      qpurg(m.historiaQpurg.back()), fraccionSalida(m.historiaFraccionSalida.back()),
-      fraccFangos(m.historiaFraccCaudalFangos.back()), oxigeno(m.historiaOUR.back()),
-      sequedad(m.historiaSequedad.front()), t(m.historiaTiempos.back()),
-      factores(matriz::Zero(anchoColumna, n)),
+      fin(unidadesDe(n)), s(std::max(1, intervaloInstantaneas / m.dt)),
+      enMultiplos(intervaloInstantaneas % m.dt == 0), estado(m.historiaEstados.back()),
+      influente(*e.influente), caudalInfluente(e.caudalInfluente), caudales(*e.caudales),
+      qrec(e.qrec), qpurg(e.qpurg), fraccionSalida(*e.fraccionSalida), fraccFangos(*e.fraccFangos),
+      oxigeno(m.historiaOUR.back()), sequedad(m.historiaSequedad.front()),
+      t(m.historiaTiempos.back()), factores(matriz::Zero(anchoColumna, n)),
       cinetica(prepararConstantesASM1(m.parametros.data())), trabajo(n), entradaInfluente(1),
       pendiente(m.retFangos ? n : 0), guardar(interfaz.guardarInstantaneas()),
       restoPasos(m.nPasos % s), pasosGuardados(m.nPasos) {
     // Influente dinámico: fila de la tabla para el tiempo de arranque.
     if (m.modoDinamico)
         interfaz.buscarFilaInfluente(t, &m.filaInfluente);
-    // El efluente de la última instantánea refleja los valores vigentes del decantador.
-    matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
+    // La mezcla y las separaciones de las entradas de trabajo, sean cuales sean las que dejó
+    // preparadas lo último que cambió la planta.
+    prepararHidraulica(m, caudales, qrec, qpurg, fraccFangos);
     prepararFactores();
     mezcla.preparar(m, caudales, caudalInfluente, c);
     if (m.modoDinamico)
         hidraulica.preparar(m);
     prepararColumnas();
-    pasadaPreviaFangos();
+    pasadaPreviaFangos(nueva);
     reservarHistorias();
     prepararZonas();
 }
@@ -216,13 +227,15 @@ void ejecucion::prepararColumnas() {
     entradaInfluente.poner(0, influente.data());
 }
 
-// Pasada previa de la línea de fangos: recalcula sus estados y la sequedad de la última
-// instantánea. Sus nuevos estados solo entran en el estado que ven las demás unidades después
-// de actualizar la primera unidad del primer paso.
-void ejecucion::pasadaPreviaFangos() {
+// Pasada previa de la línea de fangos: recalcula sus estados con las entradas de trabajo. Sus
+// nuevos estados solo entran en el estado que ven las demás unidades después de actualizar la
+// primera unidad del primer paso. En una ejecución nueva da también la sequedad de la
+// instantánea 0, que se está guardando; una continuación no toca la última instantánea, que
+// ya guarda la sequedad con que se simuló.
+void ejecucion::pasadaPreviaFangos(bool nueva) {
     if (!m.retFangos)
         return;
-    matriz& sequedadGuardada = m.historiaSequedad.back();
+    matriz& sequedadInicial = m.historiaSequedad.back();
     for (int u = 0; u < c; ++u) {
         if (m.tipoUnidad(u) != unidadFangos)
             continue;
@@ -230,12 +243,14 @@ void ejecucion::pasadaPreviaFangos() {
             mezcla.entrada(u, trabajo.data(), entradaInfluente.data(), -1, columnaDos{});
         double* col = pendiente.columna(u);
         (columnaDos::leer(factores.data() + anchoColumna * u) * x).escribir(col);
-        sequedadGuardada(u) =
-            sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
+        if (nueva)
+            sequedadInicial(u) =
+                sequedadPurga(col, fraccFangos(u), m.rendFangos(u), m.rhoFangos, m.tsdq);
     }
-    // En una ejecución nueva es la sequedad de la instantánea 0; en una continuación, la de la
-    // última instantánea, que se guarda así.
-    anotarPicoSequedad(m, t, sequedadGuardada(n - 3), sequedadGuardada(n - 1));
+    // El pico de la última instantánea de una continuación ya lo anotó la ejecución que la
+    // guardó.
+    if (nueva)
+        anotarPicoSequedad(m, t, sequedadInicial(n - 3), sequedadInicial(n - 1));
 }
 
 // Reserva de las historias para toda la ejecución, para no copiar entradas al crecer. La memoria
@@ -399,7 +414,13 @@ problemaSimulacion ejecucion::problemaDelPaso() {
 
 int ejecucion::pasosHastaInstantanea() const {
     const std::int64_t restantes = (static_cast<std::int64_t>(m.tf) - t) / m.dt;
-    return static_cast<int>(std::min<std::int64_t>(s - restoPasos, restantes));
+    // La próxima instantánea es el primer paso que llega al siguiente múltiplo del intervalo:
+    // la fase la da el tiempo simulado, no cuántos pasos se han dado, así que sigue igual tras
+    // una parada o un cambio de paso.
+    const int pasos = enMultiplos
+                          ? (intervaloInstantaneas - t % intervaloInstantaneas + m.dt - 1) / m.dt
+                          : s - restoPasos;
+    return static_cast<int>(std::min<std::int64_t>(pasos, restantes));
 }
 
 problemaSimulacion ejecucion::problemaOscilacion(int i) {
@@ -468,11 +489,13 @@ problemaSimulacion ejecucion::guardarInstantanea() {
     m.historiaEstados.push_back(estado);
     m.historiaOUR.push_back(oxigeno);
     m.historiaCaudales.push_back(caudales);
-    const problemaSimulacion problema =
-        m.modoDinamico ? resolverInfluenteDinamico(anterior) : problemaSimulacion{};
-    // Efluente del decantador y DQO y sólidos de la instantánea.
+    // Efluente del decantador con los caudales que han dado este estado, antes de que el
+    // influente dinámico los cambie para los pasos siguientes.
     m.historiaEfluente.push_back(matriz());
     matrizDecantador(m, static_cast<int>(m.historiaEfluente.size()) - 1);
+    const problemaSimulacion problema =
+        m.modoDinamico ? resolverInfluenteDinamico(anterior) : problemaSimulacion{};
+    // DQO y sólidos de la instantánea.
     calcularResultadosDerivados(m, static_cast<int>(m.historiaTiempos.size()) - 1);
     return problema;
 }
@@ -533,15 +556,22 @@ void ejecucion::terminar(bool parada) {
     } else {
         interfaz.simulacionFinalizada(m.historiaTiempos.back());
     }
-    m.qtrat = m.historiaCaudalInfluente.back();
-    m.caudales = m.historiaCaudales.back();
+    // Las de trabajo son las de la última instantánea o, si no se guardó ninguna, las de
+    // arranque: lo aceptado tras la última instantánea sigue vigente.
+    m.qtrat = caudalInfluente;
+    m.influenteVigente = influente;
+    m.caudales = caudales;
+    m.qrec = qrec;
+    m.qpurg = qpurg;
+    m.fraccionSalida = fraccionSalida;
+    m.fraccCaudalFangos = fraccFangos;
     interfaz.finEjecucion();
 }
 
 } // namespace
 
 problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz) {
-    const bool nueva = m.historiaEstados.empty() || m.simulacionReiniciada;
+    const bool nueva = ejecucionNueva(m);
     int dt = m.dt, tf = m.tf;
     const problemaSimulacion rechazo = comprobarArranque(m, interfaz, nueva, dt, tf);
     if (rechazo.hay())
@@ -553,7 +583,7 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     // Los parámetros editados desde la ejecución anterior valen en esta.
     construirParametros(m);
 
-    ejecucion e(m, interfaz);
+    ejecucion e(m, interfaz, nueva);
     problemaSimulacion problema = e.bucle();
     problema.parametro = constanteSemisaturacionCausante(m, problema);
     problema.csatCausante = saturacionCausante(m, problema);

@@ -125,24 +125,47 @@ problemaSimulacion comprobarPlanta(const vistaPlanta& p) {
     return problema;
 }
 
-// La planta tal como la simula la ejecución: las entradas más recientes de las historias.
-static vistaPlanta vistaVigente(const modeloPlanta& m) {
+entradasEjecucion entradasHistorias(const modeloPlanta& m) {
+    return {&m.historiaInfluente.back(),
+            m.historiaCaudalInfluente.back(),
+            &m.historiaCaudales.back(),
+            m.historiaQrec.back(),
+            m.historiaQpurg.back(),
+            &m.historiaFraccionSalida.back(),
+            &m.historiaFraccCaudalFangos.back()};
+}
+
+entradasEjecucion entradasVigentes(const modeloPlanta& m) {
+    return {&m.influenteVigente, m.qtrat, &m.caudales, m.qrec, m.qpurg, &m.fraccionSalida,
+            &m.fraccCaudalFangos};
+}
+
+bool ejecucionNueva(const modeloPlanta& m) {
+    return m.historiaEstados.empty() || m.simulacionReiniciada;
+}
+
+entradasEjecucion entradasDeArranque(const modeloPlanta& m, bool nueva) {
+    return nueva ? entradasHistorias(m) : entradasVigentes(m);
+}
+
+// La planta tal como la simula la ejecución con las entradas e.
+static vistaPlanta vistaEntradas(const modeloPlanta& m, const entradasEjecucion& e) {
     vistaPlanta p;
     p.nUnidades = m.nUnidades;
     p.tipoUnidad = &m.tipoUnidad;
     p.vol = &m.vol;
     p.csg = &m.csg;
     p.tablaEnlaces = &m.tablaEnlaces;
-    p.caudales = &m.historiaCaudales.back();
-    p.fraccCaudalFangos = &m.historiaFraccCaudalFangos.back();
+    p.caudales = e.caudales;
+    p.fraccCaudalFangos = e.fraccFangos;
     p.rendFangos = &m.rendFangos;
     p.factorParticulados = &m.factorParticulados;
     p.recPrinc = m.recPrinc;
     p.retFangos = m.retFangos;
-    p.qrec = m.historiaQrec.back();
-    p.qpurg = m.historiaQpurg.back();
+    p.qrec = e.qrec;
+    p.qpurg = e.qpurg;
     p.caudalEfluente = m.caudalEfluente;
-    p.caudalInfluente = m.historiaCaudalInfluente.back();
+    p.caudalInfluente = e.caudalInfluente;
     p.rhoFangos = m.rhoFangos;
     p.tsdq = m.tsdq;
     return p;
@@ -150,40 +173,60 @@ static vistaPlanta vistaVigente(const modeloPlanta& m) {
 
 static bool historiasVigentes(const modeloPlanta& m) {
     return !m.historiaCaudales.empty() && !m.historiaQrec.empty() && !m.historiaQpurg.empty() &&
-           !m.historiaCaudalInfluente.empty() && !m.historiaFraccCaudalFangos.empty();
+           !m.historiaCaudalInfluente.empty() && !m.historiaFraccCaudalFangos.empty() &&
+           !m.historiaFraccionSalida.empty() && !m.historiaInfluente.empty();
 }
 
 // El influente no es de la planta: su caudal no finito se nombra aparte.
-static bool caudalInfluenteNoFinito(const modeloPlanta& m) {
-    return m.historiaCaudales.back().allFinite() &&
-           !std::isfinite(m.historiaCaudalInfluente.back());
+static bool caudalInfluenteNoFinito(const entradasEjecucion& e) {
+    return e.caudales->allFinite() && !std::isfinite(e.caudalInfluente);
 }
+
+// Lo que la ejecución copia sin mirar: el influente y las fracciones de salida, con su tamaño.
+static bool entradasCompletas(const modeloPlanta& m, const entradasEjecucion& e) {
+    return e.influente->size() == nComponentes && e.fraccionSalida->rows() == m.nUnidades;
+}
+
+// La primera zona activa que los caudales Q renuevan demasiado deprisa para el paso mínimo.
+static problemaSimulacion residenciasConCaudales(const modeloPlanta& m, const matriz& Q);
 
 problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c) {
-    if (caudalInfluenteNoFinito(m))
+    const entradasEjecucion e = entradasHistorias(m);
+    if (caudalInfluenteNoFinito(e))
         return {tipoProblema::valoresNoFinitos, -1};
-    const problemaSimulacion p = comprobarCaudalesPlanta(vistaVigente(m), c);
+    const problemaSimulacion p = comprobarCaudalesPlanta(vistaEntradas(m, e), c);
     // Un caudal mayor de la tabla del influente dinámico puede renovar una zona demasiado
     // deprisa para cualquier paso, aunque valiera con el caudal con el que empezó la ejecución.
-    return p.hay() ? p : comprobarResidencias(m);
+    return p.hay() ? p : residenciasConCaudales(m, *e.caudales);
 }
 
-static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m) {
-    if (!historiasVigentes(m) || caudalInfluenteNoFinito(m))
+static problemaSimulacion comprobarHidraulicaUnidades(const modeloPlanta& m, bool nueva) {
+    if (!historiasVigentes(m))
         return {tipoProblema::valoresNoFinitos, -1};
-    return comprobarPlantaUnidades(vistaVigente(m));
+    const entradasEjecucion e = entradasDeArranque(m, nueva);
+    if (!entradasCompletas(m, e) || caudalInfluenteNoFinito(e))
+        return {tipoProblema::valoresNoFinitos, -1};
+    return comprobarPlantaUnidades(vistaEntradas(m, e));
 }
 
-problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {
-    problemaSimulacion p = comprobarHidraulicaUnidades(m);
+static problemaSimulacion comprobarHidraulica(const modeloPlanta& m, bool nueva) {
+    problemaSimulacion p = comprobarHidraulicaUnidades(m, nueva);
     p.nUnidades = m.nUnidades;
     return p;
 }
 
+problemaSimulacion comprobarHidraulica(const modeloPlanta& m) {
+    return comprobarHidraulica(m, ejecucionNueva(m));
+}
+
 problemaSimulacion comprobarResidencias(const modeloPlanta& m) {
+    // Los caudales con que arrancaría la ejecución: en una continuación, los vigentes.
+    return residenciasConCaudales(m, *entradasDeArranque(m, ejecucionNueva(m)).caudales);
+}
+
+static problemaSimulacion residenciasConCaudales(const modeloPlanta& m, const matriz& Q) {
     const int n = m.nUnidades;
     const int c = m.retFangos ? n : n - unidadesLineaFangos;
-    const matriz& Q = m.historiaCaudales.back();
     for (int u = 0; u < c; ++u)
         if (m.tipoUnidad(u) == unidadZona &&
             Q(u) * pasoMinimo >= renovacionesPorPasoInestables * m.vol(u)) {
@@ -300,8 +343,11 @@ bool estadoNoValido(const matriz& estado, const matriz& oxigeno, const matriz& s
 
 problemaSimulacion comprobarValoresNegativos(const modeloPlanta& m, bool nueva) {
     problemaSimulacion p{tipoProblema::influenteNegativo, -1, m.nUnidades};
-    if (!m.historiaInfluente.empty() && m.historiaInfluente.back().size() == nComponentes) {
-        p.componente = componenteNegativo(m.historiaInfluente.back().data(), p.valor);
+    const matriz* influente =
+        nueva ? (m.historiaInfluente.empty() ? nullptr : &m.historiaInfluente.back())
+              : &m.influenteVigente;
+    if (influente && influente->size() == nComponentes) {
+        p.componente = componenteNegativo(influente->data(), p.valor);
         if (p.componente >= 0)
             return p;
     }
@@ -346,7 +392,7 @@ problemaSimulacion comprobarMemoria(const modeloPlanta& m, interfazSimulacion& i
 // historias y los valores como estaban. Escribe en dt y tf los tiempos que pide el usuario.
 problemaSimulacion comprobarArranque(const modeloPlanta& m, interfazSimulacion& interfaz,
                                      bool nueva, int& dt, int& tf) {
-    problemaSimulacion problema = comprobarHidraulica(m);
+    problemaSimulacion problema = comprobarHidraulica(m, nueva);
     if (problema.hay())
         return problema;
     problema = comprobarParametros(m);

@@ -46,13 +46,11 @@ void mezclaEnlaces(const matriz& tablaEnlaces, int n, matriz& M) {
 }
 
 // Lo que depende de los caudales: recirculación y purga en la mezcla y factores del
-// decantador. `matrizMezcla` debe tener ya la mezcla de los enlaces.
-void terminosDeCaudales(modeloPlanta& m) {
+// decantador, con los caudales Q y los valores de recirculación, purga y fracciones de la línea
+// de fangos dados. `matrizMezcla` debe tener ya la mezcla de los enlaces.
+void terminosDeCaudales(modeloPlanta& m, const matriz& Q, double qrec, double qpurg,
+                        const matriz& fraccFangos) {
     const int n = m.nUnidades;
-    const matriz& Q = m.historiaCaudales.back();
-    const double qrec = m.historiaQrec.back();
-    const double qpurg = m.historiaQpurg.back();
-    const matriz& fraccFangos = m.historiaFraccCaudalFangos.back();
     const unidadesFinales f = unidadesDe(n);
     const int decantador = f.decantador;
 
@@ -74,6 +72,27 @@ void terminosDeCaudales(modeloPlanta& m) {
     } else {
         m.separacionDecantador.setIdentity(nComponentes, nComponentes);
     }
+}
+
+// Los mismos términos con las entradas más recientes de las historias: en una ejecución, las
+// de la instantánea que se está guardando.
+void terminosDeCaudalesInstantanea(modeloPlanta& m) {
+    terminosDeCaudales(m, m.historiaCaudales.back(), m.historiaQrec.back(), m.historiaQpurg.back(),
+                       m.historiaFraccCaudalFangos.back());
+}
+
+// Toda la hidráulica; los términos que dependen de los caudales, con `terminos`.
+template <typename F> void prepararHidraulicaCon(modeloPlanta& m, F&& terminos) {
+    const int n = m.nUnidades;
+    mezclaEnlaces(m.tablaEnlaces, n, m.matrizMezcla);
+    m.entradaExterna = matriz::Zero(n, 1);
+    m.entradaExterna(static_cast<int>(m.tablaEnlaces(0, 1)) - 1) = m.tablaEnlaces(0, 2);
+    terminos(m);
+
+    m.matricesSeparacion.assign(nComponentes, matriz::Zero(nComponentes, n));
+    for (int u = unidadesDe(n).clarificado; u < n; ++u)
+        for (int j = 0; j < nComponentes; ++j)
+            m.matricesSeparacion[j](j, u) = esParticulado(j) ? m.factorParticulados(u) : 1.0;
 }
 
 } // namespace
@@ -107,17 +126,16 @@ void balanceCaudalesConfiguracion(modeloPlanta& m) {
                             m.terminoCaudales, m.caudales, m.caudalEfluente);
 }
 
-void prepararHidraulica(modeloPlanta& m) {
-    const int n = m.nUnidades;
-    mezclaEnlaces(m.tablaEnlaces, n, m.matrizMezcla);
-    m.entradaExterna = matriz::Zero(n, 1);
-    m.entradaExterna(static_cast<int>(m.tablaEnlaces(0, 1)) - 1) = m.tablaEnlaces(0, 2);
-    terminosDeCaudales(m);
+void prepararHidraulica(modeloPlanta& m, const matriz& caudales, double qrec, double qpurg,
+                        const matriz& fraccCaudalFangos) {
+    prepararHidraulicaCon(m, [&](modeloPlanta& p) {
+        terminosDeCaudales(p, caudales, qrec, qpurg, fraccCaudalFangos);
+    });
+}
 
-    m.matricesSeparacion.assign(nComponentes, matriz::Zero(nComponentes, n));
-    for (int u = unidadesDe(n).clarificado; u < n; ++u)
-        for (int j = 0; j < nComponentes; ++j)
-            m.matricesSeparacion[j](j, u) = esParticulado(j) ? m.factorParticulados(u) : 1.0;
+void prepararHidraulica(modeloPlanta& m) {
+    // Las entradas vigentes de la planta: las que usará la próxima ejecución.
+    prepararHidraulica(m, m.caudales, m.qrec, m.qpurg, m.fraccCaudalFangos);
 }
 
 void hidraulicaEjecucion::preparar(const modeloPlanta& m) {
@@ -152,12 +170,12 @@ void hidraulicaEjecucion::prepararHidraulica(modeloPlanta& m) {
     // externa y las matrices de la línea de fangos ya son las de esta planta: no dependen de
     // los caudales.
     if (!hidraulicaCompleta) {
-        ::prepararHidraulica(m);
+        prepararHidraulicaCon(m, terminosDeCaudalesInstantanea);
         hidraulicaCompleta = true;
         return;
     }
     m.matrizMezcla = mezclaDeEnlaces;
-    terminosDeCaudales(m);
+    terminosDeCaudalesInstantanea(m);
 }
 
 void matrizDecantador(modeloPlanta& m, int k) {
@@ -165,6 +183,8 @@ void matrizDecantador(modeloPlanta& m, int k) {
     const int decantador = unidadesDe(n).decantador;
     const double qrec = m.historiaQrec.back();
     const matriz& Q = m.historiaCaudales.back();
+    // El caudal de efluente de esos mismos caudales, no el último que se resolvió.
+    const double caudalEfluente = efluenteBalance(Q, n, qrec, m.recPrinc);
     m.historiaEfluente[k] = matriz::Zero(nComponentes, 1);
     const auto estadoDecantador = m.historiaEstados[k].col(decantador);
     if (!m.recPrinc) {
@@ -176,7 +196,7 @@ void matrizDecantador(modeloPlanta& m, int k) {
         double d = 1.0;
         if (esParticulado(i)) {
             const double l = qrec / Q(decantador) * (1 - m.rendig) + m.rendig;
-            d = (1 - l) / l * qrec / m.caudalEfluente;
+            d = (1 - l) / l * qrec / caudalEfluente;
         }
         m.historiaEfluente[k](i) = d * estadoDecantador(i);
     }

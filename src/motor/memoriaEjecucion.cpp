@@ -105,8 +105,17 @@ std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std:
     const std::int64_t inicial = nueva ? 1 : 0;
     if (dt < 1 || tf < t + dt)
         return inicial;
-    const std::int64_t s = std::max(1, 120 / dt);
     const std::int64_t pasos = (tf - t) / dt;
+    if (intervaloInstantaneas % dt == 0) {
+        // Una por cada múltiplo del intervalo al que llegan los pasos (el primero que llega a él
+        // o lo pasa), más el último paso si no es uno de ellos.
+        const std::int64_t tUltimo = t + pasos * dt;
+        const std::int64_t multiplos = tUltimo / intervaloInstantaneas - t / intervaloInstantaneas;
+        const bool ultimoLlega =
+            tUltimo / intervaloInstantaneas != (tUltimo - dt) / intervaloInstantaneas;
+        return inicial + multiplos + (ultimoLlega ? 0 : 1);
+    }
+    const std::int64_t s = std::max(1, intervaloInstantaneas / dt);
     const std::int64_t ultimo = nPasos + pasos;
     // Una por cada múltiplo de s entre los pasos de la ejecución, más el último si no lo es.
     return inicial + ultimo / s - nPasos / s + (ultimo % s != 0 ? 1 : 0);

@@ -67,8 +67,11 @@ struct modeloPlanta {
     double csat = 0;
     matriz parametros; // 24 x 1, velocidades por segundo
 
-    // Influente
-    double qtrat = 0; // m3/s
+    // Influente. Con los caudales, la recirculación, la purga y las fracciones de salida y de la
+    // línea de fangos, son las entradas vigentes de la planta: las que acepta el usuario y usa
+    // la próxima ejecución. Las historias guardan las de cada instantánea ya simulada.
+    double qtrat = 0;        // m3/s
+    matriz influenteVigente; // 13 x 1, g/m3
     bool modoDinamico = false;
     int filaInfluente = 0;
 
@@ -198,9 +201,15 @@ void matrizBalanceCaudales(const matriz& tablaEnlaces, int nUnidades, matriz& A)
 void balanceCaudales(modeloPlanta& m);
 // Balance con los miembros actuales (qtrat, qrec, qpurg, fraccCaudalFangos); escribe `caudales`.
 void balanceCaudalesConfiguracion(modeloPlanta& m);
-// Matriz de mezcla, entrada externa y matrices de separación.
+// Matriz de mezcla, entrada externa y matrices de separación de las entradas vigentes (caudales,
+// qrec, qpurg, fraccCaudalFangos).
 void prepararHidraulica(modeloPlanta& m);
-// Efluente de la instantánea k (k debe ser la última entrada de historiaEfluente).
+// Lo mismo con los caudales, la recirculación, la purga y las fracciones de la línea de fangos
+// dados.
+void prepararHidraulica(modeloPlanta& m, const matriz& caudales, double qrec, double qpurg,
+                        const matriz& fraccCaudalFangos);
+// Efluente de la instantánea k (k debe ser la última entrada de historiaEfluente) con los
+// caudales y la recirculación más recientes de las historias.
 void matrizDecantador(modeloPlanta& m, int k);
 
 // Hidráulica de una ejecución con influente dinámico: la estructura de la planta no cambia
@@ -215,7 +224,8 @@ public:
     // Lo mismo que `balanceCaudales`: sobrescribe la entrada más reciente de
     // `historiaCaudales`, `terminoCaudales`, `matrizCaudales` y `caudalEfluente`.
     void balanceCaudales(modeloPlanta& m);
-    // Lo mismo que `prepararHidraulica`, rehaciendo sólo lo que depende de los caudales.
+    // Lo mismo que `prepararHidraulica` con las entradas más recientes de las historias (las de
+    // la instantánea que se guarda), rehaciendo sólo lo que depende de los caudales.
     void prepararHidraulica(modeloPlanta& m);
 
 private:

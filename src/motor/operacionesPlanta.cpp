@@ -556,7 +556,9 @@ std::vector<lineaSinTratar> lineasSinTratar(const matriz& nzonasLinea, const mat
         // La fila k + 1 es el enlace del mezclador a la línea k.
         const double fraccion = tablaEnlaces(k + 1, 2);
         const double caudal = fraccion * caudales(0, 0);
-        if (nzonasLinea(k, 0) < 1 && fraccion > epsilonFracciones && caudal > 0)
+        // Un caudal que el esquema escribe 0.000 no se nombra, como en una zona sin caudal.
+        if (nzonasLinea(k, 0) < 1 && fraccion > epsilonFracciones &&
+            caudal * segundosDia >= caudalVisibleDia)
             lineas.push_back({k, caudal});
     }
     return lineas;

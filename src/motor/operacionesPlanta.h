@@ -210,7 +210,8 @@ struct lineaSinTratar {
     int linea = 0;     // desde 0
     double caudal = 0; // m3/s
 };
-// Las líneas sin zonas que reciben agua, con su caudal, con el balance ya resuelto.
+// Las líneas sin zonas que reciben agua, con su caudal, con el balance ya resuelto; no las que
+// reciben menos de `caudalVisibleDia`.
 std::vector<lineaSinTratar> lineasSinTratar(const matriz& nzonasLinea, const matriz& tablaEnlaces,
                                             const matriz& caudales, int nUnidades);
 // Caudal (m3/día) por debajo del cual una zona no recibe agua: el esquema lo escribe como 0.000.

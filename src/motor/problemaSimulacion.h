@@ -108,7 +108,9 @@ struct vistaPlanta {
 // aireación, caudales y sequedades de la línea de fangos. No mira el influente, los
 // parámetros, el paso ni la memoria.
 problemaSimulacion comprobarPlanta(const vistaPlanta& p);
-// Comprueba que la hidráulica vigente permite simular sin producir valores no finitos.
+// Comprueba que la hidráulica con la que arrancaría la próxima ejecución (la entrada 0 de las
+// historias de entrada si es nueva, las entradas vigentes si continúa) permite simular sin
+// producir valores no finitos.
 problemaSimulacion comprobarHidraulica(const modeloPlanta& m);
 // Comprueba que ningún parámetro que divide la estequiometría (yh, ya, ino3n2) vale 0.
 problemaSimulacion comprobarParametros(const modeloPlanta& m);

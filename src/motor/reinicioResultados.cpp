@@ -1,4 +1,5 @@
-// Reinicio de los resultados: las historias de entrada quedan con su entrada vigente.
+// Entradas aceptadas y reinicio de los resultados: las historias de entrada quedan con su entrada
+// vigente.
 #include "simulacionInterna.h"
 
 #include <algorithm>
@@ -11,24 +12,40 @@
 #include <limits>
 #include <utility>
 
-void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz) {
-    // El influente vigente es la entrada más reciente: la que muestra y escribe el diálogo del
-    // influente y la que usaría una continuación. La primera no es la vigente si el usuario
-    // aceptó otro influente entre ejecuciones.
-    if (!m.historiaInfluente.empty()) {
-        m.historiaInfluente.front() = m.historiaInfluente.back();
-        m.historiaInfluente.resize(1);
+void aceptarEntradas(modeloPlanta& m) {
+    // Mientras no hay instantáneas, la entrada de cada historia de entrada es la de partida de la
+    // próxima ejecución nueva: se acepta con los miembros. Después es lo que se simuló.
+    if (m.historiaEstados.empty()) {
+        auto aceptar = [](auto& historia, const auto& vigente) {
+            if (historia.empty())
+                historia.push_back(vigente);
+            else
+                historia.back() = vigente;
+        };
+        aceptar(m.historiaInfluente, m.influenteVigente);
+        aceptar(m.historiaCaudalInfluente, m.qtrat);
+        aceptar(m.historiaCaudales, m.caudales);
+        aceptar(m.historiaQrec, m.qrec);
+        aceptar(m.historiaQpurg, m.qpurg);
+        aceptar(m.historiaFraccionSalida, m.fraccionSalida);
+        aceptar(m.historiaFraccCaudalFangos, m.fraccCaudalFangos);
     }
+    prepararHidraulica(m);
+}
+
+void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz) {
     // La nueva ejecución empieza en t = 0: con el influente dinámico, la tabla en ese tiempo, y
     // los caudales con su caudal.
-    if (m.modoDinamico && !m.historiaInfluente.empty()) {
+    if (m.modoDinamico) {
         int t = 0;
         m.filaInfluente = 0;
         interfaz.buscarFilaInfluente(t, &m.filaInfluente);
-        interfaz.influenteEnTiempo(&t, &m.historiaInfluente.front(), &m.qtrat, &m.filaInfluente);
+        interfaz.influenteEnTiempo(&t, &m.influenteVigente, &m.qtrat, &m.filaInfluente);
         balanceCaudalesConfiguracion(m);
-        prepararHidraulica(m);
     }
+    // El influente vigente es el que muestra y escribe el diálogo del influente y el que usaría
+    // una continuación: el último aceptado, aunque sea posterior a la última instantánea.
+    m.historiaInfluente = {m.influenteVigente};
     m.historiaSequedad.resize(std::min<std::size_t>(1, m.historiaSequedad.size()));
     m.historiaCaudalInfluente = {m.qtrat};
     m.historiaCaudales = {m.caudales};
@@ -45,6 +62,9 @@ void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz) {
     m.historiaTiempos.clear();
     m.picoSequedadEspesador = {};
     m.picoSequedadDeshidratador = {};
+    // La hidráulica, con las entradas de partida ya en las historias: la de la última ejecución
+    // no debe entrar en los primeros pasos de la siguiente.
+    prepararHidraulica(m);
 }
 
 void reiniciarHistorias(modeloPlanta& m) {

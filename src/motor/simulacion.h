@@ -19,6 +19,10 @@ double sequedadPurga(const double* estado, double fraccionCaudal, double rendimi
 // ---------------------------------------------------------------------------------------------
 // Memoria de las instantáneas
 
+// Tiempo simulado entre instantáneas (s). Con un paso que lo divide se guardan en sus múltiplos;
+// con uno que no lo divide, cada intervalo / paso pasos (cada paso si es mayor que el intervalo).
+constexpr int intervaloInstantaneas = 120;
+
 // Tamaño útil que el asignador del proceso da a un bloque de `bytes`, de sus clases de tamaño y
 // no de una reserva de prueba: el mismo en cada llamada. Con jemalloc, su clase; con glibc, la
 // petición más su cabecera de 8 bytes redondeada a 16 (32 como poco), y páginas enteras desde
@@ -35,8 +39,9 @@ std::int64_t bytesEjecucion(int nUnidades, std::int64_t nuevas, std::int64_t gua
 // Bytes de las cabeceras de una instantánea en los vectores de las historias: al crecer, cada
 // vector copia las cabeceras de lo ya guardado.
 std::int64_t bytesCabecerasInstantanea();
-// Instantáneas que añade una ejecución desde el tiempo t (nPasos pasos ya dados) hasta tf con
-// paso dt, contando la instantánea 0 si la ejecución es nueva.
+// Instantáneas que añade una ejecución desde el tiempo t (nPasos pasos ya dados, que solo
+// cuentan con un paso que no divide el intervalo) hasta tf con paso dt, contando la instantánea
+// 0 si la ejecución es nueva.
 std::int64_t instantaneasEjecucion(std::int64_t t, std::int64_t tf, int dt, std::int64_t nPasos,
                                    bool nueva);
 // Memoria disponible según /proc/meminfo (MemAvailable), en bytes; -1 si no se puede leer.
@@ -79,12 +84,19 @@ public:
 // instantánea (las anteriores se conservan) y devuelve el problema.
 problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& interfaz);
 
-// Borra los resultados y deja cada historia de entrada con una sola entrada: la más reciente,
-// la que muestran las ventanas y usaría una continuación. Con el influente dinámico, el
-// influente y su caudal son los de la tabla en t = 0 (los pide a la interfaz) y los caudales se
-// resuelven de nuevo con ese caudal.
+// Toma como entradas vigentes de la planta lo que una ventana acaba de aceptar en sus miembros
+// (qtrat, influenteVigente, caudales, qrec, qpurg, fraccionSalida, fraccCaudalFangos): rigen
+// desde la próxima ejecución. Sin ninguna instantánea guardada son además las de partida (la
+// única entrada de cada historia de entrada); las instantáneas guardadas no cambian. Rehace la
+// hidráulica con ellas.
+void aceptarEntradas(modeloPlanta& m);
+
+// Borra los resultados y deja cada historia de entrada con una sola entrada: la vigente, la que
+// muestran las ventanas y usaría una continuación. Con el influente dinámico, el influente y su
+// caudal son los de la tabla en t = 0 (los pide a la interfaz) y los caudales se resuelven de
+// nuevo con ese caudal.
 void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz);
-// Lo mismo sin tabla del influente dinámico: el influente más reciente queda como entrada 0.
+// Lo mismo sin tabla del influente dinámico: el influente vigente queda como entrada 0.
 void reiniciarHistorias(modeloPlanta& m);
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,28 @@ double sequedadDeParticulados(double suma, double f, double eta, double divisor)
 // Sequedad (%) de la corriente x con el divisor de su unidad.
 double sequedadConDivisor(const double* x, double f, double eta, double divisor);
 
+// Entradas de una ejecución: influente, caudales, recirculación, purga y fracciones.
+struct entradasEjecucion {
+    const matriz* influente;
+    double caudalInfluente;
+    const matriz* caudales;
+    double qrec, qpurg;
+    const matriz* fraccionSalida;
+    const matriz* fraccFangos;
+};
+// Las entradas más recientes de las historias: en una ejecución, las de la instantánea que se
+// está guardando.
+entradasEjecucion entradasHistorias(const modeloPlanta& m);
+// Las entradas vigentes de la planta (sus miembros): las aceptadas por el usuario.
+entradasEjecucion entradasVigentes(const modeloPlanta& m);
+// Una ejecución nueva parte de t = 0; si no, continúa desde la última instantánea.
+bool ejecucionNueva(const modeloPlanta& m);
+// Con lo que arranca una ejecución. Una nueva, de la única entrada de cada historia de entrada,
+// que será la de su instantánea 0 y que se acepta igual que los miembros mientras no hay
+// instantáneas; una continuación, de las entradas vigentes: lo aceptado tras la última
+// instantánea rige desde la ejecución siguiente, sin tocar lo ya guardado.
+entradasEjecucion entradasDeArranque(const modeloPlanta& m, bool nueva);
+
 // Todas las comprobaciones van antes de tocar el modelo: una ejecución rechazada deja las
 // historias y los valores como estaban. Escribe en dt y tf los tiempos que pide el usuario.
 problemaSimulacion comprobarArranque(const modeloPlanta& m, interfazSimulacion& interfaz,

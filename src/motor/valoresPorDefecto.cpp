@@ -156,6 +156,7 @@ void valoresPorDefecto(modeloPlanta& m) {
     m.qtrat = 250.0 / segundosDia;
     matriz inf(nComponentes, 1);
     inf << 241.5, 225.7, 21, 0, 0, 0, 0.85, 45.9, 7.2, 6.77, 100, 21, 15.7;
+    m.influenteVigente = inf;
     m.historiaInfluente.push_back(inf);
     estructuraPorDefecto(m);
     decantadorYFangosPorDefecto(m);
