@@ -358,3 +358,48 @@ TEST(entradasAceptadas, laContinuacionCompruebaLosCaudalesAceptados) {
 }
 
 } // namespace
+
+namespace {
+
+// El reparto de los enlaces se puede cambiar entre ejecuciones: cada instantánea conserva el
+// de la ejecución que la guardó, una continuación que no guarda nada no deja el suyo y un
+// reinicio empieza de nuevo.
+TEST(repartoEnlaces, cadaInstantaneaConElDeLaEjecucionQueLaGuardo) {
+    modeloPlanta m = plantaPorDefecto();
+    const matriz original = m.tablaEnlaces.col(2);
+    // Filas de la recirculación interna y de la salida de la zona 2 al decantador.
+    auto repartir = [&m](double interna) {
+        m.tablaEnlaces(3, 2) = interna;
+        m.tablaEnlaces(4, 2) = 1 - interna;
+        balanceCaudalesConfiguracion(m);
+        aceptarEntradas(m);
+    };
+    auto repartoEn = [&m](std::size_t k) {
+        const matriz* r = repartoEnlacesEn(m.historiaInicioReparto, m.historiaRepartoEnlaces, k);
+        return r ? *r : matriz();
+    };
+    interfazTabla hora(5, 3600);
+    ASSERT_FALSE(ejecutarSimulacion(m, hora).hay());
+    repartir(0.3);
+    const matriz nuevo = m.tablaEnlaces.col(2);
+    interfazTabla parada(5, 7200);
+    parada.alProcesar = [&m] { m.pararSimulacion = true; };
+    ASSERT_FALSE(ejecutarSimulacion(m, parada).hay());
+    ASSERT_EQ(m.historiaTiempos.size(), 31u);
+    repartir(0.5);
+    interfazTabla dos(5, 7200);
+    ASSERT_FALSE(ejecutarSimulacion(m, dos).hay());
+    repartir(0.3);
+    interfazTabla tres(5, 10800);
+    ASSERT_FALSE(ejecutarSimulacion(m, tres).hay());
+    for (std::size_t k = 0; k < m.historiaTiempos.size(); ++k)
+        ASSERT_EQ(repartoEn(k), k <= 60 ? original : nuevo) << m.historiaTiempos[k];
+
+    reiniciarHistorias(m, tres);
+    EXPECT_TRUE(m.historiaInicioReparto.empty());
+    ASSERT_FALSE(ejecutarSimulacion(m, hora).hay());
+    EXPECT_EQ(m.historiaInicioReparto, std::vector<int>{0});
+    EXPECT_EQ(repartoEn(30), nuevo);
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 // guardada, el esquema del último instante sigue mostrando lo simulado y la continuación guarda
 // lo aceptado desde su primera instantánea.
 #include "configuracionReac.h"
+#include "dibujoEsquema.h"
+#include "enlace.h"
 #include "dialogosModales.h"
 #include "historiasPrueba.h"
 #include "programaASM1.h"
@@ -18,6 +20,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +190,51 @@ TEST_F(registrosPrograma, elAvisoSigueALoVigenteYElEsquemaALoSimulado) {
     calcularCon("5", "90000");
     EXPECT_EQ(w.ui->statusBar->currentMessage(), aviso);
     primera.esperarPrefijo(m);
+}
+
+// Lo que dicen las flechas de los enlaces en el esquema de resultados.
+QStringList textosEnlaces(const programaASM1& w) {
+    QStringList textos;
+    for (const enlace* e : w.listaEnlacesEsquema)
+        for (const textoDibujo& t : e->componerDibujo().textos)
+            textos << t.texto;
+    return textos;
+}
+
+// Un reparto nuevo entre la recirculación interna y el decantador, aceptado tras un día, rige
+// desde la continuación: el esquema de 86400 s sigue dando los caudales de los enlaces con el
+// reparto con que se simularon.
+TEST_F(registrosPrograma, unRepartoNuevoNoCambiaLosEnlacesDeLoSimulado) {
+    calcularCon("5", "86400");
+    verUltimoInstante();
+    const QStringList simulados = textosEnlaces(w);
+    const double zona2 = w.modelo.historiaCaudales.back()(2) * dia;
+    ASSERT_TRUE(simulados.contains("Rec. Interna\n" + F(0.5 * zona2) + " m3/día"))
+        << simulados.join("|").toStdString();
+
+    QTest::mouseClick(w.ui->pushButton_configuracion, Qt::LeftButton);
+    QApplication::processEvents();
+    ventanaEdicion p(w.configuracionVentana);
+    p.teclear(p.caja("enlacesTable", 1, 2), "0.3");
+    p.teclear(p.caja("enlacesTable", 2, 2), "0.7");
+    p.pulsar("actualizarButton");
+    ASSERT_FALSE(p.v->isVisible()) << p.mensaje().toStdString();
+
+    verUltimoInstante();
+    EXPECT_EQ(textosEnlaces(w), simulados);
+
+    calcularCon("5", "90000");
+    verUltimoInstante();
+    QSlider* barra = w.esquemaVentana->findChild<QSlider*>("horizontalSlider");
+    const QStringList seguidos = textosEnlaces(w);
+    const double interna = w.modelo.historiaCaudales.back()(2) * 0.3 * dia;
+    EXPECT_TRUE(seguidos.contains("Rec. Interna\n" + F(interna) + " m3/día"))
+        << seguidos.join("|").toStdString();
+    // Volver a 86400 s devuelve el reparto de entonces.
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(barra, Qt::Key_Left);
+    ASSERT_EQ(barra->value(), static_cast<int>(w.modelo.historiaTiempos.size()) - 31);
+    EXPECT_EQ(textosEnlaces(w), simulados);
 }
 
 } // namespace

@@ -101,6 +101,17 @@ void enlace::setDatosCaudal(const matriz* caudalesInstante, const double* qrecIn
     fraccCaudalFangos = &copiaFraccCaudalFangos;
 }
 
+void enlace::setRepartoInstante(const matriz* reparto) {
+    conReparto = reparto != nullptr;
+    copiaReparto = reparto ? *reparto : matriz();
+}
+
+double enlace::fraccionEnlace(int fila) const {
+    if (conReparto)
+        return fila >= 0 && fila < copiaReparto.rows() ? copiaReparto(fila, 0) : 0;
+    return tabla(fila, 2);
+}
+
 double enlace::tabla(int fila, int columna) const {
     if (!tablaEnlaces || fila < 0 || fila >= tablaEnlaces->rows() || columna < 0 ||
         columna >= tablaEnlaces->cols())
@@ -184,7 +195,7 @@ dibujoEsquema enlace::componerDibujo() const {
     const QPointF po = *puntoOrigen;
     const QPointF pd = *puntoDestino;
     const int lfs = *largoFlechaSalida;
-    const QString Q = caudalTexto(tabla(indice + 1, 2) * caudalUnidad(O) * segundosDia);
+    const QString Q = caudalTexto(fraccionEnlace(indice + 1) * caudalUnidad(O) * segundosDia);
     const QColor azul = colorAzul();
 
     if (O == 0) {

@@ -44,6 +44,9 @@ public:
     // se mueven cuando una ejecución añade instantáneas, y una copia no queda colgando.
     void setDatosCaudal(const matriz* caudales, const double* qrec, const double* qpurg,
                         const matriz* fraccCaudalFangos);
+    // El reparto de los enlaces de esa instantánea (la columna de fracciones de la tabla de
+    // enlaces): el usuario lo puede cambiar entre ejecuciones. Sin él, el de la tabla.
+    void setRepartoInstante(const matriz* reparto);
 
     int getIndice() const { return indice; }
     int getOrigen() const { return indiceOrigen; }
@@ -113,4 +116,8 @@ private:
     matriz copiaFraccCaudalFangos;
     double copiaQrec = 0;
     double copiaQpurg = 0;
+    matriz copiaReparto;
+    bool conReparto = false;
+    // Fracción del enlace de la fila `fila` de la tabla: la de la instantánea si se dio.
+    double fraccionEnlace(int fila) const;
 };

@@ -476,6 +476,7 @@ void programaASM1::ventanaResultados() {
             etiquetaEfluenteEsquema, &m.historiaCaudales, &m.vol, &m.historiaQrec,
             &m.historiaFraccionSalida, &m.historiaFraccCaudalFangos, &m.historiaQpurg,
             &m.historiaSequedad);
+        esquemaVentana->asignarRepartoEnlaces(&m.historiaInicioReparto, &m.historiaRepartoEnlaces);
     };
     if (resultadosVentana->isVisible()) {
         resultadosVentana->actualizarResultados();

@@ -29,6 +29,8 @@ void empezarDeCero(modeloPlanta& m) {
     m.historiaDqoSslmInfluente.clear();
     m.picoSequedadEspesador = {};
     m.picoSequedadDeshidratador = {};
+    m.historiaInicioReparto.clear();
+    m.historiaRepartoEnlaces.clear();
     m.historiaTiempos.push_back(0);
     m.historiaEstados.push_back(m.estadoInicial);
     m.historiaEfluente.push_back(matriz());
@@ -580,6 +582,8 @@ problemaSimulacion ejecutarSimulacion(modeloPlanta& m, interfazSimulacion& inter
     m.tf = tf;
     if (nueva)
         empezarDeCero(m);
+    // El reparto de los enlaces, que rige desde la primera instantánea que esta ejecución guarda.
+    anotarRepartoEnlaces(m, nueva ? 0 : static_cast<int>(m.historiaTiempos.size()));
     // Los parámetros editados desde la ejecución anterior valen en esta.
     construirParametros(m);
 

@@ -1,6 +1,9 @@
 // Balance de caudales, matriz de mezcla, separaciones del decantador y de la línea de fangos.
 #include "modeloPlanta.h"
 
+#include <algorithm>
+#include <cstddef>
+
 void matrizBalanceCaudales(const matriz& tablaEnlaces, int n, matriz& A) {
     A.setIdentity(n, n);
     for (int i = 1; i < tablaEnlaces.rows(); ++i) {
@@ -200,4 +203,30 @@ void matrizDecantador(modeloPlanta& m, int k) {
         }
         m.historiaEfluente[k](i) = d * estadoDecantador(i);
     }
+}
+
+const matriz* repartoEnlacesEn(const std::vector<int>& inicios, const std::vector<matriz>& repartos,
+                               std::size_t k) {
+    const std::size_t n = std::min(inicios.size(), repartos.size());
+    // La última entrada que rige desde k o antes.
+    const auto fin = inicios.begin() + static_cast<std::ptrdiff_t>(n);
+    const auto despues = std::upper_bound(inicios.begin(), fin, static_cast<long long>(k),
+                                          [](long long x, int inicio) { return x < inicio; });
+    if (despues == inicios.begin())
+        return nullptr;
+    return &repartos[static_cast<std::size_t>(despues - inicios.begin() - 1)];
+}
+
+void anotarRepartoEnlaces(modeloPlanta& m, int k) {
+    const matriz reparto = m.tablaEnlaces.col(2);
+    if (!m.historiaRepartoEnlaces.empty() && m.historiaRepartoEnlaces.back() == reparto)
+        return;
+    // Una ejecución anterior que no llegó a guardar nada desde k no dejó nada simulado con su
+    // reparto.
+    if (!m.historiaInicioReparto.empty() && m.historiaInicioReparto.back() == k) {
+        m.historiaRepartoEnlaces.back() = reparto;
+        return;
+    }
+    m.historiaInicioReparto.push_back(k);
+    m.historiaRepartoEnlaces.push_back(reparto);
 }

@@ -135,6 +135,12 @@ struct modeloPlanta {
     std::vector<matriz> historiaFraccionSalida;
     std::vector<matriz> historiaFraccCaudalFangos;
     std::vector<matriz> historiaSequedad;
+    // Reparto de los enlaces (la columna de fracciones de `tablaEnlaces`) con que se simuló: se
+    // puede cambiar entre ejecuciones y el esquema de resultados da con él el caudal de cada
+    // enlace. Cambia poco, así que no se guarda en cada instantánea: una entrada por ejecución
+    // que lo cambia, con la primera instantánea desde la que rige (orden creciente).
+    std::vector<int> historiaInicioReparto;
+    std::vector<matriz> historiaRepartoEnlaces;
     // Picos de sequedad desde t = 0 de los resultados vigentes: espesador (unidad n-3) y
     // deshidratador (unidad n-1), los mismos valores que guarda `historiaSequedad`.
     picoSequedad picoSequedadEspesador, picoSequedadDeshidratador;
@@ -208,6 +214,12 @@ void prepararHidraulica(modeloPlanta& m);
 // dados.
 void prepararHidraulica(modeloPlanta& m, const matriz& caudales, double qrec, double qpurg,
                         const matriz& fraccCaudalFangos);
+// Reparto de los enlaces con que se simuló la instantánea k, o nullptr si no consta.
+const matriz* repartoEnlacesEn(const std::vector<int>& inicios, const std::vector<matriz>& repartos,
+                               std::size_t k);
+// Anota el reparto vigente de los enlaces como el de las instantáneas desde la k.
+void anotarRepartoEnlaces(modeloPlanta& m, int k);
+
 // Efluente de la instantánea k (k debe ser la última entrada de historiaEfluente) con los
 // caudales y la recirculación más recientes de las historias.
 void matrizDecantador(modeloPlanta& m, int k);

@@ -62,6 +62,8 @@ void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz) {
     m.historiaTiempos.clear();
     m.picoSequedadEspesador = {};
     m.picoSequedadDeshidratador = {};
+    m.historiaInicioReparto.clear();
+    m.historiaRepartoEnlaces.clear();
     // La hidráulica, con las entradas de partida ya en las historias: la de la última ejecución
     // no debe entrar en los primeros pasos de la siguiente.
     prepararHidraulica(m);

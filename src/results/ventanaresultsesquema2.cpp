@@ -168,6 +168,14 @@ void ventanaresultsesquema2::guardarElementos(const QList<zona*>* listaZonasEsqu
     this->etiquetaEfluenteEsquema = etiquetaEfluenteEsquema;
 }
 
+void ventanaresultsesquema2::asignarRepartoEnlaces(
+    const std::vector<int>* historiaInicioReparto,
+    const std::vector<matriz>* historiaRepartoEnlaces) {
+    this->historiaInicioReparto = historiaInicioReparto;
+    this->historiaRepartoEnlaces = historiaRepartoEnlaces;
+    textoSolucion(variableSeleccionada);
+}
+
 void ventanaresultsesquema2::reiniciarEsquema() {
     indiceTiempo = 0;
     if (numeroInstantes() > 0)
@@ -281,9 +289,15 @@ void ventanaresultsesquema2::textoSolucion(int nVar) {
 
     // Los enlaces se quedan con copias de los valores: las entradas de las historias se mueven
     // cuando una ejecución continuada añade instantáneas y desaparecen con un reinicio.
-    for (enlace* e : qAsConst(listaEnlacesEsquema))
+    const matriz* reparto =
+        historiaInicioReparto && historiaRepartoEnlaces
+            ? repartoEnlacesEn(*historiaInicioReparto, *historiaRepartoEnlaces, k)
+            : nullptr;
+    for (enlace* e : qAsConst(listaEnlacesEsquema)) {
         e->setDatosCaudal(&(*historiaCaudales)[k], &(*historiaQrec)[k], &(*historiaQpurg)[k],
                           &(*historiaFraccCaudalFangos)[k]);
+        e->setRepartoInstante(reparto);
+    }
 
     escenaEsquema->update(QRectF());
 }

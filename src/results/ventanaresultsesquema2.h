@@ -52,6 +52,9 @@ public:
                                  QGraphicsTextItem* etiquetaEfluenteEsquema);
 
     void reiniciarEsquema();
+    // El reparto de los enlaces con que se simuló cada instantánea (historias del modelo).
+    void asignarRepartoEnlaces(const std::vector<int>* historiaInicioReparto,
+                               const std::vector<matriz>* historiaRepartoEnlaces);
 
 private slots:
     void radioButton_clicked(bool click);
@@ -114,6 +117,8 @@ private:
     const std::vector<matriz>* historiaFraccionSalida = nullptr;
     const std::vector<matriz>* historiaFraccCaudalFangos = nullptr;
     const std::vector<matriz>* historiaSequedad = nullptr;
+    const std::vector<int>* historiaInicioReparto = nullptr;
+    const std::vector<matriz>* historiaRepartoEnlaces = nullptr;
     const matriz* vol = nullptr;
     const bool* recPrinc = nullptr;
     const bool* retFangos = nullptr;

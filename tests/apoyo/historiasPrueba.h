@@ -12,6 +12,9 @@ struct copiaHistorias {
     std::vector<double> caudalInfluente, qrec, qpurg;
     // En el orden de historiasMatriz.
     std::vector<std::vector<matriz>> matrices;
+    // Reparto de los enlaces: una entrada por ejecución que lo cambia.
+    std::vector<int> inicioReparto;
+    std::vector<matriz> repartoEnlaces;
     enum {
         estados,
         our,
@@ -28,7 +31,8 @@ struct copiaHistorias {
 
     explicit copiaHistorias(const modeloPlanta& m)
         : tiempos(m.historiaTiempos), caudalInfluente(m.historiaCaudalInfluente),
-          qrec(m.historiaQrec), qpurg(m.historiaQpurg), matrices(historiasMatriz(m)) {}
+          qrec(m.historiaQrec), qpurg(m.historiaQpurg), matrices(historiasMatriz(m)),
+          inicioReparto(m.historiaInicioReparto), repartoEnlaces(m.historiaRepartoEnlaces) {}
     static std::vector<std::vector<matriz>> historiasMatriz(const modeloPlanta& m) {
         return {m.historiaEstados,         m.historiaOUR,
                 m.historiaEfluente,        m.historiaDqoSslm,
@@ -52,5 +56,15 @@ struct copiaHistorias {
                 ASSERT_TRUE(ahora[h][i].size() == matrices[h][i].size() &&
                             ahora[h][i] == matrices[h][i])
                     << "historia " << h << " entrada " << i;
+        // Cada instantánea copiada conserva el reparto de los enlaces con que se simuló.
+        for (std::size_t i = 0; i < k; ++i) {
+            const matriz* antes = repartoEnlacesEn(inicioReparto, repartoEnlaces, i);
+            const matriz* ahora =
+                repartoEnlacesEn(m.historiaInicioReparto, m.historiaRepartoEnlaces, i);
+            ASSERT_EQ(antes == nullptr, ahora == nullptr) << "reparto, entrada " << i;
+            if (antes) {
+                ASSERT_TRUE(*antes == *ahora) << "reparto, entrada " << i;
+            }
+        }
     }
 };
