@@ -19,18 +19,8 @@ namespace {
 // Ejecución nueva: se vacían los resultados y el estado inicial es la instantánea 0.
 void empezarDeCero(modeloPlanta& m) {
     m.nPasos = 0;
-    m.historiaTiempos.clear();
-    m.historiaEstados.clear();
-    m.historiaEfluente.clear();
-    m.historiaDqoSslm.clear();
-    m.historiaDqoSslmEfluente.clear();
-    m.historiaOUR.clear();
     // La entrada 0 de la DQO del influente es la del influente de la entrada 0.
-    m.historiaDqoSslmInfluente.clear();
-    m.picoSequedadEspesador = {};
-    m.picoSequedadDeshidratador = {};
-    m.historiaInicioReparto.clear();
-    m.historiaRepartoEnlaces.clear();
+    vaciarResultados(m);
     m.historiaTiempos.push_back(0);
     m.historiaEstados.push_back(m.estadoInicial);
     m.historiaEfluente.push_back(matriz());

@@ -15,9 +15,7 @@ detectorSaltos::detectorSaltos(std::vector<int> zonasVigiladas, int pasosPorInst
       vecesSinReducirse(static_cast<std::size_t>(nComponentes) * nZonas, 0), zonaSaltaba(nZonas, 0),
       picoZona(nZonas, 0.0) {}
 
-void detectorSaltos::antesDelPaso(const double* estado, int faltan) {
-    if (faltan > 2)
-        return;
+void detectorSaltos::guardarAntes(const double* estado, int faltan) {
     // El estado antes del paso es x[N-1] si este paso es una comprobación, x[N-2] si lo es el
     // siguiente.
     std::vector<double>& destino = faltan == 1 ? hace1 : hace2;

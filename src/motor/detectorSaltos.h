@@ -25,7 +25,11 @@ public:
 
     // Antes de un paso al que le faltan `faltan` pasos para la comprobación: con 2 guarda el
     // estado como x[N-2] y con 1 como x[N-1].
-    void antesDelPaso(const double* estado, int faltan);
+    // Se llama en cada paso: lo habitual, que falten más, no sale del bucle.
+    void antesDelPaso(const double* estado, int faltan) {
+        if (faltan <= 2)
+            guardarAntes(estado, faltan);
+    }
     // En la comprobación tras el paso número `paso` (la cuenta de la planta), con su estado:
     // la posición (zona por 13 más componente) del salto sostenido mayor, en veces lo admitido,
     // o -1 si no hay ninguno. En el último paso de la ejecución (`ultimo`) cuenta cualquier
@@ -37,6 +41,7 @@ public:
     double anterior(int i) const;
 
 private:
+    void guardarAntes(const double* estado, int faltan);
     int saltoMayor(const double* estado, bool ultimo);
 
     const std::vector<int> zonas;

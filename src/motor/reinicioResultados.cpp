@@ -12,6 +12,20 @@
 #include <limits>
 #include <utility>
 
+void vaciarResultados(modeloPlanta& m) {
+    m.historiaTiempos.clear();
+    m.historiaEstados.clear();
+    m.historiaEfluente.clear();
+    m.historiaDqoSslm.clear();
+    m.historiaDqoSslmEfluente.clear();
+    m.historiaDqoSslmInfluente.clear();
+    m.historiaOUR.clear();
+    m.picoSequedadEspesador = {};
+    m.picoSequedadDeshidratador = {};
+    m.historiaInicioReparto.clear();
+    m.historiaRepartoEnlaces.clear();
+}
+
 void aceptarEntradas(modeloPlanta& m) {
     // Mientras no hay instantáneas, la entrada de cada historia de entrada es la de partida de la
     // próxima ejecución nueva: se acepta con los miembros. Después es lo que se simuló.
@@ -53,17 +67,7 @@ void reiniciarHistorias(modeloPlanta& m, interfazSimulacion& interfaz) {
     m.historiaQpurg = {m.qpurg};
     m.historiaFraccionSalida = {m.fraccionSalida};
     m.historiaFraccCaudalFangos = {m.fraccCaudalFangos};
-    m.historiaEstados.clear();
-    m.historiaDqoSslmInfluente.clear();
-    m.historiaEfluente.clear();
-    m.historiaDqoSslm.clear();
-    m.historiaDqoSslmEfluente.clear();
-    m.historiaOUR.clear();
-    m.historiaTiempos.clear();
-    m.picoSequedadEspesador = {};
-    m.picoSequedadDeshidratador = {};
-    m.historiaInicioReparto.clear();
-    m.historiaRepartoEnlaces.clear();
+    vaciarResultados(m);
     // La hidráulica, con las entradas de partida ya en las historias: la de la última ejecución
     // no debe entrar en los primeros pasos de la siguiente.
     prepararHidraulica(m);

@@ -41,3 +41,8 @@ problemaSimulacion comprobarArranque(const modeloPlanta& m, interfazSimulacion& 
 // Comprobaciones de los caudales vigentes de las unidades 0..c-1 (las que un nuevo caudal
 // influente puede cambiar), también con un caudal influente no finito.
 problemaSimulacion comprobarCaudalesUnidades(const modeloPlanta& m, int c);
+
+// Vacía las historias de resultados (tiempos, estados, efluente, DQO y sólidos, OUR), los picos
+// de sequedad y el registro del reparto de los enlaces: lo que una ejecución nueva y un reinicio
+// dejan sin nada simulado. Las historias de entrada no se tocan.
+void vaciarResultados(modeloPlanta& m);
