@@ -270,6 +270,9 @@ bool formaDeMillares(const QString& campo) {
     // salta, también el blanco duro que deja una hoja de cálculo, y con el signo menos
     // tipográfico, que la lectura toma por un menos. Si no, "1.300" seguido de un blanco duro
     // se leería como 1.3 sin preguntar.
+    // Sin un punto no hay millares: la expresión regular, lo caro, solo se mira en esos campos.
+    if (!campo.contains(QLatin1Char('.')))
+        return false;
     static const QRegularExpression patron(
         QStringLiteral("^[+\\-\\x{2212}]?[1-9]\\d{0,2}(\\.\\d{3})+(,\\d+)?$"));
     return patron.match(campo.trimmed()).hasMatch();
